@@ -1,0 +1,25 @@
+#pragma once
+// The full path of each tile picture: the program's folder, then Pic, then the picture name and ".BMP".
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "PathStyle.h"
+#include "TileCode.h"
+
+namespace kivo {
+
+class PicturePaths {
+public:
+    explicit PicturePaths(const std::string& programFolder, PathStyle style = kNativePathStyle);
+
+    // The path of one of the sixteen picture names; throws std::out_of_range for any other name.
+    const std::string& PathOf(std::string_view pictureName) const;
+
+private:
+    std::array<std::pair<std::string_view, std::string>, kSlotCount> paths_;
+};
+
+}  // namespace kivo

@@ -1,0 +1,115 @@
+// The tile catalogue, the palette's start state, the initial level and the picture paths.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "LevelGrid.h"
+#include "Palette.h"
+#include "PicturePaths.h"
+#include "TileCode.h"
+
+using namespace kivo;
+
+TEST(Catalogue, EveryCodeHasItsPictureAndSlot) {
+    struct Row {
+        TileCode code;
+        const char* picture;
+        int slot;
+    };
+    const Row rows[] = {
+        {0, "wall", 15},        {1, "dirt", 2},         {2, "blank", 1},        {3, "exit2", 11},
+        {4, "player", 12},      {5, "ball", 0},         {6, "rock", 13},        {7, "wall2", 14},
+        {50, "Enemy1up", 6},    {51, "Enemy1down", 3},  {52, "Enemy1left", 4},  {53, "Enemy1right", 5},
+        {60, "Enemy2up", 10},   {61, "Enemy2down", 7},  {62, "Enemy2left", 8},  {63, "Enemy2right", 9},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        EXPECT_EQ(PictureName(row.code), row.picture);
+        EXPECT_EQ(SlotOf(row.code), row.slot);
+        EXPECT_EQ(SlotCode(row.slot), row.code);
+    }
+}
+
+TEST(Catalogue, CodesOutsideItHaveNoPictureAndNoSlot) {
+    for (TileCode code : {-1, 8, 9, 49, 54, 59, 64, 100}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(PictureName(code).has_value());
+        EXPECT_FALSE(SlotOf(code).has_value());
+    }
+    EXPECT_THROW(SlotInfo(16), std::out_of_range);
+    EXPECT_THROW(SlotInfo(-1), std::out_of_range);
+}
+
+TEST(Catalogue, SlotsLieInTwoColumnsOfEightRowsWithoutOverlap) {
+    std::map<std::pair<int, int>, int> places;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const TileInfo& tile = SlotInfo(slot);
+        EXPECT_TRUE(tile.left == 120 || tile.left == 600) << slot;
+        EXPECT_EQ((tile.top - 240) % 480, 0) << slot;
+        EXPECT_TRUE(places.emplace(std::pair{tile.left, tile.top}, slot).second) << "slot " << slot << " overlaps";
+    }
+    EXPECT_EQ(places.size(), 16u);
+    EXPECT_EQ(SlotInfo(kBlankSlot).left, 120);
+    EXPECT_EQ(SlotInfo(kBlankSlot).top, 240);
+}
+
+TEST(PaletteStart, BlankSelectedAndSecondEnemyKindDisabled) {
+    const Palette palette;
+    EXPECT_EQ(palette.SelectedSlot(), kBlankSlot);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(palette.Enabled(slot), slot < 7 || slot > 10);
+        EXPECT_EQ(palette.Selected(slot), slot == kBlankSlot);
+    }
+}
+
+TEST(PaletteStart, SelectingClearsEveryOtherSlot) {
+    Palette palette;
+    palette.Select(13);
+    EXPECT_EQ(palette.SelectedSlot(), 13);
+    EXPECT_FALSE(palette.Selected(kBlankSlot));
+    palette.ClearSelected(13);
+    EXPECT_FALSE(palette.SelectedSlot().has_value());
+    EXPECT_THROW(palette.Select(16), std::out_of_range);
+}
+
+TEST(InitialLevel, WallBorderAroundBlankCells) {
+    const LevelGrid grid;
+    std::map<TileCode, int> counts;
+    for (int row = 1; row <= 12; ++row)
+        for (int column = 0; column <= 17; ++column) ++counts[grid.At(row, column)];
+    EXPECT_EQ(counts, (std::map<TileCode, int>{{kWall, 56}, {kBlank, 160}}));
+    for (int column = 0; column <= 17; ++column) {
+        EXPECT_EQ(grid.At(1, column), kWall);
+        EXPECT_EQ(grid.At(12, column), kWall);
+        EXPECT_EQ(grid.At(6, column), column == 0 || column == 17 ? kWall : kBlank);
+    }
+}
+
+TEST(InitialLevel, CellsOutsideTheBoardAreRefused) {
+    LevelGrid grid;
+    EXPECT_THROW(grid.At(0, 0), std::out_of_range);
+    EXPECT_THROW(grid.At(13, 0), std::out_of_range);
+    EXPECT_THROW(grid.At(1, 18), std::out_of_range);
+    EXPECT_THROW(grid.Set(1, -1, kWall), std::out_of_range);
+    EXPECT_EQ(grid, LevelGrid{});
+}
+
+TEST(PicturePathsTable, FolderThenPicThenNameAndUpperCaseExtension) {
+    const PicturePaths windows("C:\\Editor", PathStyle::Windows);
+    EXPECT_EQ(windows.PathOf("Enemy1left"), "C:\\Editor\\Pic\\Enemy1left.BMP");
+    EXPECT_EQ(windows.PathOf("wall"), "C:\\Editor\\Pic\\wall.BMP");
+
+    const PicturePaths posix("/opt/kivo", PathStyle::Posix);
+    EXPECT_EQ(posix.PathOf("Enemy2down"), "/opt/kivo/Pic/Enemy2down.BMP");
+    EXPECT_EQ(posix.PathOf("exit2"), "/opt/kivo/Pic/exit2.BMP");
+}
+
+TEST(PicturePathsTable, EveryCataloguePictureHasAPathAndNothingElseDoes) {
+    const PicturePaths paths("/k", PathStyle::Posix);
+    for (const TileInfo& tile : kCatalogue)
+        EXPECT_EQ(paths.PathOf(tile.picture), "/k/Pic/" + std::string(tile.picture) + ".BMP");
+    EXPECT_THROW(paths.PathOf("enemy1up"), std::out_of_range);
+    EXPECT_THROW(paths.PathOf(""), std::out_of_range);
+}
