@@ -66,6 +66,8 @@ const PlacementCase kCases[] = {
     {"ball beside both", {{kPlayerSlot, 2, 2}, {kExitSlot, 12, 2}}, {kBallSlot, 4, 4}, 5, "ball", {}, kBallSlot, false, false},
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
+
 class Placement : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(Placement, CellPictureAndPaletteChanges) {

@@ -1,0 +1,13 @@
+#pragma once
+// The level as the game reads it: a Lua `level` table of the board's codes, then whether an enemy
+// is present and how many balls there are.
+
+#include "LevelGrid.h"
+#include "TextOutput.h"
+
+namespace kivo {
+
+// Writes the whole level text; neither opens nor closes the output.
+void WriteLevelText(const LevelGrid& grid, TextOutput& out);
+
+}  // namespace kivo

@@ -1,0 +1,23 @@
+#pragma once
+// The two commands that save the level: onto the PSP's memory stick, or beside the program.
+
+#include <string>
+
+#include "LevelGrid.h"
+#include "PathStyle.h"
+#include "TextFile.h"
+#include "Toolkit.h"
+
+namespace kivo {
+
+// The game's level file below the memory stick: on Windows the answer is the drive letter, on
+// other systems the folder the stick is mounted on. The answer is used exactly as typed.
+std::string PspLevelPath(const std::string& answer, PathStyle style = kNativePathStyle);
+std::string DiskLevelPath(const std::string& programFolder, PathStyle style = kNativePathStyle);
+
+// Asks for the drive, warns about the "lvl5" folder and writes the level there.
+void SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style = kNativePathStyle);
+// Writes the level to "Created Levels" in the program's folder without asking anything.
+void SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style = kNativePathStyle);
+
+}  // namespace kivo

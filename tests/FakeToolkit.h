@@ -1,0 +1,52 @@
+#pragma once
+// A toolkit whose modal boxes are answered from a script and recorded, for tests.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "Toolkit.h"
+
+namespace kivo::testing_support {
+
+struct Box {
+    std::string kind;  // "msg" or "input"
+    std::string prompt;
+    std::optional<std::string> title;
+    std::string defaultText;
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+class FakeToolkit final : public Toolkit {
+public:
+    explicit FakeToolkit(std::string folder = "/nowhere") : folder_(std::move(folder)) {}
+
+    void MsgBox(const std::string& prompt, const std::optional<std::string>& title) override {
+        boxes.push_back({"msg", prompt, title, ""});
+    }
+    std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override {
+        boxes.push_back({"input", prompt, title, defaultText});
+        if (answers.empty()) return "";  // as if cancelled
+        std::string answer = answers.front();
+        answers.pop_front();
+        return answer == kConfirmHint ? defaultText : answer;
+    }
+    std::string ProgramFolder() const override { return folder_; }
+    std::string AppTitle() const override { return title; }
+    AppVersion Version() const override { return version; }
+    void End() override { ++ends; }
+
+    // An answer that confirms whatever the input box showed.
+    static constexpr const char* kConfirmHint = "\x01confirm";
+
+    std::string title = "KIVO";
+    AppVersion version{1, 0, 0};
+    std::deque<std::string> answers;
+    std::vector<Box> boxes;
+    int ends = 0;
+
+private:
+    std::string folder_;
+};
+
+}  // namespace kivo::testing_support

@@ -1,0 +1,162 @@
+// The level text, byte for byte, and read back by the game's Lua.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "LevelFile.h"
+#include "LevelText.h"
+#include "TempFolder.h"
+
+using namespace kivo;
+using namespace kivo::testing_support;
+
+namespace {
+
+std::string TextOf(const LevelGrid& grid) {
+    MemoryText text;
+    WriteLevelText(grid, text);
+    return text.Text();
+}
+
+const std::string kInner = "  {0,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,0},\r\n";
+const std::string kInitialLevel = "level={\r\n"
+                                  "  {0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0},\r\n" +
+                                  kInner + kInner + kInner + kInner + kInner + kInner + kInner + kInner + kInner +
+                                  kInner +
+                                  "  {0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0}\r\n"
+                                  "}\r\n"
+                                  "\r\n"
+                                  "ene=False\r\n"
+                                  "\r\n"
+                                  "nb=0";
+
+// Lines split at CR LF; the last one has no line end.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+TEST(LevelText, InitialLevelIsExactlyTheGamesText) {
+    const std::string text = TextOf(LevelGrid{});
+    EXPECT_EQ(text, kInitialLevel);
+    EXPECT_EQ(text.size(), 534u);
+    EXPECT_EQ(Lines(text).size(), 18u);
+    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);  // no bare line feed anywhere
+}
+
+TEST(LevelText, TwoDigitCodeWidensOnlyItsRow) {
+    LevelGrid grid;
+    grid.Set(5, 3, 51);
+    const std::vector<std::string> lines = Lines(TextOf(grid));
+    const std::vector<std::string> initial = Lines(kInitialLevel);
+    EXPECT_EQ(lines[5], "  {0,2,2,51,2,2,2,2,2,2,2,2,2,2,2,2,2,0},");
+    EXPECT_EQ(lines[15], "ene=True");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i != 5 && i != 15) {
+            EXPECT_EQ(lines[i], initial[i]) << "line " << i + 1;
+        }
+    }
+}
+
+TEST(LevelText, EnemyFlagIsTrueForAnyEnemyAndOneByteShorter) {
+    LevelGrid grid;
+    grid.Set(1, 0, 63);  // row 1 is written like every other row
+    const std::string text = TextOf(grid);
+    EXPECT_TRUE(text.starts_with("level={\r\n  {63,0,0,")) << text;
+    EXPECT_NE(text.find("\r\nene=True\r\n"), std::string::npos);
+    // One more digit in row 1, one letter fewer in the flag word.
+    EXPECT_EQ(text.size(), kInitialLevel.size());
+}
+
+TEST(LevelText, BallCountKeepsAllItsDigitsAndEndsTheFile) {
+    LevelGrid grid;
+    for (int column = 1; column <= 12; ++column) grid.Set(4, column, kBall);
+    const std::string text = TextOf(grid);
+    EXPECT_TRUE(text.ends_with("}\r\n\r\nene=False\r\n\r\nnb=12")) << text;
+    EXPECT_EQ(text.size(), kInitialLevel.size() + 1);
+}
+
+TEST(LevelText, EveryLineHasTheFixedShape) {
+    LevelGrid grid;
+    for (int column = 0; column <= 17; ++column) grid.Set(9, column, column < 8 ? column : 50 + column % 4);
+    const std::vector<std::string> lines = Lines(TextOf(grid));
+    ASSERT_EQ(lines.size(), 18u);
+    EXPECT_EQ(lines[0], "level={");
+    for (int row = 1; row <= 12; ++row) {
+        const std::string& line = lines[row];
+        EXPECT_TRUE(line.starts_with("  {")) << line;
+        EXPECT_TRUE(line.ends_with(row == 12 ? "}" : "},")) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), row == 12 ? 17 : 18) << line;
+    }
+    EXPECT_EQ(lines[9], "  {0,1,2,3,4,5,6,7,50,51,52,53,50,51,52,53,50,51},");
+    EXPECT_EQ(lines[13], "}");
+    EXPECT_EQ(lines[14], "");
+    EXPECT_EQ(lines[16], "");
+    for (char c : TextOf(grid))
+        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || std::string(" {},=\r\n").find(c) != std::string::npos);
+}
+
+// Runs the file as the game does, under Lua 5.1 with True and False defined, and prints what it assigned.
+std::string RunInLua(const std::filesystem::path& level, const TempFolder& folder) {
+    const auto script = folder.Path() / "read.lua";
+    WriteBytes(script,
+               "True, False = true, false\n"
+               "dofile(arg[1])\n"
+               "io.write(#level, '\\n')\n"
+               "for r = 1, #level do io.write(#level[r], ':', table.concat(level[r], ','), '\\n') end\n"
+               "io.write(tostring(ene), ' ', type(nb), ' ', nb, '\\n')\n");
+    const std::string command = "lua5.1 '" + script.string() + "' '" + level.string() + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return "could not start lua5.1";
+    std::string output;
+    char buffer[512];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
+    return output;
+}
+
+std::string ExpectedLuaView(const LevelGrid& grid, bool enemy, int balls) {
+    std::ostringstream out;
+    out << "12\n";
+    for (int row = 1; row <= 12; ++row) {
+        out << "18:";
+        for (int column = 0; column <= 17; ++column) out << (column ? "," : "") << grid.At(row, column);
+        out << "\n";
+    }
+    out << (enemy ? "true" : "false") << " number " << balls << "\n";
+    return out.str();
+}
+
+TEST(LevelText, TheGamesLuaReadsWhatWasWritten) {
+    LevelGrid everyCode;
+    const TileCode placeable[] = {0, 1, 2, 3, 4, 5, 6, 7, 50, 51, 52, 53};
+    for (int i = 0; i < 12; ++i) everyCode.Set(2 + i % 10, 1 + i, placeable[i]);
+    everyCode.Set(12, 5, kExit);
+    LevelGrid manyBalls;
+    for (int row = 2; row <= 11; ++row) manyBalls.Set(row, row, kBall);
+
+    struct Board {
+        const char* name;
+        LevelGrid grid;
+        bool enemy;
+        int balls;
+    };
+    const Board boards[] = {{"initial", LevelGrid{}, false, 0}, {"every code", everyCode, true, 1}, {"balls", manyBalls, false, 10}};
+    TempFolder folder;
+    SaveFileSystem files;
+    for (const Board& board : boards) {
+        SCOPED_TRACE(board.name);
+        const auto path = folder.Path() / "lvl.x";
+        auto file = files.CreateTextFile(path.string());
+        WriteLevelText(board.grid, *file);
+        file->Close();
+        EXPECT_EQ(RunInLua(path, folder), ExpectedLuaView(board.grid, board.enemy, board.balls));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// What the program asks of the windowing toolkit outside its own windows: modal boxes, the
+// program's folder, its title and version, and ending it. Standard types only, so commands that
+// talk to the user can be run with scripted answers.
+
+#include <optional>
+#include <string>
+
+namespace kivo {
+
+struct AppVersion {
+    int major, minor, revision;
+};
+
+class Toolkit {
+public:
+    virtual ~Toolkit() = default;
+
+    // Modal, OK only, no icon. Without a title the box carries the application title.
+    virtual void MsgBox(const std::string& prompt, const std::optional<std::string>& title = std::nullopt) = 0;
+    // Modal; the confirmed text, or empty text when cancelled.
+    virtual std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) = 0;
+    // The folder of the program file, without a final separator.
+    virtual std::string ProgramFolder() const = 0;
+    virtual std::string AppTitle() const = 0;
+    virtual AppVersion Version() const = 0;
+    // Stops the program at once.
+    virtual void End() = 0;
+};
+
+}  // namespace kivo
