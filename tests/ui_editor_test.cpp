@@ -1,0 +1,267 @@
+// The editor window driven through its real widgets.
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QTest>
+
+#include "EditorFixture.h"
+#include "LevelText.h"
+
+using namespace kivo;
+using namespace kivo::testing_support;
+
+namespace {
+
+bool IsBorder(int row, int column) { return row == 1 || row == 12 || column == 0 || column == 17; }
+
+using EditorStart = EditorFixture;
+
+TEST_F(EditorStart, WallsFromTheirFileAndInnerCellsWithTheBuiltInBlank) {
+    Start();
+    const QImage wall = Plain(FileColour("wall")), white = Plain(qRgb(255, 255, 255));
+    EXPECT_EQ(BuiltIn("blank"), white);
+    for (int row = 1; row <= 12; ++row)
+        for (int column = 0; column <= 17; ++column)
+            EXPECT_EQ(Shown(editor->Cell(row, column)), IsBorder(row, column) ? wall : white) << row << "," << column;
+}
+
+TEST_F(EditorStart, PaletteShowsItsFilePicturesAndStartState) {
+    Start();
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        QAbstractButton* button = editor->Slot(slot);
+        EXPECT_EQ(Shown(button), Plain(FileColour(SlotInfo(slot).picture)));
+        EXPECT_EQ(button->isChecked(), slot == kBlankSlot);
+        EXPECT_EQ(button->isEnabled(), slot < 7 || slot > 10);
+        EXPECT_EQ(button->objectName(), "Tile");
+        EXPECT_EQ(button->property("index").toInt(), slot);
+    }
+}
+
+TEST_F(EditorStart, MenuBarItemsInOrderWithTheirStates) {
+    Start();
+    const QList<QAction*> bar = editor->findChild<QMenuBar*>()->actions();
+    QStringList titles;
+    for (QAction* action : bar) titles << action->text();
+    EXPECT_EQ(titles, (QStringList{"&New", "&Open", "&Save", "&Exit", "&Help"}));
+    EXPECT_FALSE(Menu("mnuNew")->isEnabled());
+    EXPECT_FALSE(Menu("mnuOpen")->isEnabled());
+    EXPECT_TRUE(Menu("mnuExit")->isEnabled());
+    EXPECT_EQ(bar[3], Menu("mnuExit"));  // a command of the bar itself
+    EXPECT_EQ(Menu("mnuSave")->text(), "Save to &PSP");
+    EXPECT_EQ(Menu("mnuSave2")->text(), "Save to &Disk");
+    EXPECT_EQ(Menu("mnuAbout")->text(), "&About");
+    EXPECT_EQ(Menu("mnuHelpUse")->text(), "How To &Use");
+    EXPECT_EQ(editor->findChild<QMenu*>("mnuSaveDrop")->actions(), (QList<QAction*>{Menu("mnuSave"), Menu("mnuSave2")}));
+    EXPECT_EQ(editor->findChild<QMenu*>("mnuHelp")->actions(), (QList<QAction*>{Menu("mnuAbout"), Menu("mnuHelpUse")}));
+}
+
+TEST_F(EditorStart, GeometryInPixelsOfFifteenTwips) {
+    Start();
+    EXPECT_EQ(editor->windowTitle(), "KIVO alpha");
+    EXPECT_EQ(editor->findChild<QWidget*>("client")->size(), QSize(545, 329));
+    EXPECT_EQ(editor->minimumSize(), editor->maximumSize());  // fixed size
+    EXPECT_FALSE(editor->windowFlags() & Qt::WindowMaximizeButtonHint);
+    const auto* board = editor->findChild<QGroupBox*>("Frame2");
+    const auto* tiles = editor->findChild<QGroupBox*>("Frame1");
+    EXPECT_EQ(board->title(), "Board");
+    EXPECT_EQ(board->geometry(), QRect(8, 8, 449, 313));
+    EXPECT_EQ(tiles->title(), "Tiles");
+    EXPECT_EQ(tiles->geometry(), QRect(464, 16, 73, 273));
+    EXPECT_EQ(editor->Cell(1, 0)->geometry(), QRect(8, 16, 25, 25));
+    EXPECT_EQ(editor->Cell(12, 17)->geometry(), QRect(416, 280, 25, 25));
+    EXPECT_EQ(editor->Cell(2, 1)->geometry().topLeft(), QPoint(32, 40));  // neighbours overlap by one pixel
+    EXPECT_EQ(editor->Cell(5, 3)->objectName(), "Board5");
+    EXPECT_EQ(editor->Cell(5, 3)->property("index").toInt(), 3);
+    EXPECT_EQ(editor->Slot(kBlankSlot)->geometry(), QRect(8, 16, 25, 25));
+    EXPECT_EQ(editor->Slot(10)->geometry(), QRect(40, 240, 25, 25));
+}
+
+using EditorClicks = EditorFixture;
+
+TEST_F(EditorClicks, TopRowDoesNothing) {
+    Start();
+    ChooseSlot(2);
+    const LevelGrid before = editor->Grid();
+    for (int column : {0, 5, 17}) ClickCell(1, column);
+    EXPECT_EQ(editor->Grid(), before);
+    EXPECT_EQ(Shown(editor->Cell(1, 5)), Plain(FileColour("wall")));
+    EXPECT_TRUE(editor->Slot(2)->isChecked());
+}
+
+TEST_F(EditorClicks, BlankClickShowsTheBlankFilePicture) {
+    Start();
+    ClickCell(6, 6);
+    EXPECT_EQ(editor->Grid().At(6, 6), kBlank);
+    EXPECT_EQ(Shown(editor->Cell(6, 6)), Plain(FileColour("blank")));
+    EXPECT_EQ(Shown(editor->Cell(6, 7)), BuiltIn("blank"));
+}
+
+TEST_F(EditorClicks, PlayerSlotFollowsThePlayerOnTheBoard) {
+    Start();
+    ChooseSlot(kPlayerSlot);
+    EXPECT_EQ(editor->Tiles().SelectedSlot(), kPlayerSlot);
+    ClickCell(5, 3);
+    EXPECT_EQ(Shown(editor->Cell(5, 3)), Plain(FileColour("player")));
+    EXPECT_FALSE(editor->Slot(kPlayerSlot)->isEnabled());
+    EXPECT_FALSE(editor->Slot(kPlayerSlot)->isChecked());
+    EXPECT_TRUE(editor->Slot(kBlankSlot)->isChecked());
+    EXPECT_EQ(editor->Cell(5, 3)->toolTip(), "Row 5, column 3: player");
+    EXPECT_EQ(editor->Cell(5, 3)->accessibleName(), "Row 5, column 3: player");
+
+    Click(editor->Slot(kPlayerSlot));  // disabled: takes no click
+    EXPECT_EQ(editor->Tiles().SelectedSlot(), kBlankSlot);
+
+    ChooseSlot(2);
+    ClickCell(5, 3);
+    EXPECT_TRUE(editor->Slot(kPlayerSlot)->isEnabled());
+    EXPECT_TRUE(editor->Slot(2)->isChecked());
+    EXPECT_EQ(editor->Cell(5, 3)->toolTip(), "Row 5, column 3: dirt");
+}
+
+TEST_F(EditorClicks, ExitInTheBottomRowAndOtherTilesTurnToWall) {
+    Start();
+    ChooseSlot(kExitSlot);
+    ClickCell(12, 8);
+    EXPECT_EQ(Shown(editor->Cell(12, 8)), Plain(FileColour("exit2")));
+    EXPECT_FALSE(editor->Slot(kExitSlot)->isEnabled());
+    ChooseSlot(0);
+    ClickCell(12, 8);
+    EXPECT_EQ(editor->Grid().At(12, 8), kWall);
+    EXPECT_EQ(Shown(editor->Cell(12, 8)), Plain(FileColour("wall")));
+    EXPECT_TRUE(editor->Slot(kExitSlot)->isEnabled());
+}
+
+TEST_F(EditorClicks, SideColumnClickRepaintsOnlyThatCellFromTheFileAsItIsNow) {
+    Start();
+    const QRgb newWall = qRgb(1, 2, 3);
+    WritePicture("wall", newWall);  // pictures are read at every use
+    ChooseSlot(kPlayerSlot);
+    ClickCell(7, 0);
+    EXPECT_EQ(editor->Grid().At(7, 0), kWall);
+    EXPECT_TRUE(editor->Slot(kPlayerSlot)->isChecked());
+    for (int row = 1; row <= 12; ++row)
+        for (int column = 0; column <= 17; ++column) {
+            const QImage expected = row == 7 && column == 0 ? Plain(newWall)
+                                    : IsBorder(row, column)  ? Plain(FileColour("wall"))
+                                                             : BuiltIn("blank");
+            EXPECT_EQ(Shown(editor->Cell(row, column)), expected) << row << "," << column;
+        }
+}
+
+TEST_F(EditorClicks, KeyboardSpaceOnAPaletteSlotSelectsIt) {
+    Start();
+    editor->Slot(13)->setFocus();
+    QTest::keyClick(editor->Slot(13), Qt::Key_Space);
+    EXPECT_EQ(editor->Tiles().SelectedSlot(), 13);
+    ClickCell(3, 3);
+    EXPECT_EQ(editor->Grid().At(3, 3), 6);
+}
+
+using MissingPictures = EditorFixture;
+
+TEST_F(MissingPictures, BuiltInPicturesStandInAndEditingGoesOn) {
+    std::filesystem::remove(PicturePath("dirt"));
+    std::filesystem::remove(PicturePath("wall"));
+    WriteBytes(PicturePath("ball"), "not a bitmap");
+    testing::internal::CaptureStderr();
+    Start();
+    const std::string startErrors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Shown(editor->Slot(2)), BuiltIn("dirt"));
+    EXPECT_EQ(Shown(editor->Slot(0)), BuiltIn("ball"));
+    EXPECT_EQ(Shown(editor->Cell(1, 0)), BuiltIn("wall"));
+    EXPECT_NE(startErrors.find(PicturePath("dirt").string()), std::string::npos) << startErrors;
+    EXPECT_NE(startErrors.find(PicturePath("ball").string()), std::string::npos) << startErrors;
+    // dirt and ball in the palette, wall in the palette and on the 56 border cells
+    EXPECT_EQ(std::count(startErrors.begin(), startErrors.end(), '\n'), 3 + 56) << "one line a picture shown";
+
+    ChooseSlot(2);
+    testing::internal::CaptureStderr();
+    ClickCell(4, 4);
+    const std::string clickErrors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(editor->Grid().At(4, 4), 1);
+    EXPECT_EQ(Shown(editor->Cell(4, 4)), BuiltIn("dirt"));
+    EXPECT_EQ(std::count(clickErrors.begin(), clickErrors.end(), '\n'), 1);
+
+    WritePicture("dirt", qRgb(9, 9, 9));  // put back: the next click reads it
+    ClickCell(4, 5);
+    EXPECT_EQ(Shown(editor->Cell(4, 5)), Plain(qRgb(9, 9, 9)));
+}
+
+TEST_F(MissingPictures, NoPicFolderAtAll) {
+    std::filesystem::remove_all(folder.Path() / "Pic");
+    testing::internal::CaptureStderr();
+    Start();
+    testing::internal::GetCapturedStderr();
+    for (int slot = 0; slot < kSlotCount; ++slot) EXPECT_EQ(Shown(editor->Slot(slot)), BuiltIn(SlotInfo(slot).picture));
+    testing::internal::CaptureStderr();
+    ChooseSlot(4);
+    ClickCell(9, 9);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Shown(editor->Cell(9, 9)), BuiltIn("Enemy1left"));
+}
+
+TEST(ShippedPictures, SixteenBitmapsOfTwentyPixelsAtTwentyFourBits) {
+    for (const TileInfo& tile : kCatalogue) {
+        const std::filesystem::path path = std::filesystem::path(KIVO_PIC_DIR) / (std::string(tile.picture) + ".BMP");
+        SCOPED_TRACE(path.string());
+        const std::string bytes = ReadBytes(path);
+        ASSERT_GE(bytes.size(), 54u);
+        EXPECT_EQ(bytes.substr(0, 2), "BM");
+        EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24);  // bits per pixel
+        const QImage image(QString::fromStdString(path.string()));
+        EXPECT_EQ(image.size(), QSize(20, 20));
+        EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), BuiltIn(tile.picture)) << "built-in copy differs";
+    }
+    EXPECT_EQ(BuiltIn("blank"), Plain(qRgb(255, 255, 255)));
+}
+
+using EditorMenus = EditorFixture;
+
+TEST_F(EditorMenus, SaveToDiskWritesTheBoardBesideTheProgram) {
+    Start();
+    ChooseSlot(kPlayerSlot);
+    ClickCell(3, 4);
+    Menu("mnuSave2")->trigger();
+    MemoryText expected;
+    WriteLevelText(editor->Grid(), expected);
+    EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), expected.Text());
+    EXPECT_TRUE(toolkit.boxes.empty());
+}
+
+TEST_F(EditorMenus, SaveToPspAsksAndWritesBelowTheMount) {
+    Start();
+    const auto lvl5 = folder.Path() / "psp/PSP/Game/luaplayer/Applications/pellmar/levels/lvl5";
+    std::filesystem::create_directories(lvl5);
+    toolkit.answers = {(folder.Path() / "psp").string()};
+    Menu("mnuSave")->trigger();
+    ASSERT_EQ(toolkit.boxes.size(), 2u);
+    EXPECT_EQ(toolkit.boxes[1].title, "Note!");
+    EXPECT_EQ(ReadBytes(lvl5 / "lvl.x").size(), 534u);
+}
+
+TEST_F(EditorMenus, AccessKeysOpenTheSaveMenuAndSaveToDisk) {
+    Start();
+    editor->activateWindow();
+    QTest::keyClick(editor.get(), Qt::Key_S, Qt::AltModifier);
+    auto* menu = editor->findChild<QMenu*>("mnuSaveDrop");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    QTest::keyClick(menu, Qt::Key_D);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(folder.Path() / "Created Levels"); }, 2000));
+}
+
+TEST_F(EditorMenus, ExitEndsTheProgramWithEveryWindow) {
+    Start();
+    Menu("mnuAbout")->trigger();
+    Menu("mnuHelpUse")->trigger();
+    QPointer<QWidget> about = editor->Windows().Find("frmAbout"), page = editor->Windows().Find("Form2");
+    ASSERT_TRUE(about && page);
+    Menu("mnuExit")->trigger();
+    EXPECT_EQ(toolkit.ends, 1);
+    EXPECT_FALSE(editor->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(about);
+    EXPECT_FALSE(page);
+    EXPECT_TRUE(toolkit.boxes.empty());  // no question asked
+}
+
+}  // namespace

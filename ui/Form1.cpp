@@ -1,0 +1,121 @@
+#include "Form1.h"
+
+#include <QVBoxLayout>
+
+#include "Geometry.h"
+#include "HelpPages.h"
+#include "Pictures.h"
+#include "SaveCommands.h"
+#include "frmAbout.h"
+
+namespace kivo {
+
+Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
+    : toolkit_(toolkit),
+      files_(files),
+      paths_(toolkit.ProgramFolder()),
+      windows_([&toolkit] { toolkit.End(); }) {
+    setObjectName("Form1");
+    setWindowTitle(QStringLiteral("KIVO alpha"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    auto* client = new QWidget(this);
+    client->setObjectName("client");
+    client->setFixedSize(Px(8175), Px(4935));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);  // the window cannot be resized
+    layout->setMenuBar(BuildMenuBar());
+    layout->addWidget(client);
+
+    cells_ = BuildBoard(client);
+    for (int row = LevelGrid::kFirstRow + 1; row <= LevelGrid::kLastRow; ++row)  // the top row takes no clicks
+        for (int column = 0; column <= LevelGrid::kLastColumn; ++column)
+            connect(Cell(row, column), &QPushButton::clicked, this, [this, row, column] { BoardClick(row, column); });
+    tiles_ = BuildPalette(client, {6960, 240});
+    connect(tiles_, &QButtonGroup::idClicked, this, [this](int slot) { palette_.Select(slot); });
+    PaintStartPictures();
+
+    windows_.Adopt(this);
+    windows_.Register("Form2", [this] { return MakeForm2(windows_); });
+    windows_.Register("Form3", [this] { return MakeForm3(windows_); });
+    windows_.Register("Form4", [this] { return MakeForm4(windows_); });
+    windows_.Register("frmAbout", [this, &system] { return new frmAbout(windows_, toolkit_, system); });
+    CentreOnScreen(this);
+}
+
+QMenuBar* Form1::BuildMenuBar() {
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName("menuBar");
+    const auto item = [](QAction* action, const char* name) {
+        action->setObjectName(name);
+        return action;
+    };
+    item(bar->addAction(QStringLiteral("&New")), "mnuNew")->setEnabled(false);
+    item(bar->addAction(QStringLiteral("&Open")), "mnuOpen")->setEnabled(false);
+
+    QMenu* save = bar->addMenu(QStringLiteral("&Save"));
+    save->setObjectName("mnuSaveDrop");
+    connect(item(save->addAction(QStringLiteral("Save to &PSP")), "mnuSave"), &QAction::triggered, this,
+            [this] { SaveToPsp(grid_, toolkit_, files_); });
+    connect(item(save->addAction(QStringLiteral("Save to &Disk")), "mnuSave2"), &QAction::triggered, this,
+            [this] { SaveToDisk(grid_, toolkit_, files_); });
+
+    connect(item(bar->addAction(QStringLiteral("&Exit")), "mnuExit"), &QAction::triggered, this, &Form1::Exit);
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName("mnuHelp");
+    connect(item(help->addAction(QStringLiteral("&About")), "mnuAbout"), &QAction::triggered, this,
+            [this] { windows_.Show("frmAbout"); });
+    connect(item(help->addAction(QStringLiteral("How To &Use")), "mnuHelpUse"), &QAction::triggered, this,
+            [this] { windows_.Show("Form2"); });
+    return bar;
+}
+
+// The palette shows the file pictures; of the board only the walls do, the rest keep the blank image.
+void Form1::PaintStartPictures() {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const std::string_view picture = SlotInfo(slot).picture;
+        Slot(slot)->setIcon(LoadTilePicture(paths_.PathOf(picture), picture));
+    }
+    for (int column = 0; column <= LevelGrid::kLastColumn; ++column)
+        for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row)
+            if (grid_.At(row, column) == kWall) ShowCellPicture(row, column, "wall");
+}
+
+void Form1::BoardClick(int row, int column) {
+    const PlacementResult result = PlaceTile(grid_, palette_, row, column);
+    if (!result.picture.empty()) ShowCellPicture(result.row, result.column, result.picture);
+    for (const PaletteChange& change : result.changes) ApplyPaletteChange(change);
+}
+
+void Form1::ShowCellPicture(int row, int column, std::string_view pictureName) {
+    QPushButton* cell = Cell(row, column);
+    cell->setIcon(LoadTilePicture(paths_.PathOf(pictureName), pictureName));
+    DescribeCell(cell, pictureName);
+}
+
+void Form1::ApplyPaletteChange(const PaletteChange& change) {
+    QAbstractButton* slot = Slot(change.slot);
+    switch (change.kind) {
+        case PaletteChange::Kind::Enable: slot->setEnabled(true); break;
+        case PaletteChange::Kind::Disable: slot->setEnabled(false); break;
+        case PaletteChange::Kind::ClearSelected:
+            // An exclusive group keeps one button checked; the select that follows checks another.
+            tiles_->setExclusive(false);
+            slot->setChecked(false);
+            tiles_->setExclusive(true);
+            break;
+        case PaletteChange::Kind::Select: slot->setChecked(true); break;
+    }
+}
+
+// Ends the program at once, every window with it, asking nothing.
+void Form1::Exit() {
+    windows_.UnloadAll();
+    hide();
+    toolkit_.End();
+}
+
+}  // namespace kivo

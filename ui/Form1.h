@@ -1,0 +1,50 @@
+#pragma once
+// The editor's main window: the board, the tile palette and the menu bar. It owns the one level
+// being edited for the whole run.
+
+#include <QButtonGroup>
+#include <QMenuBar>
+#include <QWidget>
+
+#include "LevelGrid.h"
+#include "Palette.h"
+#include "PicturePaths.h"
+#include "PlaceTile.h"
+#include "SysInfo.h"
+#include "TextFile.h"
+#include "TileButtons.h"
+#include "Toolkit.h"
+#include "WindowSet.h"
+
+namespace kivo {
+
+class Form1 final : public QWidget {
+    Q_OBJECT
+public:
+    Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system);
+
+    const LevelGrid& Grid() const { return grid_; }
+    const Palette& Tiles() const { return palette_; }
+    WindowSet& Windows() { return windows_; }
+    QPushButton* Cell(int row, int column) const { return CellAt(cells_, row, column); }
+    QAbstractButton* Slot(int slot) const { return tiles_->button(slot); }
+
+private:
+    QMenuBar* BuildMenuBar();
+    void PaintStartPictures();
+    void BoardClick(int row, int column);
+    void ShowCellPicture(int row, int column, std::string_view pictureName);
+    void ApplyPaletteChange(const PaletteChange& change);
+    void Exit();
+
+    Toolkit& toolkit_;
+    FileSystem& files_;
+    PicturePaths paths_;
+    LevelGrid grid_;
+    Palette palette_;
+    WindowSet windows_;
+    BoardCells cells_{};
+    QButtonGroup* tiles_ = nullptr;
+};
+
+}  // namespace kivo

@@ -1,0 +1,15 @@
+#pragma once
+// The three How To Use pages: the palette (Form2), the board (Form3) and the menu bar (Form4).
+// Each is built in its initial state; Next and Back move between them through the window set.
+
+#include <QWidget>
+
+#include "WindowSet.h"
+
+namespace kivo {
+
+QWidget* MakeForm2(WindowSet& windows);
+QWidget* MakeForm3(WindowSet& windows);
+QWidget* MakeForm4(WindowSet& windows);
+
+}  // namespace kivo

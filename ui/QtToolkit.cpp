@@ -1,0 +1,39 @@
+#include "QtToolkit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "kivo_version.h"
+
+namespace kivo {
+
+void QtToolkit::MsgBox(const std::string& prompt, const std::optional<std::string>& title) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title.value_or(AppTitle())), QString::fromStdString(prompt),
+                    QMessageBox::Ok);
+    box.setObjectName("MsgBox");
+    box.exec();
+}
+
+std::string QtToolkit::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
+    QInputDialog box;
+    box.setObjectName("InputBox");
+    box.setWindowTitle(QString::fromStdString(title));
+    box.setLabelText(QString::fromStdString(prompt));
+    box.setTextValue(QString::fromStdString(defaultText));
+    return box.exec() == QDialog::Accepted ? box.textValue().toStdString() : std::string();
+}
+
+std::string QtToolkit::ProgramFolder() const {
+    // applicationDirPath has no final separator; on Windows it is given back with backslashes.
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
+}
+
+std::string QtToolkit::AppTitle() const { return KIVO_TITLE; }
+
+AppVersion QtToolkit::Version() const { return {KIVO_VERSION_MAJOR, KIVO_VERSION_MINOR, KIVO_VERSION_PATCH}; }
+
+void QtToolkit::End() { QCoreApplication::quit(); }
+
+}  // namespace kivo

@@ -1,0 +1,18 @@
+#pragma once
+// The toolkit services over Qt Widgets.
+
+#include "Toolkit.h"
+
+namespace kivo {
+
+class QtToolkit final : public Toolkit {
+public:
+    void MsgBox(const std::string& prompt, const std::optional<std::string>& title) override;
+    std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
+    std::string ProgramFolder() const override;
+    std::string AppTitle() const override;
+    AppVersion Version() const override;
+    void End() override;
+};
+
+}  // namespace kivo

@@ -1,0 +1,74 @@
+#include "TileButtons.h"
+
+#include "Geometry.h"
+#include "Palette.h"
+#include "Pictures.h"
+
+namespace kivo {
+
+namespace {
+constexpr int kButtonTwips = 375, kBoardPitchTwips = 360;
+
+void SetUpPictureButton(QAbstractButton* button, const QPixmap& picture, QRect place) {
+    button->setGeometry(place);
+    button->setIcon(picture);
+    button->setIconSize({kPictureSize, kPictureSize});
+}
+}  // namespace
+
+void DescribeCell(QPushButton* cell, std::string_view pictureName) {
+    const QString text = QStringLiteral("Row %1, column %2: %3")
+                             .arg(cell->property("row").toInt())
+                             .arg(cell->property("column").toInt())
+                             .arg(QString::fromUtf8(pictureName.data(), pictureName.size()));
+    cell->setToolTip(text);
+    cell->setAccessibleName(text);
+}
+
+BoardCells BuildBoard(QWidget* client) {
+    auto* frame = new QGroupBox(QStringLiteral("Board"), client);
+    frame->setObjectName("Frame2");
+    frame->setGeometry(TwipsRect(120, 120, 6735, 4695));
+    const QPixmap blank = BuiltInPicture("blank");
+    BoardCells cells{};
+    for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row)
+        for (int column = 0; column <= LevelGrid::kLastColumn; ++column) {
+            auto* cell = new QPushButton(frame);
+            cell->setObjectName(QStringLiteral("Board%1").arg(row));
+            cell->setProperty("row", row);
+            cell->setProperty("column", column);
+            cell->setProperty("index", column);
+            SetUpPictureButton(cell, blank,
+                               TwipsRect(120 + kBoardPitchTwips * column, 240 + kBoardPitchTwips * (row - 1), kButtonTwips,
+                                         kButtonTwips));
+            DescribeCell(cell, "blank");
+            cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] = cell;
+        }
+    return cells;
+}
+
+QButtonGroup* BuildPalette(QWidget* client, QPoint frameTwips) {
+    auto* frame = new QGroupBox(QStringLiteral("Tiles"), client);
+    frame->setObjectName("Frame1");
+    frame->setGeometry(TwipsRect(frameTwips.x(), frameTwips.y(), 1095, 4095));
+    auto* group = new QButtonGroup(frame);
+    group->setExclusive(true);
+    const Palette start;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const TileInfo& tile = SlotInfo(slot);
+        auto* button = new QPushButton(frame);
+        button->setObjectName("Tile");
+        button->setProperty("index", slot);
+        button->setCheckable(true);
+        SetUpPictureButton(button, BuiltInPicture(tile.picture), TwipsRect(tile.left, tile.top, kButtonTwips, kButtonTwips));
+        const QString name = QString::fromUtf8(tile.picture.data(), tile.picture.size());
+        button->setToolTip(name);
+        button->setAccessibleName(name);
+        button->setEnabled(start.Enabled(slot));
+        button->setChecked(start.Selected(slot));
+        group->addButton(button, slot);
+    }
+    return group;
+}
+
+}  // namespace kivo

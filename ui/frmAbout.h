@@ -1,0 +1,25 @@
+#pragma once
+// The About box: the editor's name, version and description, and a button that starts the
+// system information tool.
+
+#include <QWidget>
+
+#include "SysInfo.h"
+#include "Toolkit.h"
+#include "WindowSet.h"
+
+namespace kivo {
+
+class frmAbout final : public QWidget {
+    Q_OBJECT
+public:
+    frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system);
+
+private:
+    void Load(Toolkit& toolkit);
+};
+
+// The box's icon, 32 by 32 in 16 colours.
+QPixmap AboutIcon();
+
+}  // namespace kivo

@@ -1,0 +1,31 @@
+// KIVO, a level editor for Pellmar on the PSP.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Form1.h"
+#include "LevelFile.h"
+#include "NativeSystem.h"
+#include "QtToolkit.h"
+#include "kivo_version.h"
+
+int main(int argc, char** argv) {
+#if defined(__unix__) && !defined(__APPLE__)
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "KIVO needs a display: none is set (DISPLAY, WAYLAND_DISPLAY); try xvfb-run for a virtual one.\n");
+        return 1;
+    }
+#endif
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(KIVO_TITLE);
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(KIVO_VERSION_MAJOR).arg(KIVO_VERSION_MINOR).arg(KIVO_VERSION_PATCH));
+    // The window set ends the program when the last of its windows closes, tool windows included.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    kivo::QtToolkit toolkit;
+    kivo::SaveFileSystem files;
+    const auto system = kivo::MakeNativeSystemServices();
+    kivo::Form1 editor(toolkit, files, *system);
+    editor.show();
+    return app.exec();
+}
