@@ -2,14 +2,14 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QShortcut>
+#include <QKeyEvent>
 
 #include "Controls.h"
 #include "LineWidget.h"
 
 namespace kivo {
 
-QPixmap AboutIcon() {
+QImage AboutIcon() {
     // A small board: a wall border, a ball, the player and the exit, on white.
     QImage image(32, 32, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -31,17 +31,17 @@ QPixmap AboutIcon() {
     const QList<QRgb> colours = {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
                                  0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
                                  0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
-    return QPixmap::fromImage(image.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither));
+    return image.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither);
 }
 
 frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), windows_(windows) {
     setWindowTitle(QStringLiteral("About KIVO"));
     QWidget* client = MakeClient(this, 5730, 3555);
 
     auto* icon = new QLabel(client);
     icon->setObjectName("picIcon");
-    icon->setPixmap(AboutIcon());
+    icon->setPixmap(QPixmap::fromImage(AboutIcon()));
     icon->setGeometry(TwipsRect(240, 240, 540, 540));
     icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -64,12 +64,10 @@ frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system)
                                  [&windows] { windows.Unload("frmAbout"); });
     QPushButton* sysInfo = MakeButton(client, "cmdSysInfo", QStringLiteral("&System Info..."), TwipsRect(4260, 3075, 1245, 345),
                                       [&system, &toolkit] { StartSysInfo(system, toolkit); });
-    // Enter presses the focused button, OK by default; Esc closes the box.
+    // Enter presses the focused button, OK by default; Esc closes the box (keyPressEvent).
     ok->setAutoDefault(true);
     ok->setDefault(true);
     sysInfo->setAutoDefault(true);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [&windows] { windows.Unload("frmAbout"); });
     ok->setFocus();
 
     Load(toolkit);
@@ -77,6 +75,13 @@ frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
     setGeometry(QRect(origin + TwipsPoint(2340, 1935), size()));
+}
+
+void frmAbout::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        windows_.Unload("frmAbout");
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void frmAbout::Load(Toolkit& toolkit) {

@@ -15,11 +15,16 @@ class frmAbout final : public QWidget {
 public:
     frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Load(Toolkit& toolkit);
+
+    WindowSet& windows_;
 };
 
 // The box's icon, 32 by 32 in 16 colours.
-QPixmap AboutIcon();
+QImage AboutIcon();
 
 }  // namespace kivo

@@ -1,0 +1,384 @@
+// The help pages, the About box and how long the program lives, through the real windows.
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "EditorFixture.h"
+#include "LineWidget.h"
+#include "QtToolkit.h"
+#include "frmAbout.h"
+
+using namespace kivo;
+using namespace kivo::testing_support;
+
+namespace {
+
+class Windows : public EditorFixture {
+public:
+    QWidget* Page(const char* name) { return editor->Windows().Find(name); }
+
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        Start();
+    }
+    QPushButton* Button(const char* page, const char* name) {
+        QWidget* window = Page(page);
+        return window ? window->findChild<QPushButton*>(name) : nullptr;
+    }
+    QString LabelText(QWidget* window, const char* name) { return window->findChild<QLabel*>(name)->text(); }
+    std::vector<QString> OpenPages() {
+        std::vector<QString> open;
+        for (const char* name : {"Form2", "Form3", "Form4"})
+            if (Page(name) && Page(name)->isVisible()) open.push_back(name);
+        return open;
+    }
+    // Processes deferred deletes, as the event loop does after a handler returns.
+    static void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+using HelpPages = Windows;
+
+TEST_F(HelpPages, NextNextBackBackWalksThePagesOneAtATime) {
+    Menu("mnuHelpUse")->trigger();
+    EXPECT_EQ(OpenPages(), std::vector<QString>{"Form2"});
+    Click(Button("Form2", "Command2"));
+    EXPECT_EQ(OpenPages(), std::vector<QString>{"Form3"});
+    Click(Button("Form3", "Command3"));
+    EXPECT_EQ(OpenPages(), std::vector<QString>{"Form4"});
+    Click(Button("Form4", "Command2"));
+    EXPECT_EQ(OpenPages(), std::vector<QString>{"Form3"});
+    Click(Button("Form3", "Command1"));
+    EXPECT_EQ(OpenPages(), std::vector<QString>{"Form2"});
+    Click(Button("Form2", "Command1"));
+    EXPECT_TRUE(OpenPages().empty());
+    EXPECT_EQ(toolkit.ends, 0);  // the editor is still open
+}
+
+TEST_F(HelpPages, DuringAMoveTheTargetIsShownBeforeTheCurrentPageCloses) {
+    Menu("mnuHelpUse")->trigger();
+    struct Watch : QObject {
+        Windows* test;
+        bool targetShownAtClose = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Close) targetShownAtClose = test->Page("Form3") && test->Page("Form3")->isVisible();
+            return false;
+        }
+    } watch;
+    watch.test = this;
+    Page("Form2")->installEventFilter(&watch);
+    Click(Button("Form2", "Command2"));
+    EXPECT_TRUE(watch.targetShownAtClose);
+}
+
+TEST_F(HelpPages, ButtonsOfEachPage) {
+    Menu("mnuHelpUse")->trigger();
+    EXPECT_EQ(Button("Form2", "Command1")->text(), "Close");
+    EXPECT_EQ(Button("Form2", "Command2")->text(), "Next");
+    EXPECT_EQ(Page("Form2")->findChildren<QPushButton*>(QString(), Qt::FindChildrenRecursively).size(), 2 + 16);
+    Click(Button("Form2", "Command2"));
+    EXPECT_EQ(Button("Form3", "Command1")->text(), "Back");
+    EXPECT_EQ(Button("Form3", "Command2")->text(), "Close");
+    EXPECT_EQ(Button("Form3", "Command3")->text(), "Next");
+    Click(Button("Form3", "Command3"));
+    EXPECT_EQ(Button("Form4", "Command1")->text(), "Close");
+    EXPECT_EQ(Button("Form4", "Command2")->text(), "Back");
+    EXPECT_EQ(Button("Form4", "Command3"), nullptr);
+    for (QPushButton* button : Page("Form4")->findChildren<QPushButton*>()) EXPECT_FALSE(button->isDefault());
+}
+
+TEST_F(HelpPages, PaletteCopyOpensInItsStartStateWhateverTheEditorHolds) {
+    ChooseSlot(kPlayerSlot);
+    ClickCell(4, 4);  // the editor's player slot is now disabled
+    Menu("mnuHelpUse")->trigger();
+    auto checkStart = [&] {
+        const auto tiles = Page("Form2")->findChildren<QPushButton*>("Tile");
+        ASSERT_EQ(tiles.size(), 16);
+        for (QPushButton* tile : tiles) {
+            const int slot = tile->property("index").toInt();
+            EXPECT_EQ(tile->isChecked(), slot == kBlankSlot) << slot;
+            EXPECT_EQ(tile->isEnabled(), slot < 7 || slot > 10) << slot;
+            EXPECT_EQ(Shown(tile), BuiltIn(SlotInfo(slot).picture)) << slot;
+        }
+    };
+    checkStart();
+    QPushButton* rockCopy = nullptr;
+    for (QPushButton* tile : Page("Form2")->findChildren<QPushButton*>("Tile"))
+        if (tile->property("index").toInt() == 13) rockCopy = tile;
+    Click(rockCopy);
+    EXPECT_TRUE(rockCopy->isChecked());
+    EXPECT_EQ(editor->Tiles().SelectedSlot(), kBlankSlot);  // the editor's palette is not touched
+    Click(Button("Form2", "Command2"));
+    Click(Button("Form3", "Command1"));
+    checkStart();  // a fresh page
+}
+
+TEST_F(HelpPages, BoardCopyStaysPlainWhite) {
+    Menu("mnuHelpUse")->trigger();
+    Click(Button("Form2", "Command2"));
+    ChooseSlot(2);
+    ClickCell(5, 5);
+    const auto cells = Page("Form3")->findChildren<QPushButton*>(QRegularExpression("^Board\\d+$"));
+    ASSERT_EQ(cells.size(), 216);
+    for (QPushButton* cell : cells) EXPECT_EQ(Shown(cell), Plain(qRgb(255, 255, 255)));
+    EXPECT_EQ(Page("Form3")->findChild<QGroupBox*>("Frame2")->geometry(), QRect(8, 8, 449, 313));
+}
+
+TEST_F(HelpPages, HowToUseBesideAnOpenBoardPageThenBack) {
+    Menu("mnuHelpUse")->trigger();
+    Click(Button("Form2", "Command2"));
+    Menu("mnuHelpUse")->trigger();
+    EXPECT_EQ(OpenPages(), (std::vector<QString>{"Form2", "Form3"}));
+    QPointer<QWidget> form2 = Page("Form2");
+    Menu("mnuHelpUse")->trigger();  // no second copy
+    EXPECT_EQ(Page("Form2"), form2.data());
+    Click(Button("Form3", "Command1"));
+    EXPECT_EQ(OpenPages(), std::vector<QString>{"Form2"});
+    Settle();
+    EXPECT_EQ(Page("Form2"), form2.data());
+    EXPECT_TRUE(form2);
+}
+
+TEST_F(HelpPages, CloseBoxUnloadsOnlyThatPage) {
+    Menu("mnuHelpUse")->trigger();
+    Click(Button("Form2", "Command2"));
+    Menu("mnuHelpUse")->trigger();
+    QPointer<QWidget> form3 = Page("Form3");
+    form3->close();
+    Settle();
+    EXPECT_FALSE(form3);
+    EXPECT_EQ(OpenPages(), std::vector<QString>{"Form2"});
+    EXPECT_TRUE(editor->isVisible());
+    // The editor still edits while a page is open.
+    ChooseSlot(0);
+    ClickCell(3, 3);
+    EXPECT_EQ(editor->Grid().At(3, 3), kBall);
+}
+
+TEST_F(HelpPages, LayoutTextsAndArrows) {
+    Menu("mnuHelpUse")->trigger();
+    QWidget* form2 = Page("Form2");
+    EXPECT_EQ(form2->windowTitle(), "How To Use");
+    EXPECT_EQ(form2->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_FALSE(form2->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(form2->parentWidget(), nullptr);
+    EXPECT_EQ(form2->findChild<QWidget*>("client")->size(), QSize(433, 289));
+    EXPECT_EQ(form2->findChild<QGroupBox*>("Frame1")->geometry(), QRect(8, 8, 73, 273));
+    EXPECT_EQ(LabelText(form2, "Label1"),
+              "This is what tiles you can use.  Using it is sorta like Paint in windows.  You click on a tool you want to use "
+              "and you can draw stuff on a specified area.  Basicly you click a tile you want to use and then you click on "
+              "the board to place that tile.");
+    const auto* label = form2->findChild<QLabel*>("Label1");
+    EXPECT_EQ(label->geometry(), QRect(96, 64, 329, 57));
+    EXPECT_EQ(label->frameShape(), QFrame::Box);
+    EXPECT_TRUE(label->wordWrap());
+    const auto* tip = form2->findChild<LineWidget*>("Line1");
+    EXPECT_EQ(tip->From(), QPoint(88, 40));
+    EXPECT_EQ(tip->To(), QPoint(120, 40));
+    EXPECT_EQ(Button("Form2", "Command2")->geometry(), QRect(376, 248, 49, 33));
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    // Centred before it is shown, when the frame it will get is not known yet: off by the frame at most.
+    const QPoint offCentre = form2->frameGeometry().center() - screenCentre;
+    EXPECT_LE(std::abs(offCentre.x()), 4);
+    EXPECT_LE(std::abs(offCentre.y()), 4);
+
+    Click(Button("Form2", "Command2"));
+    QWidget* form3 = Page("Form3");
+    EXPECT_EQ(form3->findChild<QWidget*>("client")->size(), QSize(465, 409));
+    EXPECT_EQ(LabelText(form3, "Label1"), "This is the area where you place the tiles you want on the board.");
+    EXPECT_EQ(form3->findChild<LineWidget*>("Line3")->From(), QPoint(88, 360));
+
+    Click(Button("Form3", "Command3"));
+    QWidget* form4 = Page("Form4");
+    EXPECT_EQ(form4->findChild<QWidget*>("client")->size(), QSize(353, 233));
+    QStringList titles;
+    QList<bool> enabled;
+    for (QAction* title : form4->findChild<QMenuBar*>()->actions()) {
+        titles << title->text();
+        enabled << title->isEnabled();
+        EXPECT_EQ(title->menu(), nullptr);
+    }
+    EXPECT_EQ(titles, (QStringList{"&New", "&Open", "&Save", "&Exit", "&Help"}));
+    EXPECT_EQ(enabled, (QList<bool>{false, false, false, true, true}));
+    EXPECT_EQ(form4->findChild<QAction*>("HelpInfo4")->text(), "&Exit");
+    EXPECT_EQ(LabelText(form4, "Label1"), "Create a New Level.  Not Implamented Yet.");
+    EXPECT_EQ(LabelText(form4, "Label2"), "Open a Level for Editing.  Not Implamented Yet.");
+    EXPECT_EQ(LabelText(form4, "Label3"), "Save the Current Level being Editing.  2 Choices: to PSP or to Disk.");
+    EXPECT_EQ(LabelText(form4, "Label4"), "Quit the Program.");
+    EXPECT_EQ(LabelText(form4, "Label5"), "Doesn't need an explanation.");
+    EXPECT_EQ(form4->findChildren<LineWidget*>().size(), 16);
+    EXPECT_EQ(form4->findChild<LineWidget*>("Line16")->From(), QPoint(200, 40));
+}
+
+using AboutBox = Windows;
+
+TEST_F(AboutBox, LoadStepShowsTheToolkitsTitleAndVersion) {
+    toolkit.title = "Pellmar Editor";
+    toolkit.version = {2, 10, 3};
+    Menu("mnuAbout")->trigger();
+    QWidget* about = Page("frmAbout");
+    ASSERT_TRUE(about && about->isVisible());
+    EXPECT_EQ(about->windowTitle(), "About Pellmar Editor");
+    EXPECT_EQ(LabelText(about, "lblTitle"), "Pellmar Editor");
+    EXPECT_EQ(LabelText(about, "lblVersion"), "Version 2.10.3");
+}
+
+TEST_F(AboutBox, TextsPlaceAndFocus) {
+    Menu("mnuAbout")->trigger();
+    QWidget* about = Page("frmAbout");
+    EXPECT_EQ(about->windowTitle(), "About KIVO");
+    EXPECT_EQ(LabelText(about, "lblTitle"), "KIVO");
+    EXPECT_EQ(LabelText(about, "lblVersion"), "Version 1.0.0");
+    EXPECT_EQ(LabelText(about, "lblDescription"),
+              "Alpha level creater for \"Pellmar for the psp\".  KIVO stands for Pellmar Level Creater.");
+    EXPECT_EQ(Button("frmAbout", "cmdSysInfo")->text(), "&System Info...");
+    EXPECT_EQ(Button("frmAbout", "cmdOK")->text(), "OK");
+    EXPECT_EQ(about->focusWidget(), Button("frmAbout", "cmdOK"));
+    EXPECT_EQ(about->findChild<QWidget*>("client")->size(), QSize(382, 237));
+    EXPECT_EQ(about->geometry().topLeft(), QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(156, 129));
+    EXPECT_EQ(about->findChild<QLabel*>("picIcon")->pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(AboutIcon().size(), QSize(32, 32));
+    EXPECT_EQ(AboutIcon().colorCount(), 16);
+    EXPECT_EQ(about->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_FALSE(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    QList<int> widths;
+    for (const LineWidget* line : about->findChildren<LineWidget*>("Line1")) widths << line->Width();
+    EXPECT_EQ(widths, (QList<int>{1, 2}));
+}
+
+TEST_F(AboutBox, SingleBoxClosedByOkEnterEscAndCloseBox) {
+    const std::function<void(QWidget*)> closers[] = {
+        [this](QWidget*) { Click(Button("frmAbout", "cmdOK")); },
+        [](QWidget* about) { QTest::keyClick(about->focusWidget(), Qt::Key_Return); },
+        [](QWidget* about) { QTest::keyClick(about->focusWidget(), Qt::Key_Escape); },
+        [](QWidget* about) { about->close(); },
+    };
+    for (std::size_t i = 0; i < std::size(closers); ++i) {
+        SCOPED_TRACE(i);
+        Menu("mnuAbout")->trigger();
+        QPointer<QWidget> about = Page("frmAbout");
+        Menu("mnuAbout")->trigger();
+        EXPECT_EQ(Page("frmAbout"), about.data());
+        closers[i](about);
+        Settle();
+        EXPECT_FALSE(about);
+        EXPECT_EQ(Page("frmAbout"), nullptr);
+    }
+    Menu("mnuAbout")->trigger();
+    EXPECT_EQ(LabelText(Page("frmAbout"), "lblVersion"), "Version 1.0.0");  // built afresh with the same texts
+    EXPECT_TRUE(toolkit.boxes.empty());
+}
+
+TEST_F(AboutBox, SystemInfoUnavailableShowsOneMessageAndTheBoxStays) {
+    Menu("mnuAbout")->trigger();
+    Click(Button("frmAbout", "cmdSysInfo"));
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{{"msg", "System Information Is Unavailable At This Time", std::nullopt, ""}}));
+    EXPECT_TRUE(Page("frmAbout")->isVisible());
+    // Enter on the focused System Info button runs it again rather than closing the box.
+    Button("frmAbout", "cmdSysInfo")->setFocus();
+    QTest::keyClick(Button("frmAbout", "cmdSysInfo"), Qt::Key_Return);
+    EXPECT_EQ(toolkit.boxes.size(), 2u);
+    EXPECT_TRUE(Page("frmAbout"));
+}
+
+TEST_F(AboutBox, SystemInfoStartsTheToolFromTheRegistry) {
+    const std::string tool = "C:\\Program Files\\msinfo32.exe";
+    system.Put("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", {kRegSz, tool + '\0'});
+    system.startable = {tool};
+    Menu("mnuAbout")->trigger();
+    Click(Button("frmAbout", "cmdSysInfo"));
+    EXPECT_EQ(system.startAttempts, std::vector<std::string>{tool});
+    EXPECT_TRUE(toolkit.boxes.empty());
+    EXPECT_TRUE(Page("frmAbout")->isVisible());
+}
+
+using Lifetime = Windows;
+
+TEST_F(Lifetime, ClosingTheEditorLeavesOpenWindowsAndTheLastOneEndsTheProgram) {
+    Menu("mnuAbout")->trigger();
+    Menu("mnuHelpUse")->trigger();
+    Click(Button("Form2", "Command2"));  // a tool window
+    editor->close();
+    EXPECT_EQ(toolkit.ends, 0);
+    EXPECT_TRUE(Page("frmAbout")->isVisible());
+    EXPECT_TRUE(Page("Form3")->isVisible());
+    Page("frmAbout")->close();
+    EXPECT_EQ(toolkit.ends, 0);
+    Click(Button("Form3", "Command2"));  // the last window, a tool window
+    EXPECT_EQ(toolkit.ends, 1);
+}
+
+TEST_F(Lifetime, ClosingTheEditorAloneEndsTheProgram) {
+    editor->close();
+    EXPECT_EQ(toolkit.ends, 1);
+}
+
+TEST_F(Lifetime, MovingBetweenPagesAfterTheEditorClosedDoesNotEndIt) {
+    Menu("mnuHelpUse")->trigger();
+    editor->close();
+    Click(Button("Form2", "Command2"));
+    Click(Button("Form3", "Command3"));
+    EXPECT_EQ(toolkit.ends, 0);
+    Page("Form4")->close();
+    EXPECT_EQ(toolkit.ends, 1);
+}
+
+// The Qt toolkit itself: its boxes are answered by a timer that finds the open modal box.
+void AnswerModal(std::function<void(QWidget*)> answer) {
+    QTimer::singleShot(0, [answer] {
+        if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 2000)) {
+            ADD_FAILURE() << "no modal box";
+            return;
+        }
+        answer(QApplication::activeModalWidget());
+    });
+}
+
+TEST(QtToolkitBoxes, MessageBoxIsOkOnlyWithoutIconAndTheTitleFallsBackToTheApplications) {
+    QtToolkit toolkit;
+    EXPECT_EQ(toolkit.AppTitle(), "KIVO");
+    EXPECT_EQ(toolkit.Version().major, 1);
+    EXPECT_EQ(toolkit.Version().minor, 0);
+    EXPECT_EQ(toolkit.Version().revision, 0);
+    for (const std::optional<std::string>& title : {std::optional<std::string>("Save Error"), std::optional<std::string>()}) {
+        AnswerModal([title](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle().toStdString(), title.value_or("KIVO"));
+            EXPECT_EQ(box->text(), "Something to say");
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+            EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+            box->button(QMessageBox::Ok)->click();
+        });
+        toolkit.MsgBox("Something to say", title);
+    }
+}
+
+TEST(QtToolkitBoxes, InputBoxGivesTheTypedTextOrNothingOnCancel) {
+    QtToolkit toolkit;
+    AnswerModal([](QWidget* widget) {
+        auto* box = qobject_cast<QInputDialog*>(widget);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "PSP Drive Letter Needed!");
+        EXPECT_EQ(box->labelText(), "Please enter what Drive Letter the psp is.");
+        EXPECT_EQ(box->textValue(), "the hint");
+        box->setTextValue(" e:");
+        box->accept();
+    });
+    EXPECT_EQ(toolkit.InputBox("Please enter what Drive Letter the psp is.", "PSP Drive Letter Needed!", "the hint"), " e:");
+    AnswerModal([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
+    EXPECT_EQ(toolkit.InputBox("prompt", "title", "the hint"), "");
+}
+
+TEST(QtToolkitBoxes, ProgramFolderIsTheExecutablesWithoutAFinalSeparator) {
+    const std::string folder = QtToolkit().ProgramFolder();
+    EXPECT_EQ(std::filesystem::path(folder), std::filesystem::canonical("/proc/self/exe").parent_path());
+    EXPECT_FALSE(folder.ends_with("/"));
+}
+
+}  // namespace
