@@ -174,7 +174,11 @@ TEST_F(HelpPages, LayoutTextsAndArrows) {
               "and you can draw stuff on a specified area.  Basicly you click a tile you want to use and then you click on "
               "the board to place that tile.");
     const auto* label = form2->findChild<QLabel*>("Label1");
-    EXPECT_EQ(label->geometry(), QRect(96, 64, 329, 57));
+    EXPECT_EQ(label->geometry().topLeft(), QPoint(96, 64));
+    EXPECT_EQ(label->width(), 329);
+    EXPECT_GE(label->height(), 57);
+    for (const QLabel* any : QApplication::topLevelWidgets().contains(form2) ? form2->findChildren<QLabel*>() : QList<QLabel*>())
+        EXPECT_GE(any->height(), any->heightForWidth(any->width())) << any->objectName().toStdString() << " cuts its text off";
     EXPECT_EQ(label->frameShape(), QFrame::Box);
     EXPECT_TRUE(label->wordWrap());
     const auto* tip = form2->findChild<LineWidget*>("Line1");

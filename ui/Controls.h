@@ -3,6 +3,7 @@
 // labels and push buttons placed in twips.
 
 #include <QLabel>
+#include <algorithm>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,13 +26,19 @@ inline QWidget* MakeClient(QWidget* window, int widthTwips, int heightTwips, QMe
     return client;
 }
 
+// A label wrapping its text at its width. Where the system's font needs more lines than the
+// layout's height holds, the label grows downwards rather than cutting the text off.
 inline QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setGeometry(place);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(place);
     return label;
+}
+
+inline void GrowToFit(QLabel* label) {
+    label->resize(label->width(), std::max(label->height(), label->heightForWidth(label->width())));
 }
 
 // A label with a single-line border in the system's window and window-text colours.
@@ -42,6 +49,7 @@ inline QLabel* MakeBoxedLabel(QWidget* parent, const char* name, const QString& 
     label->setBackgroundRole(QPalette::Base);
     label->setForegroundRole(QPalette::Text);
     label->setAutoFillBackground(true);
+    GrowToFit(label);
     return label;
 }
 
