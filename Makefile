@@ -4,14 +4,14 @@
 BUILD    ?= build
 SANITIZE ?=
 JOBS     ?= $(shell nproc)
-PACKAGES := cmake make g++ qt6-base-dev libgtest-dev lua5.1 xvfb xauth
+PACKAGES := cmake make g++ qt6-base-dev libgtest-dev lua5.1 xvfb xauth clang-format
 
 ifeq ($(SANITIZE),1)
 BUILD := $(BUILD)-sanitize
 CMAKE_FLAGS += -DKIVO_SANITIZE=ON
 endif
 
-.PHONY: all deps build test run clean
+.PHONY: all deps build test run bench format format-check lint clean
 
 all: build
 
@@ -35,5 +35,24 @@ test: build
 run: build
 	$(BUILD)/bin/kivo
 
+# Benchmarks in a separate optimised tree; not part of `make test`.
+bench: deps
+	@dpkg -s libbenchmark-dev >/dev/null 2>&1 || { sudo=""; [ "$$(id -u)" -eq 0 ] || sudo=sudo; $$sudo apt-get install -y --no-install-recommends libbenchmark-dev; }
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKIVO_BENCH=ON
+	cmake --build build-bench -j $(JOBS)
+	build-bench/bin/kivo_bench
+
+SOURCES = $(shell git ls-files '*.cpp' '*.h')
+
+format:
+	clang-format -i $(SOURCES)
+
+format-check:
+	clang-format --dry-run --Werror $(SOURCES)
+
+lint: build
+	cmake -S . -B $(BUILD) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	clang-tidy -p $(BUILD) --quiet $(filter model/% output/% ui/%,$(filter %.cpp,$(SOURCES)))
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-bench

@@ -16,7 +16,7 @@ void LevelGrid::PutInitialLevel() {
 std::size_t LevelGrid::Index(int row, int column) {
     if (row < kFirstRow || row > kLastRow || column < 0 || column > kLastColumn)
         throw std::out_of_range("no cell at row " + std::to_string(row) + ", column " + std::to_string(column));
-    return static_cast<std::size_t>((row - kFirstRow) * kColumns + column);
+    return static_cast<std::size_t>(row - kFirstRow) * kColumns + static_cast<std::size_t>(column);
 }
 
 }  // namespace kivo

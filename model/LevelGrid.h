@@ -28,7 +28,7 @@ public:
 
 private:
     static std::size_t Index(int row, int column);
-    std::array<TileCode, kRows * kColumns> cells_{};
+    std::array<TileCode, std::size_t{kRows} * kColumns> cells_{};
 };
 
 }  // namespace kivo

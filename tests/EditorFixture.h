@@ -28,10 +28,11 @@ inline QImage Plain(QRgb colour) {
 // The colour of a tile's file picture in the fixture's Pic folder.
 inline QRgb FileColour(std::string_view picture) {
     const auto index = static_cast<int>(SlotOf([&] {
-        for (const TileInfo& tile : kCatalogue)
-            if (tile.picture == picture) return tile.code;
-        return -1;
-    }()).value());
+                                            for (const TileInfo& tile : kCatalogue)
+                                                if (tile.picture == picture) return tile.code;
+                                            return -1;
+                                        }())
+                                            .value());
     return qRgb(20 + 13 * index, 200 - 11 * index, 60 + 9 * index);
 }
 
@@ -39,7 +40,9 @@ inline QImage Shown(const QAbstractButton* button) {
     return button->icon().pixmap(QSize(kPictureSize, kPictureSize)).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-inline QImage BuiltIn(std::string_view picture) { return BuiltInPicture(picture).toImage().convertToFormat(QImage::Format_RGB32); }
+inline QImage BuiltIn(std::string_view picture) {
+    return BuiltInPicture(picture).toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 class EditorFixture : public testing::Test {
 protected:
@@ -53,7 +56,9 @@ protected:
         return folder.Path() / "Pic" / (std::string(picture) + ".BMP");
     }
     void WritePicture(std::string_view picture, QRgb colour) const {
-        ASSERT_TRUE(Plain(colour).convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(PicturePath(picture).string()), "BMP"));
+        ASSERT_TRUE(Plain(colour)
+                        .convertToFormat(QImage::Format_RGB888)
+                        .save(QString::fromStdString(PicturePath(picture).string()), "BMP"));
     }
     void WriteAllPictures() const {
         std::filesystem::create_directories(folder.Path() / "Pic");

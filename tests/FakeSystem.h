@@ -27,7 +27,8 @@ public:
         openKeys[key] = path;
         return kRegSuccess;
     }
-    long QueryValue(Key key, const std::string& name, std::uint32_t& type, unsigned char* data, std::uint32_t& size) override {
+    long QueryValue(Key key, const std::string& name, std::uint32_t& type, unsigned char* data,
+                    std::uint32_t& size) override {
         queried.push_back(name);
         const auto& values = keys.at(openKeys.at(key));
         const auto value = values.find(name);

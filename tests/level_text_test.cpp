@@ -21,16 +21,16 @@ std::string TextOf(const LevelGrid& grid) {
 }
 
 const std::string kInner = "  {0,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,0},\r\n";
-const std::string kInitialLevel = "level={\r\n"
-                                  "  {0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0},\r\n" +
-                                  kInner + kInner + kInner + kInner + kInner + kInner + kInner + kInner + kInner +
-                                  kInner +
-                                  "  {0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0}\r\n"
-                                  "}\r\n"
-                                  "\r\n"
-                                  "ene=False\r\n"
-                                  "\r\n"
-                                  "nb=0";
+const std::string kInitialLevel =
+    "level={\r\n"
+    "  {0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0},\r\n" +
+    kInner + kInner + kInner + kInner + kInner + kInner + kInner + kInner + kInner + kInner +
+    "  {0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0}\r\n"
+    "}\r\n"
+    "\r\n"
+    "ene=False\r\n"
+    "\r\n"
+    "nb=0";
 
 // Lines split at CR LF; the last one has no line end.
 std::vector<std::string> Lines(const std::string& text) {
@@ -99,7 +99,8 @@ TEST(LevelText, EveryLineHasTheFixedShape) {
     EXPECT_EQ(lines[14], "");
     EXPECT_EQ(lines[16], "");
     for (char c : TextOf(grid))
-        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || std::string(" {},=\r\n").find(c) != std::string::npos);
+        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) ||
+                    std::string(" {},=\r\n").find(c) != std::string::npos);
 }
 
 // Runs the file as the game does, under Lua 5.1 with True and False defined, and prints what it assigned.
@@ -146,7 +147,8 @@ TEST(LevelText, TheGamesLuaReadsWhatWasWritten) {
         bool enemy;
         int balls;
     };
-    const Board boards[] = {{"initial", LevelGrid{}, false, 0}, {"every code", everyCode, true, 1}, {"balls", manyBalls, false, 10}};
+    const Board boards[] = {
+        {"initial", LevelGrid{}, false, 0}, {"every code", everyCode, true, 1}, {"balls", manyBalls, false, 10}};
     TempFolder folder;
     SaveFileSystem files;
     for (const Board& board : boards) {

@@ -18,10 +18,10 @@ TEST(Catalogue, EveryCodeHasItsPictureAndSlot) {
         int slot;
     };
     const Row rows[] = {
-        {0, "wall", 15},        {1, "dirt", 2},         {2, "blank", 1},        {3, "exit2", 11},
-        {4, "player", 12},      {5, "ball", 0},         {6, "rock", 13},        {7, "wall2", 14},
-        {50, "Enemy1up", 6},    {51, "Enemy1down", 3},  {52, "Enemy1left", 4},  {53, "Enemy1right", 5},
-        {60, "Enemy2up", 10},   {61, "Enemy2down", 7},  {62, "Enemy2left", 8},  {63, "Enemy2right", 9},
+        {0, "wall", 15},      {1, "dirt", 2},        {2, "blank", 1},       {3, "exit2", 11},
+        {4, "player", 12},    {5, "ball", 0},        {6, "rock", 13},       {7, "wall2", 14},
+        {50, "Enemy1up", 6},  {51, "Enemy1down", 3}, {52, "Enemy1left", 4}, {53, "Enemy1right", 5},
+        {60, "Enemy2up", 10}, {61, "Enemy2down", 7}, {62, "Enemy2left", 8}, {63, "Enemy2right", 9},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);

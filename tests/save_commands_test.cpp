@@ -1,8 +1,8 @@
 // The two save commands: what they ask, where they write, and what a failed save leaves behind.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 #include "FakeToolkit.h"
 #include "LevelFile.h"
@@ -54,7 +54,8 @@ private:
 
 TEST(PspPath, AnswerIsUsedExactlyAsTyped) {
     const char* tail = ":\\PSP\\Game\\luaplayer\\Applications\\pellmar\\levels\\lvl5\\lvl.x";
-    for (std::string answer : {"E", "e", "E:", " E", "Just enter the letter of the drive. Not x:\\ , where x is the drive letter!"})
+    for (std::string answer :
+         {"E", "e", "E:", " E", "Just enter the letter of the drive. Not x:\\ , where x is the drive letter!"})
         EXPECT_EQ(PspLevelPath(answer, PathStyle::Windows), answer + tail);
     EXPECT_EQ(PspLevelPath("/media/alice/PSP", PathStyle::Posix),
               "/media/alice/PSP/PSP/Game/luaplayer/Applications/pellmar/levels/lvl5/lvl.x");
@@ -94,8 +95,10 @@ TEST_P(SaveToPspAnswers, BoxesInOrderAndThePathWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, SaveToPspAnswers,
     testing::Values(PspCase{"Cancel", "", false}, PspCase{"UnchangedHint", FakeToolkit::kConfirmHint, false},
-                    PspCase{"HintInLowerCase", "just enter the letter of the drive. Not x:\\ , where x is the drive letter.", true},
-                    PspCase{"HintWithOneCharacterChanged", "Just enter the letter of the drive. Not y:\\ , where x is the drive letter.", true},
+                    PspCase{"HintInLowerCase",
+                            "just enter the letter of the drive. Not x:\\ , where x is the drive letter.", true},
+                    PspCase{"HintWithOneCharacterChanged",
+                            "Just enter the letter of the drive. Not y:\\ , where x is the drive letter.", true},
                     PspCase{"UpperCaseLetter", "E", true}, PspCase{"LowerCaseLetter", "e", true},
                     PspCase{"LetterAndColon", "E:", true}, PspCase{"LeadingSpace", " E", true}),
     [](const auto& info) { return std::string(info.param.name); });

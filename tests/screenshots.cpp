@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kivo_screenshots OUTPUT_FOLDER\n");
         return 2;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QDir out(QString::fromLocal8Bit(argv[1]));
     kivo::QtToolkit toolkit;
@@ -29,8 +30,8 @@ int main(int argc, char** argv) {
     // A small level: a player, an exit, some dirt, rocks, balls and enemies.
     const struct {
         int slot, row, column;
-    } clicks[] = {{12, 3, 2}, {11, 12, 15}, {2, 4, 4}, {2, 4, 5}, {2, 4, 6}, {2, 5, 6}, {13, 6, 9}, {13, 7, 9},
-                  {0, 8, 3}, {0, 8, 4}, {14, 9, 10}, {14, 9, 11}, {14, 9, 12}, {3, 10, 14}, {6, 6, 13}, {15, 2, 8}};
+    } clicks[] = {{12, 3, 2}, {11, 12, 15}, {2, 4, 4},   {2, 4, 5},   {2, 4, 6},   {2, 5, 6},   {13, 6, 9}, {13, 7, 9},
+                  {0, 8, 3},  {0, 8, 4},    {14, 9, 10}, {14, 9, 11}, {14, 9, 12}, {3, 10, 14}, {6, 6, 13}, {15, 2, 8}};
     for (const auto& click : clicks) {
         QTest::mouseClick(editor.Slot(click.slot), Qt::LeftButton);
         QTest::mouseClick(editor.Cell(click.row, click.column), Qt::LeftButton);

@@ -51,7 +51,8 @@ TEST_F(EditorStart, MenuBarItemsInOrderWithTheirStates) {
     EXPECT_EQ(Menu("mnuSave2")->text(), "Save to &Disk");
     EXPECT_EQ(Menu("mnuAbout")->text(), "&About");
     EXPECT_EQ(Menu("mnuHelpUse")->text(), "How To &Use");
-    EXPECT_EQ(editor->findChild<QMenu*>("mnuSaveDrop")->actions(), (QList<QAction*>{Menu("mnuSave"), Menu("mnuSave2")}));
+    EXPECT_EQ(editor->findChild<QMenu*>("mnuSaveDrop")->actions(),
+              (QList<QAction*>{Menu("mnuSave"), Menu("mnuSave2")}));
     EXPECT_EQ(editor->findChild<QMenu*>("mnuHelp")->actions(), (QList<QAction*>{Menu("mnuAbout"), Menu("mnuHelpUse")}));
 }
 
@@ -142,8 +143,8 @@ TEST_F(EditorClicks, SideColumnClickRepaintsOnlyThatCellFromTheFileAsItIsNow) {
     for (int row = 1; row <= 12; ++row)
         for (int column = 0; column <= 17; ++column) {
             const QImage expected = row == 7 && column == 0 ? Plain(newWall)
-                                    : IsBorder(row, column)  ? Plain(FileColour("wall"))
-                                                             : BuiltIn("blank");
+                                    : IsBorder(row, column) ? Plain(FileColour("wall"))
+                                                            : BuiltIn("blank");
             EXPECT_EQ(Shown(editor->Cell(row, column)), expected) << row << "," << column;
         }
 }

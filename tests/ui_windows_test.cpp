@@ -66,7 +66,8 @@ TEST_F(HelpPages, DuringAMoveTheTargetIsShownBeforeTheCurrentPageCloses) {
         Windows* test;
         bool targetShownAtClose = false;
         bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Close) targetShownAtClose = test->Page("Form3") && test->Page("Form3")->isVisible();
+            if (event->type() == QEvent::Close)
+                targetShownAtClose = test->Page("Form3") && test->Page("Form3")->isVisible();
             return false;
         }
     } watch;
@@ -169,16 +170,20 @@ TEST_F(HelpPages, LayoutTextsAndArrows) {
     EXPECT_EQ(form2->parentWidget(), nullptr);
     EXPECT_EQ(form2->findChild<QWidget*>("client")->size(), QSize(433, 289));
     EXPECT_EQ(form2->findChild<QGroupBox*>("Frame1")->geometry(), QRect(8, 8, 73, 273));
-    EXPECT_EQ(LabelText(form2, "Label1"),
-              "This is what tiles you can use.  Using it is sorta like Paint in windows.  You click on a tool you want to use "
-              "and you can draw stuff on a specified area.  Basicly you click a tile you want to use and then you click on "
-              "the board to place that tile.");
+    EXPECT_EQ(
+        LabelText(form2, "Label1"),
+        "This is what tiles you can use.  Using it is sorta like Paint in windows.  You click on a tool you want to "
+        "use "
+        "and you can draw stuff on a specified area.  Basicly you click a tile you want to use and then you click on "
+        "the board to place that tile.");
     const auto* label = form2->findChild<QLabel*>("Label1");
     EXPECT_EQ(label->geometry().topLeft(), QPoint(96, 64));
     EXPECT_EQ(label->width(), 329);
     EXPECT_GE(label->height(), 57);
-    for (const QLabel* any : QApplication::topLevelWidgets().contains(form2) ? form2->findChildren<QLabel*>() : QList<QLabel*>())
-        EXPECT_GE(any->height(), any->heightForWidth(any->width())) << any->objectName().toStdString() << " cuts its text off";
+    for (const QLabel* any :
+         QApplication::topLevelWidgets().contains(form2) ? form2->findChildren<QLabel*>() : QList<QLabel*>())
+        EXPECT_GE(any->height(), any->heightForWidth(any->width()))
+            << any->objectName().toStdString() << " cuts its text off";
     EXPECT_EQ(label->frameShape(), QFrame::Box);
     EXPECT_TRUE(label->wordWrap());
     const auto* tip = form2->findChild<LineWidget*>("Line1");
@@ -281,7 +286,8 @@ TEST_F(AboutBox, SingleBoxClosedByOkEnterEscAndCloseBox) {
 TEST_F(AboutBox, SystemInfoUnavailableShowsOneMessageAndTheBoxStays) {
     Menu("mnuAbout")->trigger();
     Click(Button("frmAbout", "cmdSysInfo"));
-    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{{"msg", "System Information Is Unavailable At This Time", std::nullopt, ""}}));
+    EXPECT_EQ(toolkit.boxes,
+              (std::vector<Box>{{"msg", "System Information Is Unavailable At This Time", std::nullopt, ""}}));
     EXPECT_TRUE(Page("frmAbout")->isVisible());
     // Enter on the focused System Info button runs it again rather than closing the box.
     Button("frmAbout", "cmdSysInfo")->setFocus();
@@ -349,7 +355,8 @@ TEST(QtToolkitBoxes, MessageBoxIsOkOnlyWithoutIconAndTheTitleFallsBackToTheAppli
     EXPECT_EQ(toolkit.Version().major, 1);
     EXPECT_EQ(toolkit.Version().minor, 0);
     EXPECT_EQ(toolkit.Version().revision, 0);
-    for (const std::optional<std::string>& title : {std::optional<std::string>("Save Error"), std::optional<std::string>()}) {
+    for (const std::optional<std::string>& title :
+         {std::optional<std::string>("Save Error"), std::optional<std::string>()}) {
         AnswerModal([title](QWidget* widget) {
             auto* box = qobject_cast<QMessageBox*>(widget);
             ASSERT_NE(box, nullptr);
@@ -374,7 +381,8 @@ TEST(QtToolkitBoxes, InputBoxGivesTheTypedTextOrNothingOnCancel) {
         box->setTextValue(" e:");
         box->accept();
     });
-    EXPECT_EQ(toolkit.InputBox("Please enter what Drive Letter the psp is.", "PSP Drive Letter Needed!", "the hint"), " e:");
+    EXPECT_EQ(toolkit.InputBox("Please enter what Drive Letter the psp is.", "PSP Drive Letter Needed!", "the hint"),
+              " e:");
     AnswerModal([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
     EXPECT_EQ(toolkit.InputBox("prompt", "title", "the hint"), "");
 }

@@ -3,10 +3,10 @@
 // labels and push buttons placed in twips.
 
 #include <QLabel>
-#include <algorithm>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "Geometry.h"

@@ -11,10 +11,7 @@
 namespace kivo {
 
 Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
-    : toolkit_(toolkit),
-      files_(files),
-      paths_(toolkit.ProgramFolder()),
-      windows_([&toolkit] { toolkit.End(); }) {
+    : toolkit_(toolkit), files_(files), paths_(toolkit.ProgramFolder()), windows_([&toolkit] { toolkit.End(); }) {
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("KIVO alpha"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

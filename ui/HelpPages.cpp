@@ -10,7 +10,8 @@ namespace {
 
 // A fixed tool window of its own, not owned by the editor, centred when it opens.
 QWidget* NewPage() {
-    auto* page = new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* page =
+        new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     page->setWindowTitle(QStringLiteral("How To Use"));
     return page;
 }
@@ -34,17 +35,19 @@ QWidget* MakeForm2(WindowSet& windows) {
     QWidget* page = NewPage();
     QWidget* client = MakeClient(page, 6495, 4335);
     BuildPalette(client, {120, 120});
-    MakeBoxedLabel(client, "Label1",
-                   QStringLiteral("This is what tiles you can use.  Using it is sorta like Paint in windows.  You click on a "
-                                  "tool you want to use and you can draw stuff on a specified area.  Basicly you click a tile "
-                                  "you want to use and then you click on the board to place that tile."),
-                   TwipsRect(1440, 960, 4935, 855));
+    MakeBoxedLabel(
+        client, "Label1",
+        QStringLiteral("This is what tiles you can use.  Using it is sorta like Paint in windows.  You click on a "
+                       "tool you want to use and you can draw stuff on a specified area.  Basicly you click a tile "
+                       "you want to use and then you click on the board to place that tile."),
+        TwipsRect(1440, 960, 4935, 855));
     new LineWidget(client, "Line1", {1320, 600}, {1800, 600});
     new LineWidget(client, "Line2", {1440, 480}, {1320, 600});
     new LineWidget(client, "Line3", {1440, 720}, {1320, 600});
     new LineWidget(client, "Line4", {1800, 960}, {1800, 600});
     MakeButton(client, "Command1", QStringLiteral("Close"), TwipsRect(4680, 3720, 855, 495), Close(windows, "Form2"));
-    MakeButton(client, "Command2", QStringLiteral("Next"), TwipsRect(5640, 3720, 735, 495), MoveTo(windows, "Form3", "Form2"));
+    MakeButton(client, "Command2", QStringLiteral("Next"), TwipsRect(5640, 3720, 735, 495),
+               MoveTo(windows, "Form3", "Form2"));
     CentreOnScreen(page);
     return page;
 }
@@ -53,14 +56,17 @@ QWidget* MakeForm3(WindowSet& windows) {
     QWidget* page = NewPage();
     QWidget* client = MakeClient(page, 6975, 6135);
     BuildBoard(client);  // plain white, not a view of the level
-    MakeBoxedLabel(client, "Label1", QStringLiteral("This is the area where you place the tiles you want on the board."),
+    MakeBoxedLabel(client, "Label1",
+                   QStringLiteral("This is the area where you place the tiles you want on the board."),
                    TwipsRect(360, 5400, 3135, 495));
     new LineWidget(client, "Line1", {1320, 4920}, {1200, 5040});
     new LineWidget(client, "Line2", {1440, 5040}, {1320, 4920});
     new LineWidget(client, "Line3", {1320, 5400}, {1320, 4920});
-    MakeButton(client, "Command1", QStringLiteral("Back"), TwipsRect(4080, 5520, 855, 495), MoveTo(windows, "Form2", "Form3"));
+    MakeButton(client, "Command1", QStringLiteral("Back"), TwipsRect(4080, 5520, 855, 495),
+               MoveTo(windows, "Form2", "Form3"));
     MakeButton(client, "Command2", QStringLiteral("Close"), TwipsRect(5040, 5520, 855, 495), Close(windows, "Form3"));
-    MakeButton(client, "Command3", QStringLiteral("Next"), TwipsRect(6000, 5520, 855, 495), MoveTo(windows, "Form4", "Form3"));
+    MakeButton(client, "Command3", QStringLiteral("Next"), TwipsRect(6000, 5520, 855, 495),
+               MoveTo(windows, "Form4", "Form3"));
     CentreOnScreen(page);
     return page;
 }
@@ -70,7 +76,8 @@ QWidget* MakeForm4(WindowSet& windows) {
     // The editor's menu titles again, none of them opening a menu.
     auto* bar = new QMenuBar(page);
     bar->setObjectName("menuBar");
-    const std::pair<const char*, bool> titles[] = {{"&New", false}, {"&Open", false}, {"&Save", false}, {"&Exit", true}, {"&Help", true}};
+    const std::pair<const char*, bool> titles[] = {
+        {"&New", false}, {"&Open", false}, {"&Save", false}, {"&Exit", true}, {"&Help", true}};
     for (int i = 0; i < 5; ++i) {
         QAction* title = bar->addAction(QString::fromLatin1(titles[i].first));
         title->setObjectName(QStringLiteral("HelpInfo%1").arg(i + 1));
@@ -78,9 +85,12 @@ QWidget* MakeForm4(WindowSet& windows) {
     }
     QWidget* client = MakeClient(page, 5295, 3495, bar);
 
-    MakeBoxedLabel(client, "Label1", QStringLiteral("Create a New Level.  Not Implamented Yet."), TwipsRect(120, 2880, 1575, 495));
-    MakeBoxedLabel(client, "Label2", QStringLiteral("Open a Level for Editing.  Not Implamented Yet."), TwipsRect(720, 2160, 1815, 495));
-    MakeBoxedLabel(client, "Label3", QStringLiteral("Save the Current Level being Editing.  2 Choices: to PSP or to Disk."),
+    MakeBoxedLabel(client, "Label1", QStringLiteral("Create a New Level.  Not Implamented Yet."),
+                   TwipsRect(120, 2880, 1575, 495));
+    MakeBoxedLabel(client, "Label2", QStringLiteral("Open a Level for Editing.  Not Implamented Yet."),
+                   TwipsRect(720, 2160, 1815, 495));
+    MakeBoxedLabel(client, "Label3",
+                   QStringLiteral("Save the Current Level being Editing.  2 Choices: to PSP or to Disk."),
                    TwipsRect(1200, 1440, 2775, 495));
     MakeBoxedLabel(client, "Label4", QStringLiteral("Quit the Program."), TwipsRect(1680, 840, 1335, 255));
     MakeBoxedLabel(client, "Label5", QStringLiteral("Doesn't need an explanation."), TwipsRect(3000, 480, 2175, 255));
@@ -90,16 +100,19 @@ QWidget* MakeForm4(WindowSet& windows) {
         const char* name;
         QPoint from, to;
     } lines[] = {
-        {"Line1", {360, 120}, {360, 2880}},   {"Line2", {480, 240}, {360, 120}},    {"Line3", {240, 240}, {360, 120}},
-        {"Line12", {840, 120}, {840, 2160}},  {"Line4", {840, 120}, {720, 240}},    {"Line5", {960, 240}, {840, 120}},
-        {"Line13", {1320, 120}, {1320, 1440}}, {"Line6", {1320, 120}, {1200, 240}}, {"Line7", {1440, 240}, {1320, 120}},
-        {"Line14", {1800, 120}, {1800, 840}}, {"Line8", {1800, 120}, {1680, 240}},  {"Line9", {1920, 240}, {1800, 120}},
-        {"Line15", {2280, 120}, {2280, 600}}, {"Line16", {3000, 600}, {2280, 600}}, {"Line10", {2280, 120}, {2160, 240}},
-        {"Line11", {2400, 240}, {2280, 120}},
+        {"Line1", {360, 120}, {360, 2880}},    {"Line2", {480, 240}, {360, 120}},
+        {"Line3", {240, 240}, {360, 120}},     {"Line12", {840, 120}, {840, 2160}},
+        {"Line4", {840, 120}, {720, 240}},     {"Line5", {960, 240}, {840, 120}},
+        {"Line13", {1320, 120}, {1320, 1440}}, {"Line6", {1320, 120}, {1200, 240}},
+        {"Line7", {1440, 240}, {1320, 120}},   {"Line14", {1800, 120}, {1800, 840}},
+        {"Line8", {1800, 120}, {1680, 240}},   {"Line9", {1920, 240}, {1800, 120}},
+        {"Line15", {2280, 120}, {2280, 600}},  {"Line16", {3000, 600}, {2280, 600}},
+        {"Line10", {2280, 120}, {2160, 240}},  {"Line11", {2400, 240}, {2280, 120}},
     };
     for (const auto& line : lines) new LineWidget(client, line.name, line.from, line.to);
 
-    MakeButton(client, "Command2", QStringLiteral("Back"), TwipsRect(3360, 2880, 855, 495), MoveTo(windows, "Form3", "Form4"));
+    MakeButton(client, "Command2", QStringLiteral("Back"), TwipsRect(3360, 2880, 855, 495),
+               MoveTo(windows, "Form3", "Form4"));
     MakeButton(client, "Command1", QStringLiteral("Close"), TwipsRect(4320, 2880, 855, 495), Close(windows, "Form4"));
     CentreOnScreen(page);
     return page;

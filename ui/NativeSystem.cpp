@@ -20,13 +20,16 @@ class WindowsSystem final : public SystemServices {
 public:
     long OpenKey(RegistryRoot root, const std::string& path, std::uint32_t access, Key& key) override {
         HKEY opened = nullptr;
-        const LONG result = RegOpenKeyExA(reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(root)), path.c_str(), 0, access, &opened);
+        const LONG result =
+            RegOpenKeyExA(reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(root)), path.c_str(), 0, access, &opened);
         key = reinterpret_cast<Key>(opened);
         return result;
     }
-    long QueryValue(Key key, const std::string& name, std::uint32_t& type, unsigned char* data, std::uint32_t& size) override {
+    long QueryValue(Key key, const std::string& name, std::uint32_t& type, unsigned char* data,
+                    std::uint32_t& size) override {
         DWORD valueType = 0, valueSize = size;
-        const LONG result = RegQueryValueExA(reinterpret_cast<HKEY>(key), name.c_str(), nullptr, &valueType, data, &valueSize);
+        const LONG result =
+            RegQueryValueExA(reinterpret_cast<HKEY>(key), name.c_str(), nullptr, &valueType, data, &valueSize);
         type = valueType;
         size = valueSize;
         return result;
@@ -46,7 +49,8 @@ public:
         startup.wShowWindow = SW_SHOWNORMAL;
         PROCESS_INFORMATION process{};
         std::string commandLine = "\"" + path + "\"";
-        if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process))
             return false;
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
@@ -60,7 +64,9 @@ public:
 class PosixSystem final : public SystemServices {
 public:
     long OpenKey(RegistryRoot, const std::string&, std::uint32_t, Key&) override { return kRegNotFound; }
-    long QueryValue(Key, const std::string&, std::uint32_t&, unsigned char*, std::uint32_t&) override { return kRegNotFound; }
+    long QueryValue(Key, const std::string&, std::uint32_t&, unsigned char*, std::uint32_t&) override {
+        return kRegNotFound;
+    }
     void CloseKey(Key) override {}
 
     bool IsOrdinaryFile(const std::string& path) override {

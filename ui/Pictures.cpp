@@ -15,7 +15,8 @@ QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName) {
     const QImage image = reader.read();
     if (!image.isNull()) return QPixmap::fromImage(image);
     std::fprintf(stderr, "KIVO: cannot read the picture %s (%s); showing the built-in %.*s picture\n", path.c_str(),
-                 reader.errorString().toLocal8Bit().constData(), static_cast<int>(pictureName.size()), pictureName.data());
+                 reader.errorString().toLocal8Bit().constData(), static_cast<int>(pictureName.size()),
+                 pictureName.data());
     return BuiltInPicture(pictureName);
 }
 

@@ -10,8 +10,8 @@
 namespace kivo {
 
 void QtToolkit::MsgBox(const std::string& prompt, const std::optional<std::string>& title) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title.value_or(AppTitle())), QString::fromStdString(prompt),
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title.value_or(AppTitle())),
+                    QString::fromStdString(prompt), QMessageBox::Ok);
     box.setObjectName("MsgBox");
     box.exec();
 }

@@ -46,8 +46,11 @@ bool GetKeyValue(SystemServices& system, RegistryRoot root, const std::string& k
 void StartSysInfo(SystemServices& system, Toolkit& toolkit) {
     try {
         std::string path;
-        bool found = GetKeyValue(system, RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", path);
-        if (!found && GetKeyValue(system, RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", path) &&
+        bool found =
+            GetKeyValue(system, RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", path);
+        if (!found &&
+            GetKeyValue(system, RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO",
+                        path) &&
             system.IsOrdinaryFile(path + "\\MSINFO32.EXE")) {
             path += "\\MSINFO32.EXE";
             found = true;

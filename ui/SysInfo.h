@@ -28,7 +28,8 @@ public:
     // As the Windows registry calls do: zero on success, else an error code. QueryValue copies at
     // most `size` bytes and reports the value's real size; a larger value gives kRegMoreData.
     virtual long OpenKey(RegistryRoot root, const std::string& path, std::uint32_t access, Key& key) = 0;
-    virtual long QueryValue(Key key, const std::string& name, std::uint32_t& type, unsigned char* data, std::uint32_t& size) = 0;
+    virtual long QueryValue(Key key, const std::string& name, std::uint32_t& type, unsigned char* data,
+                            std::uint32_t& size) = 0;
     virtual void CloseKey(Key key) = 0;
 
     // An existing ordinary file: a folder, a hidden or a system file does not count.

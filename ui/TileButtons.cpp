@@ -39,8 +39,8 @@ BoardCells BuildBoard(QWidget* client) {
             cell->setProperty("column", column);
             cell->setProperty("index", column);
             SetUpPictureButton(cell, blank,
-                               TwipsRect(120 + kBoardPitchTwips * column, 240 + kBoardPitchTwips * (row - 1), kButtonTwips,
-                                         kButtonTwips));
+                               TwipsRect(120 + kBoardPitchTwips * column, 240 + kBoardPitchTwips * (row - 1),
+                                         kButtonTwips, kButtonTwips));
             DescribeCell(cell, "blank");
             cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] = cell;
         }
@@ -60,7 +60,8 @@ QButtonGroup* BuildPalette(QWidget* client, QPoint frameTwips) {
         button->setObjectName("Tile");
         button->setProperty("index", slot);
         button->setCheckable(true);
-        SetUpPictureButton(button, BuiltInPicture(tile.picture), TwipsRect(tile.left, tile.top, kButtonTwips, kButtonTwips));
+        SetUpPictureButton(button, BuiltInPicture(tile.picture),
+                           TwipsRect(tile.left, tile.top, kButtonTwips, kButtonTwips));
         const QString name = QString::fromUtf8(tile.picture.data(), tile.picture.size());
         button->setToolTip(name);
         button->setAccessibleName(name);

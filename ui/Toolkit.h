@@ -19,7 +19,8 @@ public:
     // Modal, OK only, no icon. Without a title the box carries the application title.
     virtual void MsgBox(const std::string& prompt, const std::optional<std::string>& title = std::nullopt) = 0;
     // Modal; the confirmed text, or empty text when cancelled.
-    virtual std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) = 0;
+    virtual std::string InputBox(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultText) = 0;
     // The folder of the program file, without a final separator.
     virtual std::string ProgramFolder() const = 0;
     virtual std::string AppTitle() const = 0;

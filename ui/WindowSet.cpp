@@ -62,7 +62,8 @@ bool WindowSet::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     bool anotherOpen = main_ && main_ != watched && main_->isVisible();
-    for (const auto& [name, window] : loaded_) anotherOpen = anotherOpen || (window && window != watched && window->isVisible());
+    for (const auto& [name, window] : loaded_)
+        anotherOpen = anotherOpen || (window && window != watched && window->isVisible());
     if (!anotherOpen && lastWindowClosed_) lastWindowClosed_();
     return false;
 }

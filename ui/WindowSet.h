@@ -26,7 +26,7 @@ public:
     QWidget* Load(const QString& name);  // does nothing for a loaded window
     void Show(const QString& name);      // loads it first if needed
     void Unload(const QString& name);
-    void UnloadAll();                    // every window but the main one, without ending the program
+    void UnloadAll();  // every window but the main one, without ending the program
     QWidget* Find(const QString& name) const;
 
 protected:

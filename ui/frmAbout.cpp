@@ -1,8 +1,8 @@
 #include "frmAbout.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QKeyEvent>
 
 #include "Controls.h"
 #include "LineWidget.h"
@@ -35,7 +35,8 @@ QImage AboutIcon() {
 }
 
 frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), windows_(windows) {
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      windows_(windows) {
     setWindowTitle(QStringLiteral("About KIVO"));
     QWidget* client = MakeClient(this, 5730, 3555);
 
@@ -47,11 +48,13 @@ frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system)
 
     QPalette black = palette();
     black.setColor(QPalette::WindowText, Qt::black);
-    MakeLabel(client, "lblTitle", QStringLiteral("Application Title"), TwipsRect(1050, 240, 3885, 480))->setPalette(black);
+    MakeLabel(client, "lblTitle", QStringLiteral("Application Title"), TwipsRect(1050, 240, 3885, 480))
+        ->setPalette(black);
     MakeLabel(client, "lblVersion", QStringLiteral("Version"), TwipsRect(1050, 780, 3885, 225));
-    MakeLabel(client, "lblDescription",
-              QStringLiteral("Alpha level creater for \"Pellmar for the psp\".  KIVO stands for Pellmar Level Creater."),
-              TwipsRect(1050, 1125, 3885, 1170))
+    MakeLabel(
+        client, "lblDescription",
+        QStringLiteral("Alpha level creater for \"Pellmar for the psp\".  KIVO stands for Pellmar Level Creater."),
+        TwipsRect(1050, 1125, 3885, 1170))
         ->setPalette(black);
     GrowToFit(client->findChild<QLabel*>("lblDescription"));
     // An etched rule: a grey stroke with a white one just below it.
@@ -59,12 +62,14 @@ frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system)
     new LineWidget(client, "Line1", {105, 2460}, {5654, 2460}, Qt::white, 2);
     client->findChildren<LineWidget*>()[0]->setProperty("index", 1);
     client->findChildren<LineWidget*>()[1]->setProperty("index", 0);
-    MakeLabel(client, "lblDisclaimer", QStringLiteral("Warning: ..."), TwipsRect(255, 2625, 3870, 825))->setPalette(black);
+    MakeLabel(client, "lblDisclaimer", QStringLiteral("Warning: ..."), TwipsRect(255, 2625, 3870, 825))
+        ->setPalette(black);
 
     QPushButton* ok = MakeButton(client, "cmdOK", QStringLiteral("OK"), TwipsRect(4245, 2625, 1260, 345),
                                  [&windows] { windows.Unload("frmAbout"); });
-    QPushButton* sysInfo = MakeButton(client, "cmdSysInfo", QStringLiteral("&System Info..."), TwipsRect(4260, 3075, 1245, 345),
-                                      [&system, &toolkit] { StartSysInfo(system, toolkit); });
+    QPushButton* sysInfo =
+        MakeButton(client, "cmdSysInfo", QStringLiteral("&System Info..."), TwipsRect(4260, 3075, 1245, 345),
+                   [&system, &toolkit] { StartSysInfo(system, toolkit); });
     // Enter presses the focused button, OK by default; Esc closes the box (keyPressEvent).
     ok->setAutoDefault(true);
     ok->setDefault(true);
@@ -89,7 +94,8 @@ void frmAbout::Load(Toolkit& toolkit) {
     const QString title = QString::fromStdString(toolkit.AppTitle());
     const AppVersion version = toolkit.Version();
     setWindowTitle(QStringLiteral("About ") + title);
-    findChild<QLabel*>("lblVersion")->setText(QStringLiteral("Version %1.%2.%3").arg(version.major).arg(version.minor).arg(version.revision));
+    findChild<QLabel*>("lblVersion")
+        ->setText(QStringLiteral("Version %1.%2.%3").arg(version.major).arg(version.minor).arg(version.revision));
     findChild<QLabel*>("lblTitle")->setText(title);
 }
 

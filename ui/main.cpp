@@ -12,13 +12,15 @@
 int main(int argc, char** argv) {
 #if defined(__unix__) && !defined(__APPLE__)
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "KIVO needs a display: none is set (DISPLAY, WAYLAND_DISPLAY); try xvfb-run for a virtual one.\n");
+        std::fprintf(stderr,
+                     "KIVO needs a display: none is set (DISPLAY, WAYLAND_DISPLAY); try xvfb-run for a virtual one.\n");
         return 1;
     }
 #endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(KIVO_TITLE);
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(KIVO_VERSION_MAJOR).arg(KIVO_VERSION_MINOR).arg(KIVO_VERSION_PATCH));
+    QApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(KIVO_VERSION_MAJOR).arg(KIVO_VERSION_MINOR).arg(KIVO_VERSION_PATCH));
     // The window set ends the program when the last of its windows closes, tool windows included.
     QApplication::setQuitOnLastWindowClosed(false);
 
