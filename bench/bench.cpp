@@ -88,6 +88,27 @@ void ClickPlainButton(benchmark::State& state) {
     (void)QTest::qWaitForWindowExposed(&button);
     for (auto _ : state) QTest::mouseClick(&button, Qt::LeftButton);
 }
+// The click's two halves: its handler alone (rules, picture file, new icon), and the press and
+// release of a button in the editor's window with no handler behind it (row 1).
+void ClickEditorCellProgrammatic(benchmark::State& state) {
+    ShownEditor shown;
+    QTest::mouseClick(shown.editor.Slot(2), Qt::LeftButton);
+    int i = 0;
+    for (auto _ : state) {
+        shown.editor.Cell(2 + i % 10, 1 + i % 16)->click();
+        ++i;
+    }
+}
+void ClickEditorRowOne(benchmark::State& state) {
+    ShownEditor shown;
+    int i = 0;
+    for (auto _ : state) {
+        QTest::mouseClick(shown.editor.Cell(1, 1 + i % 16), Qt::LeftButton);
+        ++i;
+    }
+}
+BENCHMARK(ClickEditorCellProgrammatic)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClickEditorRowOne)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClickEditorCell)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ClickPlainButton)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
@@ -179,6 +200,8 @@ int main(int argc, char** argv) {
         std::printf("%-26s %6.2f   target <= %.2f   %s   (%.1f MiB beside %.1f MiB)\n", "peak memory / empty window", r,
                     1.25, r <= 1.25 ? "ok" : "OVER", gPeakKiB["editor"] / 1024, gPeakKiB["floor"] / 1024);
     }
+    std::printf("board click: handler alone %.1f us, press and release without a handler %.1f us\n",
+                reporter.medians["ClickEditorCellProgrammatic"] / 1000, reporter.medians["ClickEditorRowOne"] / 1000);
     std::printf("model: PlaceTile %.0f ns a call, WriteLevelText %.0f ns a call\n", reporter.medians["ModelPlaceTile"],
                 reporter.medians["ModelWriteLevelText"]);
     return 0;
