@@ -180,8 +180,7 @@ TEST_F(HelpPages, LayoutTextsAndArrows) {
     EXPECT_EQ(label->geometry().topLeft(), QPoint(96, 64));
     EXPECT_EQ(label->width(), 329);
     EXPECT_GE(label->height(), 57);
-    for (const QLabel* any :
-         QApplication::topLevelWidgets().contains(form2) ? form2->findChildren<QLabel*>() : QList<QLabel*>())
+    for (const QLabel* any : form2->findChildren<QLabel*>())
         EXPECT_GE(any->height(), any->heightForWidth(any->width()))
             << any->objectName().toStdString() << " cuts its text off";
     EXPECT_EQ(label->frameShape(), QFrame::Box);

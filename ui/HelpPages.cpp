@@ -16,10 +16,9 @@ QWidget* NewPage() {
     return page;
 }
 
-// The target is shown before the current page goes, so one page stays on screen.
+// The target is loaded and shown before the current page goes, so one page stays on screen.
 std::function<void()> MoveTo(WindowSet& windows, const char* target, const char* current) {
     return [&windows, target, current] {
-        windows.Load(target);
         windows.Show(target);
         windows.Unload(current);
     };

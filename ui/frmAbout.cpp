@@ -58,10 +58,8 @@ frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system)
         ->setPalette(black);
     GrowToFit(client->findChild<QLabel*>("lblDescription"));
     // An etched rule: a grey stroke with a white one just below it.
-    new LineWidget(client, "Line1", {90, 2445}, {5654, 2445}, QColor(128, 128, 128), 1);
-    new LineWidget(client, "Line1", {105, 2460}, {5654, 2460}, Qt::white, 2);
-    client->findChildren<LineWidget*>()[0]->setProperty("index", 1);
-    client->findChildren<LineWidget*>()[1]->setProperty("index", 0);
+    (new LineWidget(client, "Line1", {90, 2445}, {5654, 2445}, QColor(128, 128, 128), 1))->setProperty("index", 1);
+    (new LineWidget(client, "Line1", {105, 2460}, {5654, 2460}, Qt::white, 2))->setProperty("index", 0);
     MakeLabel(client, "lblDisclaimer", QStringLiteral("Warning: ..."), TwipsRect(255, 2625, 3870, 825))
         ->setPalette(black);
 
