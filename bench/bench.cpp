@@ -58,14 +58,20 @@ void StartupFloor(benchmark::State& state) {
 BENCHMARK(StartupEditor)->UseManualTime()->Iterations(10)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartupFloor)->UseManualTime()->Iterations(10)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
-struct ShownEditor {
+// A program folder with the shipped pictures, made before the editor so that its start-up
+// reads them from there.
+struct PictureFolder {
     TempFolder folder;
-    FakeToolkit toolkit{folder.Str()};
+    PictureFolder() { std::filesystem::copy(KIVO_PIC_DIR, folder.Path() / "Pic"); }
+};
+
+struct ShownEditor {
+    PictureFolder pictures;
+    FakeToolkit toolkit{pictures.folder.Str()};
     SaveFileSystem files;
     FakeSystem system;
     Form1 editor{toolkit, files, system};
     ShownEditor() {
-        std::filesystem::copy(KIVO_PIC_DIR, folder.Path() / "Pic");
         editor.show();
         (void)QTest::qWaitForWindowExposed(&editor);
     }

@@ -13,10 +13,12 @@ void LevelGrid::PutInitialLevel() {
         }
 }
 
-std::size_t LevelGrid::Index(int row, int column) {
-    if (row < kFirstRow || row > kLastRow || column < 0 || column > kLastColumn)
-        throw std::out_of_range("no cell at row " + std::to_string(row) + ", column " + std::to_string(column));
-    return static_cast<std::size_t>(row - kFirstRow) * kColumns + static_cast<std::size_t>(column);
+void LevelGrid::NoSuchCell(int row, int column) {
+    std::string message = "no cell at row ";
+    message += std::to_string(row);
+    message += ", column ";
+    message += std::to_string(column);
+    throw std::out_of_range(message);
 }
 
 }  // namespace kivo

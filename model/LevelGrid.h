@@ -27,7 +27,11 @@ public:
     friend bool operator==(const LevelGrid&, const LevelGrid&) = default;
 
 private:
-    static std::size_t Index(int row, int column);
+    static std::size_t Index(int row, int column) {
+        if (row < kFirstRow || row > kLastRow || column < 0 || column > kLastColumn) NoSuchCell(row, column);
+        return static_cast<std::size_t>(row - kFirstRow) * kColumns + static_cast<std::size_t>(column);
+    }
+    [[noreturn]] static void NoSuchCell(int row, int column);
     std::array<TileCode, std::size_t{kRows} * kColumns> cells_{};
 };
 

@@ -68,9 +68,13 @@ TEST_F(EditorStart, GeometryInPixelsOfFifteenTwips) {
     EXPECT_EQ(board->geometry(), QRect(8, 8, 449, 313));
     EXPECT_EQ(tiles->title(), "Tiles");
     EXPECT_EQ(tiles->geometry(), QRect(464, 16, 73, 273));
-    EXPECT_EQ(editor->Cell(1, 0)->geometry(), QRect(8, 16, 25, 25));
-    EXPECT_EQ(editor->Cell(12, 17)->geometry(), QRect(416, 280, 25, 25));
-    EXPECT_EQ(editor->Cell(2, 1)->geometry().topLeft(), QPoint(32, 40));  // neighbours overlap by one pixel
+    const auto inBoard = [board](const QWidget* cell) { return QRect(cell->mapTo(board, QPoint()), cell->size()); };
+    EXPECT_EQ(inBoard(editor->Cell(1, 0)), QRect(8, 16, 25, 25));
+    EXPECT_EQ(inBoard(editor->Cell(12, 17)), QRect(416, 280, 25, 25));
+    EXPECT_EQ(inBoard(editor->Cell(2, 1)).topLeft(), QPoint(32, 40));  // neighbours overlap by one pixel
+    EXPECT_EQ(board->childAt(32, 40), editor->Cell(2, 1));
+    EXPECT_EQ(board->childAt(32, 64), editor->Cell(3, 1)) << "a lower row covers the bottom edge of the row above";
+    EXPECT_EQ(board->childAt(56, 40), editor->Cell(2, 2)) << "a right neighbour covers the right edge";
     EXPECT_EQ(editor->Cell(5, 3)->objectName(), "Board5");
     EXPECT_EQ(editor->Cell(5, 3)->property("index").toInt(), 3);
     EXPECT_EQ(editor->Slot(kBlankSlot)->geometry(), QRect(8, 16, 25, 25));

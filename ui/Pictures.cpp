@@ -1,22 +1,66 @@
 #include "Pictures.h"
 
-#include <QImageReader>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include "BmpPicture.h"
 
 namespace kivo {
+
+namespace {
+// The whole file, or nothing and the system's reason. An unbuffered C stream opens and reads it
+// in four calls to the system; Qt's file class first asks twice more about the file.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string& reason) {
+#ifdef _WIN32
+    std::FILE* file = _wfopen(std::filesystem::path(std::u8string(path.begin(), path.end())).c_str(), L"rb");
+#else
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+#endif
+    if (file == nullptr) {
+        reason = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    std::string bytes;
+    char chunk[4096];
+    while (std::feof(file) == 0 && std::ferror(file) == 0)
+        bytes.append(chunk, std::fread(chunk, 1, sizeof chunk, file));
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (!failed) return bytes;
+    reason = std::strerror(error);
+    return std::nullopt;
+}
+
+QImage DecodePicture(const std::string& bytes) {
+    const std::optional<BmpPixels> bmp = DecodeBmp24(bytes);
+    if (!bmp) return QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    QImage image(bmp->width, bmp->height, QImage::Format_RGB32);
+    const std::size_t rowBytes = static_cast<std::size_t>(bmp->width) * sizeof(std::uint32_t);
+    for (int row = 0; row < bmp->height; ++row)
+        std::memcpy(image.scanLine(row), bmp->rgb.data() + static_cast<std::size_t>(row) * bmp->width, rowBytes);
+    return image;
+}
+}  // namespace
 
 QPixmap BuiltInPicture(std::string_view pictureName) {
     return QPixmap(QStringLiteral(":/builtin/%1.BMP").arg(QString::fromUtf8(pictureName.data(), pictureName.size())));
 }
 
+// Read afresh at every call; QPixmap(path) would serve a cached copy.
 QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName) {
-    // QImageReader rather than QPixmap(path): QPixmap would serve a cached copy.
-    QImageReader reader(QString::fromStdString(path));
-    const QImage image = reader.read();
-    if (!image.isNull()) return QPixmap::fromImage(image);
+    std::string reason;
+    if (const std::optional<std::string> bytes = ReadWholeFile(path, reason)) {
+        const QImage image = DecodePicture(*bytes);
+        if (!image.isNull()) return QPixmap::fromImage(image);
+        reason = "not a picture this program can read";
+    }
     std::fprintf(stderr, "KIVO: cannot read the picture %s (%s); showing the built-in %.*s picture\n", path.c_str(),
-                 reader.errorString().toLocal8Bit().constData(), static_cast<int>(pictureName.size()),
-                 pictureName.data());
+                 reason.c_str(), static_cast<int>(pictureName.size()), pictureName.data());
     return BuiltInPicture(pictureName);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Geometry.h"
 #include "Palette.h"
+#include "PictureButton.h"
 #include "Pictures.h"
 
 namespace kivo {
@@ -25,25 +26,32 @@ void DescribeCell(QPushButton* cell, std::string_view pictureName) {
     cell->setAccessibleName(text);
 }
 
+// Each row of buttons sits in a strip of its own inside the frame, so that Qt, finding out which
+// neighbours overlap a button it repaints, looks at that row, not at all 216 buttons. A strip is
+// one pitch high, cutting off the bottom pixel row that the next row's buttons cover anyway, so
+// strips never overlap. The strips paint nothing; the buttons cover them.
 BoardCells BuildBoard(QWidget* client) {
     auto* frame = new QGroupBox(QStringLiteral("Board"), client);
     frame->setObjectName("Frame2");
     frame->setGeometry(TwipsRect(120, 120, 6735, 4695));
     const QPixmap blank = BuiltInPicture("blank");
     BoardCells cells{};
-    for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row)
+    for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row) {
+        const int height = row == LevelGrid::kLastRow ? kButtonTwips : kBoardPitchTwips;
+        auto* strip = new QWidget(frame);
+        strip->setGeometry(TwipsRect(120, 240 + kBoardPitchTwips * (row - 1),
+                                     kBoardPitchTwips * LevelGrid::kLastColumn + kButtonTwips, height));
         for (int column = 0; column <= LevelGrid::kLastColumn; ++column) {
-            auto* cell = new QPushButton(frame);
+            auto* cell = new PictureButton(strip);
             cell->setObjectName(QStringLiteral("Board%1").arg(row));
             cell->setProperty("row", row);
             cell->setProperty("column", column);
             cell->setProperty("index", column);
-            SetUpPictureButton(cell, blank,
-                               TwipsRect(120 + kBoardPitchTwips * column, 240 + kBoardPitchTwips * (row - 1),
-                                         kButtonTwips, kButtonTwips));
+            SetUpPictureButton(cell, blank, TwipsRect(kBoardPitchTwips * column, 0, kButtonTwips, kButtonTwips));
             DescribeCell(cell, "blank");
             cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] = cell;
         }
+    }
     return cells;
 }
 
@@ -56,7 +64,7 @@ QButtonGroup* BuildPalette(QWidget* client, QPoint frameTwips) {
     const Palette start;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const TileInfo& tile = SlotInfo(slot);
-        auto* button = new QPushButton(frame);
+        auto* button = new PictureButton(frame);
         button->setObjectName("Tile");
         button->setProperty("index", slot);
         button->setCheckable(true);

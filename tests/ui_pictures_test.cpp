@@ -1,0 +1,220 @@
+// Tile pictures from their files, and how a picture button draws them.
+#include <QBuffer>
+#include <QGroupBox>
+#include <QTest>
+
+#include "BmpPicture.h"
+#include "EditorFixture.h"
+#include "PictureButton.h"
+
+namespace kivo::testing_support {
+namespace {
+
+// Four pixels of different colours in two rows of two, each row padded from 6 to 8 bytes.
+std::string TwoByTwoBmp(bool topRowFirst) {
+    std::string bytes = ReadBytes(std::filesystem::path(KIVO_PIC_DIR) / "dirt.BMP").substr(0, 54);
+    const auto put = [&bytes](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xff);
+    };
+    put(2, 54 + 16);
+    put(18, 2);
+    put(22, topRowFirst ? static_cast<std::uint32_t>(-2) : 2u);
+    put(34, 16);
+    const std::string top = std::string(
+        "\x00\x00\xff"
+        "\x00\xff\x00"
+        "\x00\x00",
+        8);  // red, green
+    const std::string bottom = std::string(
+        "\xff\x00\x00"
+        "\xff\xff\xff"
+        "\x00\x00",
+        8);  // blue, white
+    return bytes + (topRowFirst ? top + bottom : bottom + top);
+}
+
+std::string QtEncoded(const QImage& image, const char* format) {
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return encoded.toStdString();
+}
+
+QImage AsImage(const BmpPixels& pixels) {
+    QImage image(pixels.width, pixels.height, QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            image.setPixel(x, y, pixels.rgb[static_cast<std::size_t>(y) * pixels.width + x]);
+    return image;
+}
+
+TEST(BmpPicture, ShippedPicturesDecodeAsQtReadsThem) {
+    for (const TileInfo& tile : kCatalogue) {
+        const std::filesystem::path path = std::filesystem::path(KIVO_PIC_DIR) / (std::string(tile.picture) + ".BMP");
+        SCOPED_TRACE(path.string());
+        const std::optional<BmpPixels> pixels = DecodeBmp24(ReadBytes(path));
+        ASSERT_TRUE(pixels.has_value());
+        EXPECT_EQ(AsImage(*pixels),
+                  QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+TEST(BmpPicture, RowOrderAndRowPadding) {
+    for (bool topRowFirst : {false, true}) {
+        SCOPED_TRACE(topRowFirst ? "top row first" : "bottom row first");
+        const std::optional<BmpPixels> pixels = DecodeBmp24(TwoByTwoBmp(topRowFirst));
+        ASSERT_TRUE(pixels.has_value());
+        EXPECT_EQ(pixels->width, 2);
+        EXPECT_EQ(pixels->height, 2);
+        EXPECT_EQ(pixels->rgb, (std::vector<std::uint32_t>{0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff}));
+    }
+    QImage stripes(3, 5, QImage::Format_RGB32);  // 9 bytes a row, padded to 12
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 3; ++x) stripes.setPixel(x, y, qRgb(40 * x, 50 * y, 7));
+    const std::string odd = QtEncoded(stripes, "BMP");
+    ASSERT_TRUE(DecodeBmp24(odd).has_value());
+    EXPECT_EQ(AsImage(*DecodeBmp24(odd)), stripes);
+}
+
+TEST(BmpPicture, AnythingButAWholeUncompressed24BitBitmapIsLeftAlone) {
+    const std::string good = TwoByTwoBmp(false);
+    const auto with = [&good](std::size_t at, char byte) {
+        std::string bytes = good;
+        bytes[at] = byte;
+        return bytes;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"header only", good.substr(0, 54)},
+        {"last row cut short", good.substr(0, good.size() - 1)},
+        {"not BM", with(0, 'X')},
+        {"8 bits a pixel", with(28, 8)},
+        {"run-length compressed", with(30, 1)},
+        {"no width", with(18, 0)},
+        {"negative width", with(21, '\x80')},
+        {"no height", with(22, 0)},
+        {"huge height", with(24, 1)},
+        {"pixels said to start inside the header", with(10, 20)},
+        {"pixels said to start past the end", with(11, 1)},
+        {"info header too small", with(14, 12)},
+    };
+    for (const auto& [what, bytes] : cases) EXPECT_FALSE(DecodeBmp24(bytes).has_value()) << what;
+}
+
+using PictureFiles = EditorFixture;
+
+TEST_F(PictureFiles, OtherPictureFormsAreStillRead) {
+    QImage indexed(kPictureSize, kPictureSize, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 0)});
+    indexed.fill(1);
+    WriteBytes(PicturePath("rock"), QtEncoded(indexed, "BMP"));               // 8-bit BMP
+    WriteBytes(PicturePath("ball"), QtEncoded(Plain(qRgb(1, 2, 3)), "PNG"));  // PNG under a BMP name
+    Start();
+    EXPECT_EQ(Shown(editor->Slot(13)), Plain(qRgb(200, 100, 0)));
+    EXPECT_EQ(Shown(editor->Slot(0)), Plain(qRgb(1, 2, 3)));
+}
+
+TEST_F(PictureFiles, AFolderInPlaceOfAPictureIsReportedAndStoodInFor) {
+    std::filesystem::remove(PicturePath("dirt"));
+    std::filesystem::create_directory(PicturePath("dirt"));
+    testing::internal::CaptureStderr();
+    Start();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Shown(editor->Slot(2)), BuiltIn("dirt"));
+    EXPECT_NE(errors.find(PicturePath("dirt").string()), std::string::npos) << errors;
+}
+
+// The colour at a point of what the button shows on screen.
+QRgb Pixel(QWidget* widget, int x, int y) { return widget->grab().toImage().pixel(x, y); }
+
+class PictureButtonLook : public testing::Test {
+protected:
+    QWidget window;
+    PictureButton* button = new PictureButton(&window);
+    const QRgb red = qRgb(255, 0, 0);
+    void SetUp() override {
+        button->setGeometry(0, 0, 25, 25);
+        button->setIconSize({kPictureSize, kPictureSize});
+        button->setIcon(QPixmap::fromImage(Plain(red)));
+        button->setFocusPolicy(Qt::NoFocus);  // the focus test gives it back
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    QRgb Colour(QPalette::ColorRole role) const { return button->palette().color(role).rgb(); }
+};
+
+TEST_F(PictureButtonLook, RaisedWithThePictureCentred) {
+    EXPECT_EQ(Pixel(button, 0, 0), Colour(QPalette::Light));
+    EXPECT_EQ(Pixel(button, 24, 24), Colour(QPalette::Shadow));
+    EXPECT_EQ(Pixel(button, 23, 23), Colour(QPalette::Dark));
+    for (const QPoint corner : {QPoint(2, 2), QPoint(21, 2), QPoint(2, 21), QPoint(21, 21)})
+        EXPECT_EQ(Pixel(button, corner.x(), corner.y()), red) << corner.x() << "," << corner.y();
+    EXPECT_EQ(Pixel(button, 22, 22), Colour(QPalette::Button));
+}
+
+TEST_F(PictureButtonLook, SunkenWithThePictureMovedWhileDownOrChecked) {
+    for (const char* state : {"down", "checked"}) {
+        SCOPED_TRACE(state);
+        button->setCheckable(std::string_view(state) == "checked");
+        button->setDown(std::string_view(state) == "down");
+        button->setChecked(std::string_view(state) == "checked");
+        EXPECT_EQ(Pixel(button, 0, 0), Colour(QPalette::Shadow));
+        EXPECT_EQ(Pixel(button, 24, 24), Colour(QPalette::Light));
+        EXPECT_EQ(Pixel(button, 2, 2), Colour(QPalette::Button));
+        EXPECT_EQ(Pixel(button, 22, 22), red);
+        button->setDown(false);
+        button->setChecked(false);
+    }
+}
+
+TEST_F(PictureButtonLook, FocusIsMarkedAndADisabledPictureIsGreyed) {
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
+    EXPECT_EQ(Pixel(button, 1, 12), Colour(QPalette::Highlight)) << "the inner edge marks the focus";
+    EXPECT_EQ(Pixel(button, 23, 12), Colour(QPalette::Highlight));
+    EXPECT_EQ(Pixel(button, 2, 12), red);
+    button->clearFocus();
+    button->setEnabled(false);
+    EXPECT_NE(Pixel(button, 12, 12), red);
+    button->setEnabled(true);
+    button->setIcon(QPixmap::fromImage(Plain(qRgb(0, 0, 255))));
+    EXPECT_EQ(Pixel(button, 12, 12), qRgb(0, 0, 255)) << "a new icon is drawn, not the one kept from before";
+}
+
+// Counts the paint events a set of widgets receive.
+class PaintCounter : public QObject {
+public:
+    std::map<const QObject*, int> paints;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints[watched];
+        return false;
+    }
+};
+
+using BoardRepaint = EditorFixture;
+
+TEST_F(BoardRepaint, AClickRepaintsTheCellAloneNotTheFrameOrItsNeighbours) {
+    Start();
+    ChooseSlot(2);
+    ClickCell(5, 5);
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    auto* board = editor->findChild<QGroupBox*>("Frame2");
+    QWidget* const neighbours[] = {editor->Cell(5, 6), editor->Cell(7, 6), editor->Cell(6, 5), editor->Cell(6, 7)};
+    QWidget* watched[] = {editor.get(), board, editor->Cell(6, 6), editor->Cell(5, 5)};
+    for (QWidget* widget : watched) widget->installEventFilter(&counter);
+    for (QWidget* widget : neighbours) widget->installEventFilter(&counter);
+    ClickCell(6, 6);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(editor->Cell(6, 6)), Plain(FileColour("dirt")));
+    EXPECT_GE(counter.paints[editor->Cell(6, 6)], 1);
+    EXPECT_GE(counter.paints[editor->Cell(5, 5)], 1) << "the cell that lost the focus";
+    EXPECT_EQ(counter.paints[editor.get()], 0);
+    EXPECT_EQ(counter.paints[board], 0);
+    for (QWidget* neighbour : neighbours) EXPECT_EQ(counter.paints[neighbour], 0) << neighbour->toolTip().toStdString();
+}
+
+}  // namespace
+}  // namespace kivo::testing_support
