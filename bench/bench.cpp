@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "../tests/FakeSystem.h"
 #include "../tests/FakeToolkit.h"
@@ -35,28 +37,58 @@ using namespace kivo::testing_support;
 std::string gDriver;  // the start-up driver beside this program
 std::map<std::string, double> gPeakKiB;
 
-// Runs the driver as a whole process; returns its wall time and records its peak memory.
-double RunDriver(const std::string& label, bool floor) {
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// An operation of the editor and its floor timed in turn, pair by pair, the order swapped every
+// pair, so that both see the same machine however its speed drifts. The ratio quoted is the
+// median of the pairs' ratios.
+struct Pairs {
+    std::vector<double> editor, floor;
+};
+std::map<std::string, Pairs> gPairs;
+
+template <typename Editor, typename Floor>
+void TimePairs(benchmark::State& state, const std::string& name, Editor editor, Floor floor) {
+    Pairs& pairs = gPairs[name];
+    bool editorFirst = true;
+    for (auto _ : state) {
+        double editorSeconds = 0, floorSeconds = 0;
+        for (int half = 0; half < 2; ++half) {
+            const bool runEditor = (half == 0) == editorFirst;
+            const Clock::time_point start = Clock::now();
+            runEditor ? editor() : floor();
+            (runEditor ? editorSeconds : floorSeconds) = Seconds(start);
+        }
+        pairs.editor.push_back(editorSeconds);
+        pairs.floor.push_back(floorSeconds);
+        state.SetIterationTime(editorSeconds + floorSeconds);
+        editorFirst = !editorFirst;
+    }
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Runs the driver as a whole process and records its peak memory.
+void RunDriver(const std::string& label, bool floor) {
     char* argv[] = {const_cast<char*>(gDriver.c_str()), const_cast<char*>(floor ? "--floor" : "--editor"), nullptr};
-    const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    if (posix_spawn(&child, gDriver.c_str(), nullptr, nullptr, argv, environ) != 0) return 0;
+    if (posix_spawn(&child, gDriver.c_str(), nullptr, nullptr, argv, environ) != 0) return;
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     gPeakKiB[label] = std::max(gPeakKiB[label], static_cast<double>(usage.ru_maxrss));
-    return seconds;
 }
 
-void StartupEditor(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(RunDriver("editor", false));
+void StartUp(benchmark::State& state) {
+    TimePairs(
+        state, "start-up", [] { RunDriver("editor", false); }, [] { RunDriver("floor", true); });
 }
-void StartupFloor(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(RunDriver("floor", true));
-}
-BENCHMARK(StartupEditor)->UseManualTime()->Iterations(10)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(StartupFloor)->UseManualTime()->Iterations(10)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUp)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // A program folder with the shipped pictures, made before the editor so that its start-up
 // reads them from there.
@@ -77,26 +109,30 @@ struct ShownEditor {
     }
 };
 
-void ClickEditorCell(benchmark::State& state) {
+// A cell of rows 2 to 11 and columns 1 to 16 with dirt selected: every click places the tile,
+// reads its picture file and repaints the cell.
+void BoardClick(benchmark::State& state) {
     ShownEditor shown;
     QTest::mouseClick(shown.editor.Slot(2), Qt::LeftButton);
-    int i = 0;
-    for (auto _ : state) {
-        QTest::mouseClick(shown.editor.Cell(2 + i % 10, 1 + i % 16), Qt::LeftButton);
-        ++i;
-    }
-}
-void ClickPlainButton(benchmark::State& state) {
     QPushButton button;
     QObject::connect(&button, &QPushButton::clicked, [] {});
     button.resize(25, 25);
     button.show();
     (void)QTest::qWaitForWindowExposed(&button);
-    for (auto _ : state) QTest::mouseClick(&button, Qt::LeftButton);
+    int i = 0;
+    TimePairs(
+        state, "board click",
+        [&] {
+            QTest::mouseClick(shown.editor.Cell(2 + i % 10, 1 + i % 16), Qt::LeftButton);
+            ++i;
+        },
+        [&] { QTest::mouseClick(&button, Qt::LeftButton); });
 }
+BENCHMARK(BoardClick)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
 // The click's two halves: its handler alone (rules, picture file, new icon), and the press and
 // release of a button in the editor's window with no handler behind it (row 1).
-void ClickEditorCellProgrammatic(benchmark::State& state) {
+void ClickHandlerAlone(benchmark::State& state) {
     ShownEditor shown;
     QTest::mouseClick(shown.editor.Slot(2), Qt::LeftButton);
     int i = 0;
@@ -105,7 +141,7 @@ void ClickEditorCellProgrammatic(benchmark::State& state) {
         ++i;
     }
 }
-void ClickEditorRowOne(benchmark::State& state) {
+void ClickWithoutHandler(benchmark::State& state) {
     ShownEditor shown;
     int i = 0;
     for (auto _ : state) {
@@ -113,10 +149,8 @@ void ClickEditorRowOne(benchmark::State& state) {
         ++i;
     }
 }
-BENCHMARK(ClickEditorCellProgrammatic)->Repetitions(3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ClickEditorRowOne)->Repetitions(3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ClickEditorCell)->Repetitions(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ClickPlainButton)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClickHandlerAlone)->Repetitions(3)->ReportAggregatesOnly()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClickWithoutHandler)->Repetitions(3)->ReportAggregatesOnly()->Unit(benchmark::kMicrosecond);
 
 LevelGrid FullBoard() {
     LevelGrid grid;
@@ -125,29 +159,28 @@ LevelGrid FullBoard() {
     return grid;
 }
 
+// Save to Disk of a full board beside the same bytes written, flushed and renamed by hand, each
+// into a folder of its own that keeps its file from one save to the next.
 void SaveToDiskFullBoard(benchmark::State& state) {
-    TempFolder folder;
-    FakeToolkit toolkit(folder.Str());
+    TempFolder editorFolder, floorFolder;
+    FakeToolkit toolkit(editorFolder.Str());
     SaveFileSystem files;
     const LevelGrid grid = FullBoard();
-    for (auto _ : state) SaveToDisk(grid, toolkit, files);
-}
-void PlainWriteFlushRename(benchmark::State& state) {
-    TempFolder folder;
     MemoryText text;
-    WriteLevelText(FullBoard(), text);
-    const std::string temp = (folder.Path() / "Created Levels.tmp").string();
-    const std::string target = (folder.Path() / "Created Levels").string();
-    for (auto _ : state) {
-        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        benchmark::DoNotOptimize(write(fd, text.Text().data(), text.Text().size()));
-        fsync(fd);
-        close(fd);
-        std::rename(temp.c_str(), target.c_str());
-    }
+    WriteLevelText(grid, text);
+    const std::string temp = (floorFolder.Path() / "Created Levels.tmp").string();
+    const std::string target = (floorFolder.Path() / "Created Levels").string();
+    TimePairs(
+        state, "save to disk", [&] { SaveToDisk(grid, toolkit, files); },
+        [&] {
+            const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            benchmark::DoNotOptimize(write(fd, text.Text().data(), text.Text().size()));
+            fsync(fd);
+            close(fd);
+            std::rename(temp.c_str(), target.c_str());
+        });
 }
-BENCHMARK(SaveToDiskFullBoard)->Repetitions(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainWriteFlushRename)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveToDiskFullBoard)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 void ModelPlaceTile(benchmark::State& state) {
     LevelGrid grid;
@@ -167,17 +200,18 @@ void ModelWriteLevelText(benchmark::State& state) {
         benchmark::DoNotOptimize(text.Text().data());
     }
 }
-BENCHMARK(ModelPlaceTile)->Repetitions(5);
-BENCHMARK(ModelWriteLevelText)->Repetitions(5);
+BENCHMARK(ModelPlaceTile)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(ModelWriteLevelText)->Repetitions(3)->ReportAggregatesOnly();
 
-// Keeps the median of each benchmark for the ratios.
+// Keeps the median of each benchmark that repeats, in seconds.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> medians;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                medians[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -192,23 +226,31 @@ int main(int argc, char** argv) {
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto ratio = [&](const char* what, const char* a, const char* b, double target) {
-        if (!reporter.medians.count(a) || !reporter.medians.count(b)) return;
-        const double r = reporter.medians[a] / reporter.medians[b];
-        std::printf("%-26s %6.2f   target <= %.2f   %s\n", what, r, target, r <= target ? "ok" : "OVER");
+    std::printf(
+        "\nEach operation beside its floor, timed in turn pair by pair; medians, and the median of the ratios:\n");
+    const auto show = [](const char* name, double scale, const char* unit, double target) {
+        if (!gPairs.count(name)) return;
+        const Pairs& pairs = gPairs[name];
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < pairs.editor.size(); ++i) ratios.push_back(pairs.editor[i] / pairs.floor[i]);
+        const double ratio = Median(ratios);
+        std::printf("%-14s %9.1f %s beside %7.1f %s   ratio %5.2f   target <= %.2f   %s\n", name,
+                    Median(pairs.editor) * scale, unit, Median(pairs.floor) * scale, unit, ratio, target,
+                    ratio <= target ? "ok" : "OVER");
     };
-    std::printf("\nRatios of medians, measured side by side in this run:\n");
-    ratio("start-up / empty window", "StartupEditor", "StartupFloor", 1.5);
-    ratio("board click / plain click", "ClickEditorCell", "ClickPlainButton", 3.0);
-    ratio("save to disk / plain write", "SaveToDiskFullBoard", "PlainWriteFlushRename", 1.2);
+    show("start-up", 1e3, "ms", 1.5);
+    show("board click", 1e6, "us", 3.0);
+    show("save to disk", 1e6, "us", 1.2);
     if (gPeakKiB.count("editor") && gPeakKiB.count("floor")) {
         const double r = gPeakKiB["editor"] / gPeakKiB["floor"];
-        std::printf("%-26s %6.2f   target <= %.2f   %s   (%.1f MiB beside %.1f MiB)\n", "peak memory / empty window", r,
-                    1.25, r <= 1.25 ? "ok" : "OVER", gPeakKiB["editor"] / 1024, gPeakKiB["floor"] / 1024);
+        std::printf("%-14s %9.1f MiB beside %6.1f MiB   ratio %5.2f   target <= %.2f   %s\n", "peak memory",
+                    gPeakKiB["editor"] / 1024, gPeakKiB["floor"] / 1024, r, 1.25, r <= 1.25 ? "ok" : "OVER");
     }
-    std::printf("board click: handler alone %.1f us, press and release without a handler %.1f us\n",
-                reporter.medians["ClickEditorCellProgrammatic"] / 1000, reporter.medians["ClickEditorRowOne"] / 1000);
-    std::printf("model: PlaceTile %.0f ns a call, WriteLevelText %.0f ns a call\n", reporter.medians["ModelPlaceTile"],
-                reporter.medians["ModelWriteLevelText"]);
+    if (reporter.medians.count("ClickHandlerAlone") && reporter.medians.count("ClickWithoutHandler"))
+        std::printf("board click: its handler alone %.1f us; press and release of a row-1 cell, no handler, %.1f us\n",
+                    reporter.medians["ClickHandlerAlone"] * 1e6, reporter.medians["ClickWithoutHandler"] * 1e6);
+    if (reporter.medians.count("ModelPlaceTile") && reporter.medians.count("ModelWriteLevelText"))
+        std::printf("model: PlaceTile %.0f ns a call, WriteLevelText %.0f ns a call\n",
+                    reporter.medians["ModelPlaceTile"] * 1e9, reporter.medians["ModelWriteLevelText"] * 1e9);
     return 0;
 }

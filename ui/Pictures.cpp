@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 
+#include <QFile>
+
 #include "BmpPicture.h"
 
 namespace kivo {
@@ -36,7 +38,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& r
     return std::nullopt;
 }
 
-QImage DecodePicture(const std::string& bytes) {
+QImage DecodePicture(std::string_view bytes) {
     const std::optional<BmpPixels> bmp = DecodeBmp24(bytes);
     if (!bmp) return QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     QImage image(bmp->width, bmp->height, QImage::Format_RGB32);
@@ -48,7 +50,11 @@ QImage DecodePicture(const std::string& bytes) {
 }  // namespace
 
 QPixmap BuiltInPicture(std::string_view pictureName) {
-    return QPixmap(QStringLiteral(":/builtin/%1.BMP").arg(QString::fromUtf8(pictureName.data(), pictureName.size())));
+    QFile file(QStringLiteral(":/builtin/%1.BMP").arg(QString::fromUtf8(pictureName.data(), pictureName.size())));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    return QPixmap::fromImage(
+        DecodePicture(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 // Read afresh at every call; QPixmap(path) would serve a cached copy.
