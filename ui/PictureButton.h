@@ -1,7 +1,7 @@
 #pragma once
 // A push button in picture style: a plain face with the picture centred on it and a raised edge
 // that sinks while the button is held down or checked. It paints every pixel it covers, so a
-// click repaints the button and the neighbours that overlap it, never the frame behind them.
+// click repaints the button alone: not the frame behind it, nor the neighbours it overlaps.
 
 #include <QPixmap>
 #include <QPushButton>
