@@ -1,5 +1,6 @@
 // Thousands of random palette and board clicks on the shown editor, checked against a model of
 // the same clicks: the buttons must show what the board and palette hold after every click.
+#include <QScreen>
 #include <QTest>
 #include <random>
 #include <set>
@@ -38,8 +39,17 @@ protected:
                 out << "cell " << r << "," << c << " shows the wrong picture; ";
         };
         if (wholeBoard) {
+            // What reached the screen, not what the widgets would paint now: a repaint that was
+            // never made shows up here.
+            QCoreApplication::processEvents();
+            const QImage screen = editor->screen()->grabWindow(editor->winId()).toImage();
             for (int r = 1; r <= 12; ++r)
-                for (int c = 0; c <= 17; ++c) checkCell(r, c);
+                for (int c = 0; c <= 17; ++c) {
+                    checkCell(r, c);
+                    const QPoint centre = editor->Cell(r, c)->mapTo(editor.get(), QPoint(12, 12));
+                    if (screen.pixel(centre) != ExpectedPicture(r, c).pixel(10, 10))
+                        out << "cell " << r << "," << c << " is drawn with the wrong picture; ";
+                }
         } else if (row > 0) {
             checkCell(row, column);
         }
