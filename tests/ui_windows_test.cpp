@@ -223,6 +223,30 @@ TEST_F(HelpPages, LayoutTextsAndArrows) {
     EXPECT_EQ(form4->findChild<LineWidget*>("Line16")->From(), QPoint(200, 40));
 }
 
+// The system's font is wider than the one the pages were laid out for: a label grows downwards,
+// and where that would leave its page, its font shrinks, so no text is cut off either way.
+TEST_F(HelpPages, EveryLabelShowsAllItsTextInsideItsWindow) {
+    const auto check = [this](const char* name) {
+        QWidget* window = Page(name);
+        ASSERT_TRUE(window) << name;
+        const QWidget* client = window->findChild<QWidget*>("client");
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->wordWrap()) continue;
+            SCOPED_TRACE(std::string(name) + " " + label->objectName().toStdString());
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "text cut off";
+            EXPECT_LE(label->geometry().bottom(), client->height() - 1) << "runs past the bottom";
+        }
+    };
+    Menu("mnuHelpUse")->trigger();
+    check("Form2");
+    Click(Button("Form2", "Command2"));
+    check("Form3");
+    Click(Button("Form3", "Command3"));
+    check("Form4");
+    Menu("mnuAbout")->trigger();
+    check("frmAbout");
+}
+
 using AboutBox = Windows;
 
 TEST_F(AboutBox, LoadStepShowsTheToolkitsTitleAndVersion) {

@@ -26,8 +26,7 @@ inline QWidget* MakeClient(QWidget* window, int widthTwips, int heightTwips, QMe
     return client;
 }
 
-// A label wrapping its text at its width. Where the system's font needs more lines than the
-// layout's height holds, the label grows downwards rather than cutting the text off.
+// A label wrapping its text at its width.
 inline QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -37,7 +36,18 @@ inline QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text,
     return label;
 }
 
+// Where the system's font needs more lines than the layout's height holds, the label grows
+// downwards rather than cutting the text off; where growing would run past the bottom of the
+// window, its font gets smaller instead, down to 6 points.
 inline void GrowToFit(QLabel* label) {
+    constexpr double kSmallestPoints = 6, kStep = 0.5;
+    const int room = label->parentWidget() ? label->parentWidget()->height() - label->y() : label->height();
+    QFont font = label->font();
+    while (label->heightForWidth(label->width()) > std::max(label->height(), room) &&
+           font.pointSizeF() - kStep >= kSmallestPoints) {
+        font.setPointSizeF(font.pointSizeF() - kStep);
+        label->setFont(font);
+    }
     label->resize(label->width(), std::max(label->height(), label->heightForWidth(label->width())));
 }
 
