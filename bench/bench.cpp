@@ -20,7 +20,6 @@
 #include "../tests/FakeSystem.h"
 #include "../tests/FakeToolkit.h"
 #include "../tests/TempFolder.h"
-#include "BoardQueries.h"
 #include "Form1.h"
 #include "LevelFile.h"
 #include "LevelText.h"
@@ -37,9 +36,6 @@ using namespace kivo::testing_support;
 std::string gDriver;  // the start-up driver beside this program
 std::map<std::string, double> gPeakKiB;
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
 // An operation of the editor and its floor timed in turn, pair by pair, the order swapped every
 // pair, so that both see the same machine however its speed drifts. The ratio quoted is the
 // median of the pairs' ratios.
@@ -48,17 +44,25 @@ struct Pairs {
 };
 std::map<std::string, Pairs> gPairs;
 
+template <typename Operation>
+double SecondsOf(Operation& operation) {
+    const auto start = std::chrono::steady_clock::now();
+    operation();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 template <typename Editor, typename Floor>
 void TimePairs(benchmark::State& state, const std::string& name, Editor editor, Floor floor) {
     Pairs& pairs = gPairs[name];
     bool editorFirst = true;
     for (auto _ : state) {
         double editorSeconds = 0, floorSeconds = 0;
-        for (int half = 0; half < 2; ++half) {
-            const bool runEditor = (half == 0) == editorFirst;
-            const Clock::time_point start = Clock::now();
-            runEditor ? editor() : floor();
-            (runEditor ? editorSeconds : floorSeconds) = Seconds(start);
+        if (editorFirst) {
+            editorSeconds = SecondsOf(editor);
+            floorSeconds = SecondsOf(floor);
+        } else {
+            floorSeconds = SecondsOf(floor);
+            editorSeconds = SecondsOf(editor);
         }
         pairs.editor.push_back(editorSeconds);
         pairs.floor.push_back(floorSeconds);

@@ -41,12 +41,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& r
 QImage DecodePicture(std::string_view bytes) {
     const std::optional<BmpPixels> bmp = DecodeBmp24(bytes);
     if (!bmp) return QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    QImage image(bmp->width, bmp->height, QImage::Format_RGB32);
-    if (image.isNull()) return image;  // no memory for it
-    const std::size_t rowBytes = static_cast<std::size_t>(bmp->width) * sizeof(std::uint32_t);
-    for (int row = 0; row < bmp->height; ++row)
-        std::memcpy(image.scanLine(row), bmp->rgb.data() + static_cast<std::size_t>(row) * bmp->width, rowBytes);
-    return image;
+    // A view of the decoded pixels, copied so the image outlives them; null if memory runs out.
+    return QImage(reinterpret_cast<const uchar*>(bmp->rgb.data()), bmp->width, bmp->height,
+                  bmp->width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32)
+        .copy();
 }
 }  // namespace
 
