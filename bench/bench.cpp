@@ -17,14 +17,15 @@
 #include <map>
 #include <vector>
 
-#include "../tests/FakeSystem.h"
-#include "../tests/FakeToolkit.h"
-#include "../tests/TempFolder.h"
+#include "FakeSystem.h"
+#include "FakeToolkit.h"
 #include "Form1.h"
 #include "LevelFile.h"
 #include "LevelText.h"
+#include "NativePathStyle.h"
 #include "PlaceTile.h"
 #include "SaveCommands.h"
+#include "TempFolder.h"
 
 extern char** environ;
 
@@ -175,7 +176,7 @@ void SaveToDiskFullBoard(benchmark::State& state) {
     const std::string temp = (floorFolder.Path() / "Created Levels.tmp").string();
     const std::string target = (floorFolder.Path() / "Created Levels").string();
     TimePairs(
-        state, "save to disk", [&] { SaveToDisk(grid, toolkit, files); },
+        state, "save to disk", [&] { SaveToDisk(grid, toolkit, files, kNativePathStyle); },
         [&] {
             const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             benchmark::DoNotOptimize(write(fd, text.Text().data(), text.Text().size()));

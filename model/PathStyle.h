@@ -6,12 +6,6 @@ namespace kivo {
 
 enum class PathStyle { Windows, Posix };
 
-#ifdef _WIN32
-inline constexpr PathStyle kNativePathStyle = PathStyle::Windows;
-#else
-inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
-#endif
-
 constexpr char Separator(PathStyle style) { return style == PathStyle::Windows ? '\\' : '/'; }
 
 }  // namespace kivo

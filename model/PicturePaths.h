@@ -13,7 +13,7 @@ namespace kivo {
 
 class PicturePaths {
 public:
-    explicit PicturePaths(const std::string& programFolder, PathStyle style = kNativePathStyle);
+    explicit PicturePaths(const std::string& programFolder, PathStyle style);
 
     // The path of one of the sixteen picture names; throws std::out_of_range for any other name.
     const std::string& PathOf(std::string_view pictureName) const;

@@ -4,6 +4,7 @@
 
 #include "Geometry.h"
 #include "HelpPages.h"
+#include "NativePathStyle.h"
 #include "Pictures.h"
 #include "SaveCommands.h"
 #include "frmAbout.h"
@@ -11,7 +12,10 @@
 namespace kivo {
 
 Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
-    : toolkit_(toolkit), files_(files), paths_(toolkit.ProgramFolder()), windows_([&toolkit] { toolkit.End(); }) {
+    : toolkit_(toolkit),
+      files_(files),
+      paths_(toolkit.ProgramFolder(), kNativePathStyle),
+      windows_([&toolkit] { toolkit.End(); }) {
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("KIVO alpha"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -55,9 +59,9 @@ QMenuBar* Form1::BuildMenuBar() {
     QMenu* save = bar->addMenu(QStringLiteral("&Save"));
     save->setObjectName("mnuSaveDrop");
     connect(item(save->addAction(QStringLiteral("Save to &PSP")), "mnuSave"), &QAction::triggered, this,
-            [this] { SaveToPsp(grid_, toolkit_, files_); });
+            [this] { SaveToPsp(grid_, toolkit_, files_, kNativePathStyle); });
     connect(item(save->addAction(QStringLiteral("Save to &Disk")), "mnuSave2"), &QAction::triggered, this,
-            [this] { SaveToDisk(grid_, toolkit_, files_); });
+            [this] { SaveToDisk(grid_, toolkit_, files_, kNativePathStyle); });
 
     connect(item(bar->addAction(QStringLiteral("&Exit")), "mnuExit"), &QAction::triggered, this, &Form1::Exit);
 

@@ -8,17 +8,12 @@
 #include "LevelFile.h"
 #include "LevelText.h"
 #include "TempFolder.h"
+#include "TextOf.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
-
-std::string TextOf(const LevelGrid& grid) {
-    MemoryText text;
-    WriteLevelText(grid, text);
-    return text.Text();
-}
 
 const std::string kInner = "  {0,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,0},\r\n";
 const std::string kInitialLevel =

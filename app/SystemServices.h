@@ -1,13 +1,10 @@
 #pragma once
-// The About box's System Info command: find the Windows system information tool through the
-// registry and start it, or say that it is unavailable. The registry, the file test and starting
-// a program are services of the system, behind an interface of standard types.
+// What the System Info command needs of the system: the registry, a file test and starting a
+// program, behind an interface of standard types so the command runs over a scripted registry.
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-
-#include "Toolkit.h"
 
 namespace kivo {
 
@@ -43,15 +40,5 @@ class RegistryError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-inline constexpr const char* kSysInfoUnavailable = "System Information Is Unavailable At This Time";
-
-// Reads one value as text into `value`; true when it was read. A value of another type than text
-// or number leaves `value` as it was. Throws RegistryError for a value with no data.
-bool GetKeyValue(SystemServices& system, RegistryRoot root, const std::string& keyPath, const std::string& valueName,
-                 std::string& value);
-
-// Starts the system information tool, or shows the one message if anything goes wrong.
-void StartSysInfo(SystemServices& system, Toolkit& toolkit);
 
 }  // namespace kivo

@@ -12,12 +12,12 @@ namespace kivo {
 
 // The game's level file below the memory stick: on Windows the answer is the drive letter, on
 // other systems the folder the stick is mounted on. The answer is used exactly as typed.
-std::string PspLevelPath(const std::string& answer, PathStyle style = kNativePathStyle);
-std::string DiskLevelPath(const std::string& programFolder, PathStyle style = kNativePathStyle);
+std::string PspLevelPath(const std::string& answer, PathStyle style);
+std::string DiskLevelPath(const std::string& programFolder, PathStyle style);
 
 // Asks for the drive, warns about the "lvl5" folder and writes the level there.
-void SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style = kNativePathStyle);
+void SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style);
 // Writes the level to "Created Levels" in the program's folder without asking anything.
-void SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style = kNativePathStyle);
+void SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style);
 
 }  // namespace kivo

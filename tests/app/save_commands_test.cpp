@@ -1,0 +1,98 @@
+// The two save commands with scripted answers: what they ask and where they write.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "FakeToolkit.h"
+#include "SaveBoxes.h"
+#include "SaveCommands.h"
+
+using namespace kivo;
+using namespace kivo::testing_support;
+
+namespace {
+
+// Records the paths asked for and keeps each file's text in memory.
+class RecordingFileSystem final : public FileSystem {
+public:
+    std::unique_ptr<TextFile> CreateTextFile(const std::string& path) override {
+        paths.push_back(path);
+        return std::make_unique<File>(files[path]);
+    }
+    std::vector<std::string> paths;
+    std::map<std::string, std::string> files;
+
+private:
+    struct File final : TextFile {
+        explicit File(std::string& target) : target(target) {}
+        void write(std::string_view text) override { buffer.write(text); }
+        void Writeline(std::string_view text) override { buffer.Writeline(text); }
+        void WriteBlankLines(int count) override { buffer.WriteBlankLines(count); }
+        void Close() override { target = buffer.Text(); }
+        std::string& target;
+        MemoryText buffer;
+    };
+};
+
+TEST(PspPath, AnswerIsUsedExactlyAsTyped) {
+    const char* tail = ":\\PSP\\Game\\luaplayer\\Applications\\pellmar\\levels\\lvl5\\lvl.x";
+    for (std::string answer :
+         {"E", "e", "E:", " E", "Just enter the letter of the drive. Not x:\\ , where x is the drive letter!"})
+        EXPECT_EQ(PspLevelPath(answer, PathStyle::Windows), answer + tail);
+    EXPECT_EQ(PspLevelPath("/media/alice/PSP", PathStyle::Posix),
+              "/media/alice/PSP/PSP/Game/luaplayer/Applications/pellmar/levels/lvl5/lvl.x");
+    EXPECT_EQ(DiskLevelPath("C:\\Editor", PathStyle::Windows), "C:\\Editor\\Created Levels");
+    EXPECT_EQ(DiskLevelPath("/opt/kivo", PathStyle::Posix), "/opt/kivo/Created Levels");
+}
+
+struct PspCase {
+    const char* name;
+    std::string answer;  // FakeToolkit::kConfirmHint confirms the hint unchanged
+    bool accepted;
+};
+
+void PrintTo(const PspCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveToPspAnswers : public testing::TestWithParam<PspCase> {};
+
+TEST_P(SaveToPspAnswers, BoxesInOrderAndThePathWritten) {
+    const PspCase& c = GetParam();
+    FakeToolkit toolkit;
+    toolkit.answers = {c.answer};
+    RecordingFileSystem files;
+    const LevelGrid grid;
+    SaveToPsp(grid, toolkit, files, PathStyle::Windows);
+
+    if (c.accepted) {
+        EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kDriveQuestion, kNote}));
+        const std::string path = c.answer + ":\\PSP\\Game\\luaplayer\\Applications\\pellmar\\levels\\lvl5\\lvl.x";
+        EXPECT_EQ(files.paths, std::vector<std::string>{path});
+        EXPECT_EQ(files.files[path], TextOf(grid));
+    } else {
+        EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kDriveQuestion, kNoDrive}));
+        EXPECT_TRUE(files.paths.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SaveToPspAnswers,
+    testing::Values(PspCase{"Cancel", "", false}, PspCase{"UnchangedHint", FakeToolkit::kConfirmHint, false},
+                    PspCase{"HintInLowerCase",
+                            "just enter the letter of the drive. Not x:\\ , where x is the drive letter.", true},
+                    PspCase{"HintWithOneCharacterChanged",
+                            "Just enter the letter of the drive. Not y:\\ , where x is the drive letter.", true},
+                    PspCase{"UpperCaseLetter", "E", true}, PspCase{"LowerCaseLetter", "e", true},
+                    PspCase{"LetterAndColon", "E:", true}, PspCase{"LeadingSpace", " E", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaveToPsp, EachSaveAsksAgain) {
+    FakeToolkit toolkit;
+    toolkit.answers = {"F", FakeToolkit::kConfirmHint};
+    RecordingFileSystem files;
+    SaveToPsp(LevelGrid{}, toolkit, files, PathStyle::Windows);
+    SaveToPsp(LevelGrid{}, toolkit, files, PathStyle::Windows);
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kDriveQuestion, kNote, kDriveQuestion, kNoDrive}));
+    EXPECT_EQ(files.paths.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Saving through the real file system: where the level lands and what a failed save leaves behind.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <csignal>
+
+#include "FakeToolkit.h"
+#include "LevelFile.h"
+#include "NativePathStyle.h"
+#include "PlaceTile.h"
+#include "SaveBoxes.h"
+#include "SaveCommands.h"
+#include "TempFolder.h"
+
+using namespace kivo;
+using namespace kivo::testing_support;
+
+namespace {
+
+// A PSP mounted at a folder, with the game's folders made down to "lvl5".
+struct MountedPsp {
+    TempFolder mount;
+    std::filesystem::path levels = mount.Path() / "PSP/Game/luaplayer/Applications/pellmar/levels";
+    std::filesystem::path file = levels / "lvl5/lvl.x";
+};
+
+TEST(SaveToPsp, WritesTheLevelBelowTheMountFolder) {
+    MountedPsp psp;
+    std::filesystem::create_directories(psp.file.parent_path());
+    FakeToolkit toolkit;
+    toolkit.answers = {psp.mount.Str()};
+    SaveFileSystem files;
+    LevelGrid grid;
+    Palette palette;
+    palette.Select(kPlayerSlot);
+    PlaceTile(grid, palette, 4, 4);
+    SaveToPsp(grid, toolkit, files, kNativePathStyle);
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kDriveQuestion, kNote}));
+    EXPECT_EQ(ReadBytes(psp.file), TextOf(grid));
+}
+
+TEST(SaveToPsp, MissingLvl5FolderIsReportedWithThePath) {
+    MountedPsp psp;
+    std::filesystem::create_directories(psp.levels);
+    FakeToolkit toolkit;
+    toolkit.answers = {psp.mount.Str()};
+    SaveFileSystem files;
+    SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle);
+    ASSERT_EQ(toolkit.boxes.size(), 3u);
+    EXPECT_EQ(toolkit.boxes[1], kNote);
+    const Box& error = toolkit.boxes[2];
+    EXPECT_EQ(error.title, "Save Error");
+    EXPECT_NE(error.prompt.find("\"" + psp.file.string() + "\""), std::string::npos) << error.prompt;
+    EXPECT_FALSE(std::filesystem::exists(psp.file.parent_path()));  // no folder made
+}
+
+TEST(SaveToDisk, WritesCreatedLevelsBesideTheProgramAndShowsNothing) {
+    TempFolder folder;
+    FakeToolkit toolkit(folder.Str());
+    SaveFileSystem files;
+    const auto target = folder.Path() / "Created Levels";
+    WriteBytes(target, std::string(2000, 'x'));  // a longer earlier file is replaced, not appended to
+    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    EXPECT_TRUE(toolkit.boxes.empty());
+    EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
+
+    LevelGrid changed;
+    changed.Set(6, 6, 53);
+    SaveToDisk(changed, toolkit, files, kNativePathStyle);
+    EXPECT_EQ(ReadBytes(target), TextOf(changed));
+}
+
+TEST(SaveCommands, BothWriteTheSameBytes) {
+    TempFolder folder;
+    MountedPsp psp;
+    std::filesystem::create_directories(psp.file.parent_path());
+    FakeToolkit toolkit(folder.Str());
+    toolkit.answers = {psp.mount.Str()};
+    SaveFileSystem files;
+    LevelGrid grid;
+    grid.Set(2, 2, kBall);
+    grid.Set(12, 9, kExit);
+    SaveToDisk(grid, toolkit, files, kNativePathStyle);
+    SaveToPsp(grid, toolkit, files, kNativePathStyle);
+    EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), ReadBytes(psp.file));
+    EXPECT_EQ(ReadBytes(psp.file).size(), 534u);
+}
+
+// A failed save names the path and the reason, leaves the earlier file whole and no stray file.
+class FailedSave : public testing::Test {
+protected:
+    TempFolder folder;
+    FakeToolkit toolkit{folder.Str()};
+    SaveFileSystem files;
+    const std::string earlier = "an earlier level\r\n";
+
+    void ExpectReported(const std::string& path) {
+        ASSERT_EQ(toolkit.boxes.size(), 1u);
+        EXPECT_EQ(toolkit.boxes[0].title, "Save Error");
+        EXPECT_NE(toolkit.boxes[0].prompt.find("\"" + path + "\": "), std::string::npos) << toolkit.boxes[0].prompt;
+        EXPECT_GT(toolkit.boxes[0].prompt.size(), path.size() + 40) << "no reason given";
+    }
+};
+
+TEST_F(FailedSave, ProgramFolderMissing) {
+    FakeToolkit gone((folder.Path() / "gone").string());
+    SaveToDisk(LevelGrid{}, gone, files, kNativePathStyle);
+    toolkit.boxes = gone.boxes;
+    ExpectReported((folder.Path() / "gone" / "Created Levels").string());
+    EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST_F(FailedSave, PathThroughARegularFile) {
+    WriteBytes(folder.Path() / "PSP", earlier);
+    toolkit.answers = {folder.Str()};
+    SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle);
+    toolkit.boxes.erase(toolkit.boxes.begin(), toolkit.boxes.begin() + 2);  // the question and the note
+    ExpectReported(PspLevelPath(folder.Str(), kNativePathStyle));
+    EXPECT_EQ(ReadBytes(folder.Path() / "PSP"), earlier);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"PSP"});
+}
+
+TEST_F(FailedSave, FileSizeLimitHalfWay) {
+    const auto target = folder.Path() / "Created Levels";
+    WriteBytes(target, earlier);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 100;  // the level is 534 bytes
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    ExpectReported(target.string());
+    EXPECT_EQ(ReadBytes(target), earlier);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
+    // The editor goes on: the next save works.
+    toolkit.boxes.clear();
+    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    EXPECT_TRUE(toolkit.boxes.empty());
+    EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
+}
+
+}  // namespace
