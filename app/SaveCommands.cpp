@@ -17,6 +17,26 @@ std::string LevelFolderTail(PathStyle style) {
     return tail;
 }
 
+// Longer texts are shortened in the box's text, so that the reason and the OK button stay on
+// screen for any answer; the whole message is then the box's details.
+constexpr std::size_t kShownPathLength = 160, kShownReasonLength = 240;
+
+// The first and last characters of an over-long text around "…", cut between UTF-8 characters.
+std::string ElideMiddle(const std::string& text, std::size_t length) {
+    if (text.size() <= length) return text;
+    const auto isContinuation = [&text](std::size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0xc0) == 0x80;
+    };
+    std::size_t head = length / 2, tail = text.size() - length / 2;
+    while (head > 0 && isContinuation(head)) --head;
+    while (tail < text.size() && isContinuation(tail)) ++tail;
+    return text.substr(0, head) + "\xe2\x80\xa6" + text.substr(tail);  // "…" in UTF-8
+}
+
+std::string SaveErrorText(const std::string& path, const std::string& reason) {
+    return "The level could not be saved to \"" + path + "\": " + reason;
+}
+
 // A failed save is reported and the editor goes on; the earlier file at the path stays whole.
 void WriteLevelFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, const std::string& path) {
     try {
@@ -24,7 +44,10 @@ void WriteLevelFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, 
         WriteLevelText(grid, *file);
         file->Close();
     } catch (const FileError& error) {
-        toolkit.MsgBox(std::string("The level could not be saved to ") + error.what(), kSaveErrorTitle);
+        const std::string whole = SaveErrorText(error.Path(), error.Reason());
+        const std::string shown =
+            SaveErrorText(ElideMiddle(error.Path(), kShownPathLength), ElideMiddle(error.Reason(), kShownReasonLength));
+        toolkit.MsgBox(shown, kSaveErrorTitle, shown == whole ? std::string() : whole);
     }
 }
 

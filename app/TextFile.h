@@ -4,15 +4,24 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "TextOutput.h"
 
 namespace kivo {
 
-// A file that could not be created, written or completed; what() names the path and the reason.
+// A file that could not be created, written or completed: the path as it was given and the
+// system's reason, kept apart so the message can lay them out (a path may hold any character).
 class FileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    FileError(std::string path, std::string reason)
+        : std::runtime_error(reason), path_(std::move(path)), reason_(std::move(reason)) {}
+    const std::string& Path() const { return path_; }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string path_;
+    std::string reason_;
 };
 
 class TextFile : public TextOutput {

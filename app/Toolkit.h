@@ -16,8 +16,10 @@ class Toolkit {
 public:
     virtual ~Toolkit() = default;
 
-    // Modal, OK only, no icon. Without a title the box carries the application title.
-    virtual void MsgBox(const std::string& prompt, const std::optional<std::string>& title = std::nullopt) = 0;
+    // Modal, OK only, no icon. Without a title the box carries the application title. Details, when
+    // given, are kept out of the text and shown on request: for what is too long to show at once.
+    virtual void MsgBox(const std::string& prompt, const std::optional<std::string>& title = std::nullopt,
+                        const std::string& details = {}) = 0;
     // Modal; the confirmed text, or empty text when cancelled.
     virtual std::string InputBox(const std::string& prompt, const std::string& title,
                                  const std::string& defaultText) = 0;

@@ -1,34 +1,85 @@
 #include "FileRead.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
 #include <filesystem>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace kivo {
 
-// An unbuffered C stream opens and reads the file in four calls to the system; Qt's file class first asks twice more about the file.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string& reason) {
+namespace {
 #ifdef _WIN32
-    std::FILE* file = _wfopen(std::filesystem::path(std::u8string(path.begin(), path.end())).c_str(), L"rb");
+int OpenToRead(const std::string& path) {
+    return _wopen(std::filesystem::path(std::u8string(path.begin(), path.end())).c_str(), _O_RDONLY | _O_BINARY);
+}
+bool IsRegular(int file, long long& size) {
+    struct _stat64 info {};
+    if (_fstat64(file, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return false;
+    size = info.st_size;
+    return true;
+}
+long long ReadSome(int file, char* into, std::size_t size) { return _read(file, into, static_cast<unsigned>(size)); }
+void CloseFile(int file) { _close(file); }
 #else
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+// Non-blocking, so that opening a FIFO returns at once; it is then refused as not a regular file.
+int OpenToRead(const std::string& path) { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+bool IsRegular(int file, long long& size) {
+    struct stat info {};
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    size = info.st_size;
+    return true;
+}
+long long ReadSome(int file, char* into, std::size_t size) {
+    ssize_t got;
+    while ((got = read(file, into, size)) < 0 && errno == EINTR) {
+    }
+    return got;
+}
+void CloseFile(int file) { close(file); }
 #endif
-    if (file == nullptr) {
+}  // namespace
+
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes, std::string& reason) {
+    const int file = OpenToRead(path);
+    if (file < 0) {
         reason = std::strerror(errno);
         return std::nullopt;
     }
-    std::setvbuf(file, nullptr, _IONBF, 0);
     std::string bytes;
-    char chunk[4096];
-    while (std::feof(file) == 0 && std::ferror(file) == 0)
-        bytes.append(chunk, std::fread(chunk, 1, sizeof chunk, file));
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (!failed) return bytes;
-    reason = std::strerror(error);
-    return std::nullopt;
+    long long size = 0;
+    if (!IsRegular(file, size)) {
+        reason = "not a regular file";
+    } else if (size > static_cast<long long>(maxBytes)) {
+        reason =
+            "a file of " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " it may have";
+    } else {
+        bytes.reserve(static_cast<std::size_t>(size));
+        char chunk[4096];
+        for (long long got; (got = ReadSome(file, chunk, sizeof chunk)) != 0;) {
+            if (got < 0) {
+                reason = std::strerror(errno);
+                break;
+            }
+            bytes.append(chunk, static_cast<std::size_t>(got));
+            if (bytes.size() > maxBytes) {
+                reason = "a file that grew past the " + std::to_string(maxBytes) + " bytes it may have";
+                break;
+            }
+        }
+    }
+    CloseFile(file);
+    if (!reason.empty()) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace kivo

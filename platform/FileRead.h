@@ -1,12 +1,14 @@
 #pragma once
 // Reading a small file whole, such as a tile picture.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace kivo {
 
-// The whole file, or nothing and the system's reason. The path is UTF-8 on every system.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string& reason);
+// The whole file, or nothing and the reason: the system's, or that it is not a regular file (a
+// FIFO, a device) or is larger than maxBytes. Never waits on a FIFO. The path is UTF-8 on every system.
+std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes, std::string& reason);
 
 }  // namespace kivo

@@ -1,22 +1,168 @@
 #include "LevelFile.h"
 
-#include <QSaveFile>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#endif
 
 namespace kivo {
 
 namespace {
 
-// The text is gathered in memory and written in one go on Close. The file is opened unbuffered:
-// through Qt's write buffer a short write (a full disk, a file-size limit) went unnoticed and the
-// truncated file was committed as if whole.
+constexpr const char* kNotRegular = "Not a regular file";
+constexpr const char* kNulInPath = "A path cannot hold a NUL character";
+
+#ifdef _WIN32
+
+std::wstring Wide(const std::string& utf8) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+std::string SystemReason(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string reason = "System error " + std::to_string(error);
+    if (length > 0) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        reason.assign(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), reason.data(), size, nullptr, nullptr);
+    }
+    LocalFree(text);
+    while (!reason.empty() && std::strchr("\r\n ", reason.back()) != nullptr) reason.pop_back();
+    return reason;
+}
+
+// The temporary file is opened without sharing, so a second editor saving the same file at the
+// same moment is refused rather than writing into it. Windows follows a link itself when the
+// temporary file is made, but MoveFileEx replaces a link to a file rather than the file it leads to.
 class LevelFile final : public TextFile {
 public:
-    explicit LevelFile(const std::string& path) : path_(path), file_(QString::fromStdString(path)) {
-        // Never write in place: a failed save must leave the earlier file whole. A stream that is
-        // never closed leaves no file either, since QSaveFile drops its temporary file.
-        file_.setDirectWriteFallback(false);
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) Fail();
+    explicit LevelFile(const std::string& path) : path_(path), target_(Wide(path)), temp_(target_ + Wide(kSaveSuffix)) {
+        if (path.find('\0') != std::string::npos) throw FileError(path_, kNulInPath);
+        const DWORD attributes = GetFileAttributesW(target_.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            throw FileError(path_, kNotRegular);
+        // An earlier leftover of this save is replaced (CREATE_ALWAYS) and so removed by the rename.
+        file_ = CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file_ == INVALID_HANDLE_VALUE) throw FileError(path_, SystemReason(GetLastError()));
     }
+    ~LevelFile() override { Discard(); }
+
+    void write(std::string_view text) override { text_.write(text); }
+    void Writeline(std::string_view text) override { text_.Writeline(text); }
+    void WriteBlankLines(int count) override { text_.WriteBlankLines(count); }
+
+    void Close() override {
+        const std::string& bytes = text_.Text();
+        for (std::size_t done = 0; done < bytes.size();) {
+            DWORD written = 0;
+            if (!WriteFile(file_, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written, nullptr))
+                Fail(GetLastError());
+            done += written;
+        }
+        if (!FlushFileBuffers(file_)) Fail(GetLastError());
+        CloseHandle(file_);
+        file_ = INVALID_HANDLE_VALUE;
+        if (!MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            const DWORD error = GetLastError();
+            DeleteFileW(temp_.c_str());
+            throw FileError(path_, SystemReason(error));
+        }
+    }
+
+private:
+    [[noreturn]] void Fail(DWORD error) {
+        Discard();
+        throw FileError(path_, SystemReason(error));
+    }
+    void Discard() {
+        if (file_ == INVALID_HANDLE_VALUE) return;
+        CloseHandle(file_);
+        file_ = INVALID_HANDLE_VALUE;
+        DeleteFileW(temp_.c_str());
+    }
+
+    std::string path_;
+    std::wstring target_, temp_;
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    MemoryText text_;
+};
+
+#else
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Where the file at path really is: links followed one at a time, so that a link whose file does
+// not exist yet still leads to where the file is to be made. A loop ends in the system's ELOOP.
+std::string FollowLinks(const std::string& path) {
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = readlink(at.c_str(), target.data(), target.size());
+        if (length <= 0) break;
+        target.resize(static_cast<std::size_t>(length));
+        at = target.front() == '/' ? target : FolderOf(at) + "/" + target;
+    }
+    return at;
+}
+
+// The temporary file is locked while it is written, so a second editor saving the same file at
+// the same moment is refused rather than writing into it.
+class LevelFile final : public TextFile {
+public:
+    explicit LevelFile(const std::string& path)
+        : path_(path), target_(FollowLinks(path)), temp_(target_ + kSaveSuffix) {
+        if (path.find('\0') != std::string::npos) throw FileError(path_, kNulInPath);
+        struct stat earlier {};
+        const bool exists = stat(target_.c_str(), &earlier) == 0;
+        if (!exists && errno != ENOENT) throw FileError(path_, std::strerror(errno));  // a loop, a file as folder
+        if (exists && !S_ISREG(earlier.st_mode))
+            throw FileError(path_, S_ISDIR(earlier.st_mode) ? std::strerror(EISDIR) : kNotRegular);
+        // As before: a file the system would not let this user write is not replaced either.
+        if (exists && access(target_.c_str(), W_OK) != 0) throw FileError(path_, std::strerror(errno));
+
+        // An earlier leftover of this save is opened again, emptied and so removed by the rename.
+        const int file = open(temp_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (file < 0) {
+            const int error = errno;
+            if (error == ENOENT && target_ != path_)
+                throw FileError(path_, std::string(std::strerror(error)) + ": the link leads into the folder \"" +
+                                           FolderOf(target_) + "\", which is missing");
+            throw FileError(path_, std::strerror(error));
+        }
+        // The name must still be the file locked: a save of another editor may have just renamed it.
+        struct stat opened {
+        }, named{};
+        if (fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode) || flock(file, LOCK_EX | LOCK_NB) != 0 ||
+            lstat(temp_.c_str(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
+            close(file);
+            throw FileError(path_, "\"" + temp_ + "\" is in use or is not a file of this program");
+        }
+        file_ = file;
+        if (ftruncate(file_, 0) != 0) Fail(errno);
+        if (exists) fchmod(file_, earlier.st_mode & 07777);  // the earlier file's permissions stay
+    }
+    ~LevelFile() override { Discard(); }
 
     void write(std::string_view text) override { text_.write(text); }
     void Writeline(std::string_view text) override { text_.Writeline(text); }
@@ -26,29 +172,46 @@ public:
         const std::string& bytes = text_.Text();
         for (std::size_t done = 0; done < bytes.size();) {
             // A short write is retried, so that the second attempt reports the system's reason.
-            const qint64 written = file_.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
-            if (written <= 0) Fail();
+            const ssize_t written = ::write(file_, bytes.data() + done, bytes.size() - done);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) Fail(written < 0 ? errno : EIO);
             done += static_cast<std::size_t>(written);
         }
-        if (!file_.commit()) Fail();
+        if (fsync(file_) != 0 || rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+        close(file_);
+        file_ = -1;
     }
 
 private:
-    [[noreturn]] void Fail() {
-        const std::string reason = file_.errorString().toStdString();
-        file_.cancelWriting();
-        throw FileError("\"" + path_ + "\": " + reason);
+    [[noreturn]] void Fail(int error) {
+        Discard();
+        throw FileError(path_, std::strerror(error));
+    }
+    // Removed while still locked, so it cannot be another save's file by then.
+    void Discard() {
+        if (file_ < 0) return;
+        unlink(temp_.c_str());
+        close(file_);
+        file_ = -1;
     }
 
-    std::string path_;
-    QSaveFile file_;
+    std::string path_, target_, temp_;
+    int file_ = -1;
     MemoryText text_;
 };
+
+#endif
 
 }  // namespace
 
 std::unique_ptr<TextFile> SaveFileSystem::CreateTextFile(const std::string& path) {
     return std::make_unique<LevelFile>(path);
+}
+
+void ReportFileSizeLimitAsError() {
+#ifndef _WIN32
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 }  // namespace kivo

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 #endif
+    kivo::ReportFileSizeLimitAsError();
     QApplication app(argc, argv);
     QApplication::setApplicationName(KIVO_TITLE);
     QApplication::setApplicationVersion(

@@ -95,4 +95,51 @@ TEST(SaveToPsp, EachSaveAsksAgain) {
     EXPECT_EQ(files.paths.size(), 1u);
 }
 
+// A file system whose every file fails to be made, for the "Save Error" text.
+class FailingFileSystem final : public FileSystem {
+public:
+    std::unique_ptr<TextFile> CreateTextFile(const std::string& path) override {
+        throw FileError(path, "No such file or directory");
+    }
+};
+
+// The text shown for the answer, and the details kept out of it.
+std::pair<std::string, std::string> SaveErrorFor(const std::string& answer) {
+    FakeToolkit toolkit;
+    toolkit.answers = {answer};
+    FailingFileSystem files;
+    SaveToPsp(LevelGrid{}, toolkit, files, PathStyle::Windows);
+    EXPECT_EQ(toolkit.boxes.size(), 3u);
+    EXPECT_EQ(toolkit.boxes.back().title, "Save Error");
+    return {toolkit.boxes.back().prompt, toolkit.details.back()};
+}
+
+const std::string kTail = ":\\PSP\\Game\\luaplayer\\Applications\\pellmar\\levels\\lvl5\\lvl.x";
+
+TEST(SaveError, NamesThePathAsTypedAndTheReason) {
+    for (const std::string& answer : {std::string("E"), std::string("E\0x", 3)}) {
+        const auto [shown, details] = SaveErrorFor(answer);
+        EXPECT_EQ(shown, "The level could not be saved to \"" + answer + kTail + "\": No such file or directory");
+        EXPECT_EQ(details, "");
+    }
+}
+
+// However long the answer, the text shown keeps the start and the end of the path and the whole
+// reason, cut between characters; the whole text is in the details.
+TEST(SaveError, AnOverLongPathIsShortenedInTheMiddle) {
+    std::string answer;
+    for (int i = 0; i < 10000; ++i) answer += "\xc3\xa9";  // "é", two bytes in UTF-8
+    const auto [shown, details] = SaveErrorFor(answer);
+    EXPECT_EQ(details, "The level could not be saved to \"" + answer + kTail + "\": No such file or directory");
+    EXPECT_LT(shown.size(), 300u);
+    const std::string ellipsis = "\xe2\x80\xa6", e = "\xc3\xa9";
+    const std::size_t cut = shown.find(ellipsis);
+    ASSERT_NE(cut, std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(0, cut), "The level could not be saved to \"" + answer.substr(0, cut - 33));
+    EXPECT_EQ(shown.substr(cut - 2, 2), e) << "a character was cut in two";
+    EXPECT_EQ(shown.substr(cut + 3, 2), e) << "a character was cut in two";
+    const std::string end = kTail + "\": No such file or directory";
+    EXPECT_EQ(shown.substr(shown.size() - end.size()), end);
+}
+
 }  // namespace

@@ -21,8 +21,10 @@ class FakeToolkit final : public Toolkit {
 public:
     explicit FakeToolkit(std::string folder = "/nowhere") : folder_(std::move(folder)) {}
 
-    void MsgBox(const std::string& prompt, const std::optional<std::string>& title) override {
+    void MsgBox(const std::string& prompt, const std::optional<std::string>& title,
+                const std::string& detailText = {}) override {
         boxes.push_back({"msg", prompt, title, ""});
+        details.push_back(detailText);
     }
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override {
         boxes.push_back({"input", prompt, title, defaultText});
@@ -43,6 +45,7 @@ public:
     AppVersion version{1, 0, 0};
     std::deque<std::string> answers;
     std::vector<Box> boxes;
+    std::vector<std::string> details;  // of each message box in turn, empty when it had none
     int ends = 0;
 
 private:

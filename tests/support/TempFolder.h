@@ -31,7 +31,7 @@ public:
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(path_))
-            names.push_back(std::filesystem::relative(entry.path(), path_).generic_string());
+            names.push_back(entry.path().lexically_relative(path_).generic_string());  // links not followed
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -1,4 +1,6 @@
 // Tile pictures from their files, and how a picture button draws them.
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QGroupBox>
 #include <QTest>
@@ -84,6 +86,11 @@ TEST(BmpPicture, AnythingButAWholeUncompressed24BitBitmapIsLeftAlone) {
         bytes[at] = byte;
         return bytes;
     };
+    const auto withHeight = [&good](std::uint32_t height) {
+        std::string bytes = good;
+        for (int i = 0; i < 4; ++i) bytes[22 + i] = static_cast<char>(height >> (8 * i) & 0xff);
+        return bytes;
+    };
     const std::pair<const char*, std::string> cases[] = {
         {"empty", ""},
         {"header only", good.substr(0, 54)},
@@ -95,6 +102,7 @@ TEST(BmpPicture, AnythingButAWholeUncompressed24BitBitmapIsLeftAlone) {
         {"negative width", with(21, '\x80')},
         {"no height", with(22, 0)},
         {"huge height", with(24, 1)},
+        {"height of INT_MIN", withHeight(0x80000000u)},
         {"pixels said to start inside the header", with(10, 20)},
         {"pixels said to start past the end", with(11, 1)},
         {"info header too small", with(14, 12)},
@@ -115,15 +123,49 @@ TEST_F(PictureFiles, OtherPictureFormsAreStillRead) {
     EXPECT_EQ(Shown(editor->Slot(0)), Plain(qRgb(1, 2, 3)));
 }
 
-TEST_F(PictureFiles, AFolderInPlaceOfAPictureIsReportedAndStoodInFor) {
-    std::filesystem::remove(PicturePath("dirt"));
-    std::filesystem::create_directory(PicturePath("dirt"));
+// A picture file that cannot be used is reported on standard error with its path and why, and the
+// built-in picture stands in; start-up neither waits nor runs out of memory.
+struct UnusablePicture {
+    const char* name;
+    std::function<void(const std::filesystem::path& picture)> make;
+    const char* reason;
+};
+
+void PrintTo(const UnusablePicture& c, std::ostream* out) { *out << c.name; }
+
+class UnusablePictureFiles : public EditorFixture, public testing::WithParamInterface<UnusablePicture> {};
+
+TEST_P(UnusablePictureFiles, AreReportedAndStoodInFor) {
+    const auto picture = PicturePath("dirt");
+    std::filesystem::remove(picture);
+    GetParam().make(picture);
     testing::internal::CaptureStderr();
     Start();
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Shown(editor->Slot(2)), BuiltIn("dirt"));
-    EXPECT_NE(errors.find(PicturePath("dirt").string()), std::string::npos) << errors;
+    EXPECT_NE(errors.find(picture.string() + " (" + GetParam().reason), std::string::npos) << errors;
 }
+
+std::string PlainFile(int side, const char* format) {
+    return QtEncoded(Plain(qRgb(9, 9, 9)).scaled(side, side).convertToFormat(QImage::Format_RGB888), format);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusablePictureFiles,
+    testing::Values(
+        UnusablePicture{"Folder", [](const auto& at) { std::filesystem::create_directory(at); }, "not a regular file"},
+        UnusablePicture{"Fifo", [](const auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }, "not a regular file"},
+        UnusablePicture{"LinkToDevZero", [](const auto& at) { std::filesystem::create_symlink("/dev/zero", at); },
+                        "not a regular file"},
+        UnusablePicture{
+            "FileFarLargerThanATile",
+            [](const auto& at) { WriteBytes(at, PlainFile(kPictureSize, "BMP") + std::string(2 << 20, '\0')); },
+            "a file of 2098406 bytes, more than the 1048576"},
+        UnusablePicture{"BmpFarLargerThanATile", [](const auto& at) { WriteBytes(at, PlainFile(300, "BMP")); },
+                        "a picture of 300 by 300 pixels, more than the 256 by 256"},
+        UnusablePicture{"PngFarLargerThanATile", [](const auto& at) { WriteBytes(at, PlainFile(1024, "PNG")); },
+                        "a picture of 1024 by 1024 pixels, more than the 256 by 256"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The colour at a point of what the button shows on screen.
 QRgb Pixel(QWidget* widget, int x, int y) { return widget->grab().toImage().pixel(x, y); }

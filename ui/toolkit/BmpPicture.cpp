@@ -1,7 +1,5 @@
 #include "BmpPicture.h"
 
-#include <cstdlib>
-
 namespace kivo {
 
 namespace {
@@ -23,11 +21,12 @@ std::optional<BmpPixels> DecodeBmp24(std::string_view bytes) {
     const auto height = static_cast<std::int32_t>(Le(bytes, 22, 4));  // below zero: top row first
     const std::uint32_t planes = Le(bytes, 26, 2), bits = Le(bytes, 28, 2), compression = Le(bytes, 30, 4);
     if (infoSize < kInfoHeader || planes != 1 || bits != 24 || compression != 0) return std::nullopt;
-    if (width < 1 || width > kMaxSide || height == 0 || std::abs(height) > kMaxSide) return std::nullopt;
+    // Checked before it is negated: -INT_MIN does not fit an int.
+    if (width < 1 || width > kMaxSide || height == 0 || height < -kMaxSide || height > kMaxSide) return std::nullopt;
 
-    BmpPixels pixels{width, std::abs(height), {}};
+    BmpPixels pixels{width, height < 0 ? -height : height, {}};
     const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-    if (pixelsAt < kFileHeader + infoSize || pixelsAt > bytes.size() ||
+    if (pixelsAt < std::uint64_t{kFileHeader} + infoSize || pixelsAt > bytes.size() ||
         (bytes.size() - pixelsAt) / stride < static_cast<std::size_t>(pixels.height))
         return std::nullopt;
 

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <optional>
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 
 #include "BmpPicture.h"
 #include "FileRead.h"
@@ -11,13 +13,45 @@
 namespace kivo {
 
 namespace {
-QImage DecodePicture(std::string_view bytes) {
-    const std::optional<BmpPixels> bmp = DecodeBmp24(bytes);
-    if (!bmp) return QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    // A view of the decoded pixels, copied so the image outlives them; null if memory runs out.
-    return QImage(reinterpret_cast<const uchar*>(bmp->rgb.data()), bmp->width, bmp->height,
-                  bmp->width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32)
-        .copy();
+// A tile shows 20 by 20 pixels. A file or a picture far larger than that is refused rather than
+// kept in every button that shows it.
+constexpr std::size_t kMaxPictureBytes = 1 << 20;
+constexpr int kMaxPictureSide = 256;
+
+std::string TooLarge(QSize size) {
+    return "a picture of " + std::to_string(size.width()) + " by " + std::to_string(size.height()) +
+           " pixels, more than the " + std::to_string(kMaxPictureSide) + " by " + std::to_string(kMaxPictureSide) +
+           " a tile may have";
+}
+
+// The picture, or a null image and the reason. Other forms than 24-bit BMP are measured before
+// they are decoded, so a small file cannot unpack into a huge picture.
+QImage DecodePicture(std::string_view bytes, std::string& reason) {
+    reason = "not a picture this program can read";
+    if (const std::optional<BmpPixels> bmp = DecodeBmp24(bytes)) {
+        if (bmp->width > kMaxPictureSide || bmp->height > kMaxPictureSide) {
+            reason = TooLarge({bmp->width, bmp->height});
+            return {};
+        }
+        // A view of the decoded pixels, copied so the image outlives them; null if memory runs out.
+        return QImage(reinterpret_cast<const uchar*>(bmp->rgb.data()), bmp->width, bmp->height,
+                      bmp->width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32)
+            .copy();
+    }
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) {
+        reason = TooLarge(size);
+        return {};
+    }
+    const QImage image = reader.read();
+    if (image.width() > kMaxPictureSide || image.height() > kMaxPictureSide) {
+        reason = TooLarge(image.size());
+        return {};
+    }
+    return image;
 }
 }  // namespace
 
@@ -25,17 +59,17 @@ QPixmap BuiltInPicture(std::string_view pictureName) {
     QFile file(QStringLiteral(":/builtin/%1.BMP").arg(QString::fromUtf8(pictureName.data(), pictureName.size())));
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.readAll();
+    std::string reason;
     return QPixmap::fromImage(
-        DecodePicture(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+        DecodePicture(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason));
 }
 
 // Read afresh at every call; QPixmap(path) would serve a cached copy.
 QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName) {
     std::string reason;
-    if (const std::optional<std::string> bytes = ReadWholeFile(path, reason)) {
-        const QImage image = DecodePicture(*bytes);
+    if (const std::optional<std::string> bytes = ReadSmallFile(path, kMaxPictureBytes, reason)) {
+        const QImage image = DecodePicture(*bytes, reason);
         if (!image.isNull()) return QPixmap::fromImage(image);
-        reason = "not a picture this program can read";
     }
     std::fprintf(stderr, "KIVO: cannot read the picture %s (%s); showing the built-in %.*s picture\n", path.c_str(),
                  reason.c_str(), static_cast<int>(pictureName.size()), pictureName.data());

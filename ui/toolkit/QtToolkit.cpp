@@ -9,10 +9,14 @@
 
 namespace kivo {
 
-void QtToolkit::MsgBox(const std::string& prompt, const std::optional<std::string>& title) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title.value_or(AppTitle())),
-                    QString::fromStdString(prompt), QMessageBox::Ok);
+void QtToolkit::MsgBox(const std::string& prompt, const std::optional<std::string>& title, const std::string& details) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title.value_or(AppTitle())), QString(),
+                    QMessageBox::Ok);
     box.setObjectName("MsgBox");
+    // Plain text: a typed path such as "<b>" is shown as typed, not read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(prompt));
+    if (!details.empty()) box.setDetailedText(QString::fromStdString(details));
     box.exec();
 }
 

@@ -7,7 +7,8 @@ namespace kivo {
 
 class QtToolkit final : public Toolkit {
 public:
-    void MsgBox(const std::string& prompt, const std::optional<std::string>& title) override;
+    void MsgBox(const std::string& prompt, const std::optional<std::string>& title,
+                const std::string& details = {}) override;
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
     std::string ProgramFolder() const override;
     std::string AppTitle() const override;
