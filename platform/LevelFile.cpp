@@ -141,7 +141,11 @@ public:
         // As before: a file the system would not let this user write is not replaced either.
         if (exists && access(target_.c_str(), W_OK) != 0) throw FileError(path_, std::strerror(errno));
 
-        // An earlier leftover of this save is opened again, emptied and so removed by the rename.
+        // An earlier leftover of this save is opened again, emptied and so removed by the rename;
+        // anything else under its name is not this program's and is left alone.
+        struct stat leftover {};
+        if (lstat(temp_.c_str(), &leftover) == 0 && !S_ISREG(leftover.st_mode))
+            throw FileError(path_, "\"" + temp_ + "\" is in the way and is not a regular file");
         const int file = open(temp_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
         if (file < 0) {
             const int error = errno;
@@ -150,13 +154,16 @@ public:
                                            FolderOf(target_) + "\", which is missing");
             throw FileError(path_, std::strerror(error));
         }
-        // The name must still be the file locked: a save of another editor may have just renamed it.
-        struct stat opened {
-        }, named{};
-        if (fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode) || flock(file, LOCK_EX | LOCK_NB) != 0 ||
-            lstat(temp_.c_str(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
+        // Locked, and still the file of that name: a save of another editor may have just renamed
+        // it. A file system without locks is written all the same.
+        struct stat opened {};
+        struct stat named {};
+        const bool busy = (flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || fstat(file, &opened) != 0 ||
+                          lstat(temp_.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
+                          named.st_ino != opened.st_ino;
+        if (busy) {
             close(file);
-            throw FileError(path_, "\"" + temp_ + "\" is in use or is not a file of this program");
+            throw FileError(path_, "Another save of this file is under way");
         }
         file_ = file;
         if (ftruncate(file_, 0) != 0) Fail(errno);

@@ -1,7 +1,9 @@
 // Saving through the real file system: where the level lands and what a failed save leaves behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -224,6 +226,22 @@ TEST_F(FailedSave, LeftoverOfAKilledSaveIsRemovedByTheNextSave) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(folder.Entries(), expected);
     for (const std::string& name : others) EXPECT_EQ(ReadBytes(folder.Path() / name), earlier) << name;
+}
+
+// A second editor saving the same file holds its temporary file locked: that save is not broken
+// into, and this one is refused.
+TEST_F(FailedSave, ASaveUnderWayElsewhereIsLeftAlone) {
+    const auto target = folder.Path() / "Created Levels";
+    WriteBytes(target, earlier);
+    const auto other = folder.Path() / (std::string("Created Levels") + kSaveSuffix);
+    WriteBytes(other, "level={");
+    const int held = open(other.c_str(), O_RDWR);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    close(held);
+    ExpectReported(target.string());
+    EXPECT_EQ(ReadBytes(other), "level={");
+    EXPECT_EQ(ReadBytes(target), earlier);
 }
 
 TEST_F(FailedSave, FileSizeLimitHalfWay) {
