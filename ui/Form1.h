@@ -6,9 +6,11 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include "GridKeys.h"
 #include "LevelGrid.h"
 #include "Palette.h"
 #include "PicturePaths.h"
+#include "Pictures.h"
 #include "PlaceTile.h"
 #include "SysInfo.h"
 #include "TextFile.h"
@@ -26,8 +28,8 @@ public:
     const LevelGrid& Grid() const { return grid_; }
     const Palette& Tiles() const { return palette_; }
     WindowSet& Windows() { return windows_; }
-    QPushButton* Cell(int row, int column) const { return CellAt(cells_, row, column); }
-    QAbstractButton* Slot(int slot) const { return tiles_->button(slot); }
+    PictureButton* Cell(int row, int column) const { return CellAt(cells_, row, column); }
+    PictureButton* Slot(int slot) const { return SlotButton(tiles_, slot); }
 
 private:
     QMenuBar* BuildMenuBar();
@@ -40,11 +42,14 @@ private:
     Toolkit& toolkit_;
     FileSystem& files_;
     PicturePaths paths_;
+    DecodedPictures decoded_;
     LevelGrid grid_;
     Palette palette_;
     WindowSet windows_;
     BoardCells cells_{};
     QButtonGroup* tiles_ = nullptr;
+    GridKeys* boardKeys_ = nullptr;
+    GridKeys* paletteKeys_ = nullptr;
 };
 
 }  // namespace kivo

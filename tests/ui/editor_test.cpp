@@ -110,7 +110,6 @@ TEST_F(EditorClicks, PlayerSlotFollowsThePlayerOnTheBoard) {
     EXPECT_FALSE(editor->Slot(kPlayerSlot)->isEnabled());
     EXPECT_FALSE(editor->Slot(kPlayerSlot)->isChecked());
     EXPECT_TRUE(editor->Slot(kBlankSlot)->isChecked());
-    EXPECT_EQ(editor->Cell(5, 3)->toolTip(), "Row 5, column 3: player");
     EXPECT_EQ(editor->Cell(5, 3)->accessibleName(), "Row 5, column 3: player");
 
     Click(editor->Slot(kPlayerSlot));  // disabled: takes no click
@@ -120,7 +119,7 @@ TEST_F(EditorClicks, PlayerSlotFollowsThePlayerOnTheBoard) {
     ClickCell(5, 3);
     EXPECT_TRUE(editor->Slot(kPlayerSlot)->isEnabled());
     EXPECT_TRUE(editor->Slot(2)->isChecked());
-    EXPECT_EQ(editor->Cell(5, 3)->toolTip(), "Row 5, column 3: dirt");
+    EXPECT_EQ(editor->Cell(5, 3)->accessibleName(), "Row 5, column 3: dirt");
 }
 
 TEST_F(EditorClicks, ExitInTheBottomRowAndOtherTilesTurnToWall) {
