@@ -4,6 +4,7 @@
 
 #include "Geometry.h"
 #include "HelpPages.h"
+#include "MenuBarPitch.h"
 #include "NativePathStyle.h"
 #include "Pictures.h"
 #include "SaveCommands.h"
@@ -71,6 +72,7 @@ QMenuBar* Form1::BuildMenuBar() {
             [this] { windows_.Show("frmAbout"); });
     connect(item(help->addAction(QStringLiteral("How To &Use")), "mnuHelpUse"), &QAction::triggered, this,
             [this] { windows_.Show("Form2"); });
+    LayTitlesOnPitch(bar, 360, 480);  // where the arrows of the menu help page point
     return bar;
 }
 

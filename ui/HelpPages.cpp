@@ -1,18 +1,22 @@
 #include "HelpPages.h"
 
 #include "Controls.h"
+#include "Geometry.h"
 #include "LineWidget.h"
+#include "MenuBarPitch.h"
+#include "TaskBar.h"
 #include "TileButtons.h"
 
 namespace kivo {
 
 namespace {
 
-// A fixed tool window of its own, not owned by the editor, centred when it opens.
+// A fixed tool window of its own, not owned by the editor and not in the task bar, centred when it opens.
 QWidget* NewPage() {
     auto* page =
         new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     page->setWindowTitle(QStringLiteral("How To Use"));
+    KeepOffTaskBar(page);
     return page;
 }
 
@@ -82,6 +86,7 @@ QWidget* MakeForm4(WindowSet& windows) {
         title->setObjectName(QStringLiteral("HelpInfo%1").arg(i + 1));
         title->setEnabled(titles[i].second);
     }
+    LayTitlesOnPitch(bar, 360, 480);  // as the editor's bar, each title over its arrow
     QWidget* client = MakeClient(page, 5295, 3495, bar);
 
     MakeBoxedLabel(client, "Label1", QStringLiteral("Create a New Level.  Not Implamented Yet."),

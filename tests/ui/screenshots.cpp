@@ -6,6 +6,7 @@
 #include <QTest>
 #include <cstdio>
 
+#include "AppFont.h"
 #include "Form1.h"
 #include "LevelFile.h"
 #include "NativeSystem.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    kivo::UseBuiltInFont();
     const QDir out(QString::fromLocal8Bit(argv[1]));
     kivo::QtToolkit toolkit;
     kivo::SaveFileSystem files;
