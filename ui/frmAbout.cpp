@@ -67,7 +67,7 @@ frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system)
         ->setPalette(black);
 
     QPushButton* ok = MakeButton(client, "cmdOK", QStringLiteral("OK"), TwipsRect(4245, 2625, 1260, 345),
-                                 [&windows] { windows.Unload("frmAbout"); });
+                                 [&windows] { windows.Unload(WindowName::frmAbout); });
     QPushButton* sysInfo =
         MakeButton(client, "cmdSysInfo", QStringLiteral("&System Info..."), TwipsRect(4260, 3075, 1245, 345),
                    [&system, &toolkit] { StartSysInfo(system, toolkit); });
@@ -87,7 +87,7 @@ frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system)
 
 void frmAbout::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
-        windows_.Unload("frmAbout");
+        windows_.Unload(WindowName::frmAbout);
     else
         QWidget::keyPressEvent(event);
 }

@@ -12,6 +12,7 @@
 #include "EditorFixture.h"
 #include "Geometry.h"
 #include "LineWidget.h"
+#include "WindowName.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
@@ -23,11 +24,15 @@ protected:
     void SetUp() override {
         EditorFixture::SetUp();
         Start();
-        for (const char* name : kWindows) editor->Windows().Show(name);
+        for (WindowName name : kWindowNames) editor->Windows().Show(name);
         for (const char* name : kWindows) ASSERT_TRUE(QTest::qWaitForWindowExposed(Window(name))) << name;
     }
+    // A window by its object name, the editor included.
     QWidget* Window(const char* name) {
-        return std::string_view(name) == "Form1" ? editor.get() : editor->Windows().Find(name);
+        if (std::string_view(name) == "Form1") return editor.get();
+        for (WindowName window : kWindowNames)
+            if (ObjectNameOf(window) == QLatin1String(name)) return editor->Windows().Find(window);
+        return nullptr;
     }
     static constexpr const char* kWindows[] = {"Form2", "Form3", "Form4", "frmAbout"};
     static constexpr const char* kAllWindows[] = {"Form1", "Form2", "Form3", "Form4", "frmAbout"};

@@ -20,7 +20,7 @@ namespace {
 
 class Windows : public EditorFixture {
 public:
-    QWidget* Page(const char* name) { return editor->Windows().Find(name); }
+    QWidget* Page(const char* name) { return PageNamed(editor->Windows(), name); }
 
 protected:
     void SetUp() override {
