@@ -4,6 +4,7 @@
 
 #include "Geometry.h"
 #include "HelpPages.h"
+#include "MenuBarPitch.h"
 #include "NativePathStyle.h"
 #include "Pictures.h"
 #include "SaveCommands.h"
@@ -66,10 +67,10 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
     paletteKeys_->Enter();
 
     windows_.Adopt(this);
-    windows_.Register("Form2", [this] { return MakeForm2(windows_); });
-    windows_.Register("Form3", [this] { return MakeForm3(windows_); });
-    windows_.Register("Form4", [this] { return MakeForm4(windows_); });
-    windows_.Register("frmAbout", [this, &system] { return new frmAbout(windows_, toolkit_, system); });
+    windows_.Register(WindowName::Form2, [this] { return MakeForm2(windows_); });
+    windows_.Register(WindowName::Form3, [this] { return MakeForm3(windows_); });
+    windows_.Register(WindowName::Form4, [this] { return MakeForm4(windows_); });
+    windows_.Register(WindowName::frmAbout, [this, &system] { return new frmAbout(windows_, toolkit_, system); });
     CentreOnScreen(this);
 }
 
@@ -95,9 +96,10 @@ QMenuBar* Form1::BuildMenuBar() {
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName("mnuHelp");
     connect(item(help->addAction(QStringLiteral("&About")), "mnuAbout"), &QAction::triggered, this,
-            [this] { windows_.Show("frmAbout"); });
+            [this] { windows_.Show(WindowName::frmAbout); });
     connect(item(help->addAction(QStringLiteral("How To &Use")), "mnuHelpUse"), &QAction::triggered, this,
-            [this] { windows_.Show("Form2"); });
+            [this] { windows_.Show(WindowName::Form2); });
+    LayTitlesOnPitch(bar, 360, 480);  // where the arrows of the menu help page point
     return bar;
 }
 

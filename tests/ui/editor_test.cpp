@@ -257,7 +257,8 @@ TEST_F(EditorMenus, ExitEndsTheProgramWithEveryWindow) {
     Start();
     Menu("mnuAbout")->trigger();
     Menu("mnuHelpUse")->trigger();
-    QPointer<QWidget> about = editor->Windows().Find("frmAbout"), page = editor->Windows().Find("Form2");
+    QPointer<QWidget> about = editor->Windows().Find(WindowName::frmAbout),
+                      page = editor->Windows().Find(WindowName::Form2);
     ASSERT_TRUE(about && page);
     Menu("mnuExit")->trigger();
     EXPECT_EQ(toolkit.ends, 1);
