@@ -325,22 +325,22 @@ TEST_F(Keyboard, AccessibleNamesStayTrueAfterEveryChange) {
     const auto expectNames = [this](const std::vector<std::pair<QWidget*, const char*>>& names) {
         for (const auto& [widget, name] : names) EXPECT_EQ(NameOf(widget), name);
     };
-    expectNames({{editor->Slot(kBlankSlot), "blank, selected"},
+    expectNames({{editor->Slot(kBlankSlot), "empty cell, selected"},
                  {editor->Slot(kPlayerSlot), "player"},
                  {editor->Slot(8), "enemy 2 left, unavailable"},
-                 {editor->Slot(14), "wall 2"},
+                 {editor->Slot(14), "second wall"},
                  {editor->Cell(1, 0), "Row 1, column 0: wall"},
-                 {editor->Cell(5, 3), "Row 5, column 3: blank"}});
+                 {editor->Cell(5, 3), "Row 5, column 3: empty cell"}});
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(editor->Slot(kBlankSlot))->state().checked);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(editor->Slot(8))->state().disabled);
 
     FocusOn(editor->Slot(kPlayerSlot));
     Press(Qt::Key_Space);
-    expectNames({{editor->Slot(kBlankSlot), "blank"}, {editor->Slot(kPlayerSlot), "player, selected"}});
+    expectNames({{editor->Slot(kBlankSlot), "empty cell"}, {editor->Slot(kPlayerSlot), "player, selected"}});
 
     FocusOn(editor->Cell(5, 3));
     Press(Qt::Key_Space);
-    expectNames({{editor->Slot(kBlankSlot), "blank, selected"},
+    expectNames({{editor->Slot(kBlankSlot), "empty cell, selected"},
                  {editor->Slot(kPlayerSlot), "player, unavailable"},
                  {editor->Cell(5, 3), "Row 5, column 3: player"}});
 
@@ -350,10 +350,10 @@ TEST_F(Keyboard, AccessibleNamesStayTrueAfterEveryChange) {
     ClickCell(12, 8);
     expectNames({{editor->Slot(kPlayerSlot), "player"},
                  {editor->Slot(4), "enemy 1 left"},
-                 {editor->Slot(kExitSlot), "exit 2, unavailable"},
-                 {editor->Slot(kBlankSlot), "blank, selected"},
+                 {editor->Slot(kExitSlot), "exit, unavailable"},
+                 {editor->Slot(kBlankSlot), "empty cell, selected"},
                  {editor->Cell(5, 3), "Row 5, column 3: enemy 1 left"},
-                 {editor->Cell(12, 8), "Row 12, column 8: exit 2"}});
+                 {editor->Cell(12, 8), "Row 12, column 8: exit"}});
 }
 
 }  // namespace

@@ -18,15 +18,8 @@ void SetUpPictureButton(PictureButton* button, const QPixmap& picture, QRect pla
 }  // namespace
 
 QString TileWords(std::string_view pictureName) {
-    QString words;
-    QChar last;
-    for (const QChar c : QString::fromUtf8(pictureName.data(), static_cast<qsizetype>(pictureName.size()))) {
-        const bool newWord = !last.isNull() && (c.isUpper() || c.isDigit() != last.isDigit());
-        if (newWord) words += u' ';
-        words += c.toLower();
-        last = c;
-    }
-    return words;
+    const std::string_view name = TileName(pictureName);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 void DescribeCell(QAbstractButton* cell, std::string_view pictureName) {

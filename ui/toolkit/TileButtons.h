@@ -30,7 +30,7 @@ inline PictureButton* SlotButton(const QButtonGroup* palette, int slot) {
     return static_cast<PictureButton*>(palette->button(slot));
 }
 
-// A tile's name as a person reads it: the words of its picture name ("Enemy1left" is "enemy 1 left").
+// A tile's name as a person reads it, from the catalogue ("Enemy1left" is "enemy 1 left").
 QString TileWords(std::string_view pictureName);
 
 // What a screen reader says of a cell ("Row 5, column 3: dirt") and of a slot ("player, selected",
