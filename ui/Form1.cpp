@@ -1,13 +1,19 @@
 #include "Form1.h"
 
+#include <QButtonGroup>
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 #include "Geometry.h"
+#include "GridKeys.h"
 #include "HelpPages.h"
 #include "MenuBarPitch.h"
 #include "NativePathStyle.h"
-#include "Pictures.h"
+#include "PlaceTile.h"
 #include "SaveCommands.h"
+#include "SysInfo.h"
+#include "TextFile.h"
+#include "Toolkit.h"
 #include "frmAbout.h"
 
 namespace kivo {

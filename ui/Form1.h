@@ -2,23 +2,25 @@
 // The editor's main window: the board, the tile palette and the menu bar. It owns the one level
 // being edited for the whole run.
 
-#include <QButtonGroup>
-#include <QMenuBar>
 #include <QWidget>
 
-#include "GridKeys.h"
 #include "LevelGrid.h"
 #include "Palette.h"
 #include "PicturePaths.h"
 #include "Pictures.h"
-#include "PlaceTile.h"
-#include "SysInfo.h"
-#include "TextFile.h"
 #include "TileButtons.h"
-#include "Toolkit.h"
 #include "WindowSet.h"
 
+class QButtonGroup;
+class QMenuBar;
+
 namespace kivo {
+
+class FileSystem;
+class GridKeys;
+class SystemServices;
+class Toolkit;
+struct PaletteChange;
 
 class Form1 final : public QWidget {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "MenuBarPitch.h"
 #include "TaskBar.h"
 #include "TileButtons.h"
+#include "WindowSet.h"
 
 namespace kivo {
 

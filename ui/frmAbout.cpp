@@ -9,7 +9,10 @@
 #include "Controls.h"
 #include "Geometry.h"
 #include "LineWidget.h"
+#include "SysInfo.h"
 #include "TaskBar.h"
+#include "Toolkit.h"
+#include "WindowSet.h"
 
 namespace kivo {
 
