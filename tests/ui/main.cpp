@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "AppFont.h"
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", runtime.string().c_str());
     }
     QApplication app(argc, argv);
+    kivo::UseBuiltInFont();  // as the program does
     QApplication::setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();
 }

@@ -64,12 +64,23 @@ QPixmap BuiltInPicture(std::string_view pictureName) {
         DecodePicture(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason));
 }
 
+QPixmap DecodedPictures::Decode(const std::string& path, const std::string& bytes, std::string& reason) {
+    auto known = byPath_.find(path);
+    if (known == byPath_.end() || known->second.bytes != bytes) {
+        Decoded fresh{bytes, {}, {}};
+        fresh.picture = QPixmap::fromImage(DecodePicture(bytes, fresh.reason));
+        known = byPath_.insert_or_assign(path, std::move(fresh)).first;
+    }
+    if (known->second.picture.isNull()) reason = known->second.reason;
+    return known->second.picture;
+}
+
 // Read afresh at every call; QPixmap(path) would serve a cached copy.
-QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName) {
+QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName, DecodedPictures& decoded) {
     std::string reason;
     if (const std::optional<std::string> bytes = ReadSmallFile(path, kMaxPictureBytes, reason)) {
-        const QImage image = DecodePicture(*bytes, reason);
-        if (!image.isNull()) return QPixmap::fromImage(image);
+        const QPixmap picture = decoded.Decode(path, *bytes, reason);
+        if (!picture.isNull()) return picture;
     }
     std::fprintf(stderr, "KIVO: cannot read the picture %s (%s); showing the built-in %.*s picture\n", path.c_str(),
                  reason.c_str(), static_cast<int>(pictureName.size()), pictureName.data());
