@@ -1,7 +1,9 @@
 // Saving through the real file system: where the level lands and what a failed save leaves behind.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <csignal>
 
 #include "FakeToolkit.h"
@@ -17,6 +19,9 @@ using namespace kivo::testing_support;
 
 namespace {
 
+// On Windows the answer is a drive letter; level_file_windows_test covers these on a mapped drive.
+constexpr const char* kMountOnly = "the answer names a mount folder, which only systems without drive letters take";
+
 // A PSP mounted at a folder, with the game's folders made down to "lvl5".
 struct MountedPsp {
     TempFolder mount;
@@ -25,6 +30,7 @@ struct MountedPsp {
 };
 
 TEST(SaveToPsp, WritesTheLevelBelowTheMountFolder) {
+    if (kNativePathStyle == PathStyle::Windows) GTEST_SKIP() << kMountOnly;
     MountedPsp psp;
     std::filesystem::create_directories(psp.file.parent_path());
     FakeToolkit toolkit;
@@ -40,6 +46,7 @@ TEST(SaveToPsp, WritesTheLevelBelowTheMountFolder) {
 }
 
 TEST(SaveToPsp, MissingLvl5FolderIsReportedWithThePath) {
+    if (kNativePathStyle == PathStyle::Windows) GTEST_SKIP() << kMountOnly;
     MountedPsp psp;
     std::filesystem::create_directories(psp.levels);
     FakeToolkit toolkit;
@@ -72,6 +79,7 @@ TEST(SaveToDisk, WritesCreatedLevelsBesideTheProgramAndShowsNothing) {
 }
 
 TEST(SaveCommands, BothWriteTheSameBytes) {
+    if (kNativePathStyle == PathStyle::Windows) GTEST_SKIP() << kMountOnly;
     TempFolder folder;
     MountedPsp psp;
     std::filesystem::create_directories(psp.file.parent_path());
@@ -112,6 +120,7 @@ TEST_F(FailedSave, ProgramFolderMissing) {
 }
 
 TEST_F(FailedSave, PathThroughARegularFile) {
+    if (kNativePathStyle == PathStyle::Windows) GTEST_SKIP() << kMountOnly;
     WriteBytes(folder.Path() / "PSP", earlier);
     toolkit.answers = {folder.Str()};
     SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle);
@@ -122,6 +131,10 @@ TEST_F(FailedSave, PathThroughARegularFile) {
 }
 
 TEST_F(FailedSave, FileSizeLimitHalfWay) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file-size limit of a process; a file held open without sharing fails the "
+                    "save there (level_file_windows_test)";
+#else
     const auto target = folder.Path() / "Created Levels";
     WriteBytes(target, earlier);
     rlimit old{};
@@ -142,6 +155,7 @@ TEST_F(FailedSave, FileSizeLimitHalfWay) {
     SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
     EXPECT_TRUE(toolkit.boxes.empty());
     EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
+#endif
 }
 
 }  // namespace
