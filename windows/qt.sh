@@ -7,7 +7,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 jobs="${JOBS:-10}"
-cache="${KIVO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kivo}"
+cache="${KIVO_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/kivo}"
 
 debver="$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)" # e.g. 6.4.2+dfsg-10
 qtver="${debver%%+*}"
@@ -37,6 +37,15 @@ if [ -f "$prefix/.complete" ] && [ -f "$prefix/licenses/.complete" ]; then
 fi
 
 log() { echo "qt.sh: $*" >&2; }
+
+# One build at a time: a second caller waits for the first and then finds its result.
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
+if [ -f "$prefix/.complete" ] && [ -f "$prefix/licenses/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
 
 # Debian's source package, through a private apt folder whose deb-src entries are derived from the
 # machine's own configured sources: the system's apt set-up stays as it is.

@@ -95,8 +95,8 @@ TEST_F(PspDrive, AnswersThatMakeNoWritablePathAreReported) {
         if ((drives & (1u << (letter - 'A'))) == 0) noDrive = std::string(1, letter);
     ASSERT_FALSE(noDrive.empty());
 
-    ExpectSaveError(noDrive, noDrive + kTail);            // a letter with no drive behind it
-    ExpectSaveError(drive + ":", drive + ":" + kTail);    // "E:" as typed gives "E::\PSP\..."
+    ExpectSaveError(noDrive, noDrive + kTail);          // a letter with no drive behind it
+    ExpectSaveError(drive + ":", drive + ":" + kTail);  // "E:" as typed gives "E::\PSP\..."
     std::filesystem::remove_all(root / "PSP");
     WriteBytes(root / "PSP", "a file, not the folder");  // a folder of the path is a file
     ExpectSaveError(drive, drive + kTail);

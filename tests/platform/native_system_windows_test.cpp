@@ -123,9 +123,8 @@ TEST_F(RealRegistry, SysInfoStartsTheProgramThatPathNames) {
 
 TEST_F(RealRegistry, SysInfoFallsBackToMsinfo32InTheSharedToolsFolder) {
     const auto probe = Probe("Shared Tools\\MSINFO32.EXE");
-    ASSERT_EQ(Reg(L"add \"" + kLocationKey + L"\" /v MSINFO /t REG_SZ /d \"" + probe.parent_path().wstring() +
-                  L"\" /f"),
-              0);
+    ASSERT_EQ(
+        Reg(L"add \"" + kLocationKey + L"\" /v MSINFO /t REG_SZ /d \"" + probe.parent_path().wstring() + L"\" /f"), 0);
     StartSysInfo(*system, toolkit);
     EXPECT_TRUE(toolkit.boxes.empty());
     EXPECT_TRUE(Started(probe));

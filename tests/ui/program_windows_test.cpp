@@ -73,7 +73,8 @@ TEST(WindowsProgram, VersionRecordNamesKivo100) {
 }
 
 TEST(WindowsProgram, IconIsTheAboutBoxIcon) {
-    HMODULE module = LoadLibraryExW(kProgram.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE module =
+        LoadLibraryExW(kProgram.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(module, nullptr);
     for (int size : {16, 32, 256}) {
         SCOPED_TRACE(size);
