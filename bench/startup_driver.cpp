@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstring>
 
+#include "AppFont.h"
 #include "Form1.h"
 #include "LevelFile.h"
 #include "NativeSystem.h"
@@ -13,6 +14,7 @@
 int main(int argc, char** argv) {
     const bool floor = argc > 1 && std::strcmp(argv[1], "--floor") == 0;
     QApplication app(argc, argv);
+    if (!floor) kivo::UseBuiltInFont();
     kivo::QtToolkit toolkit;
     kivo::SaveFileSystem files;
     const auto system = kivo::MakeNativeSystemServices();

@@ -10,6 +10,12 @@ std::optional<std::string_view> PictureName(TileCode code) {
     return std::nullopt;
 }
 
+std::string_view TileName(std::string_view picture) {
+    for (const TileInfo& tile : kCatalogue)
+        if (tile.picture == picture) return tile.name;
+    return picture;
+}
+
 const TileInfo& SlotInfo(int slot) {
     for (const TileInfo& tile : kCatalogue)
         if (tile.slot == slot) return tile;

@@ -27,7 +27,8 @@ inline constexpr int kPlayerSlot = 12;
 
 struct TileInfo {
     TileCode code;
-    std::string_view picture;  // file name stem in Pic/, also the tile's name
+    std::string_view picture;  // file name stem in Pic/
+    std::string_view name;     // the tile as a person reads it, for screen readers
     int slot;                  // index in the palette that offers the code
     int left, top;             // the slot button's place in the palette frame, in twips
     bool enabledAtStart;
@@ -35,24 +36,26 @@ struct TileInfo {
 
 // In code order; the slots are deliberately not in that order.
 inline constexpr std::array<TileInfo, kSlotCount> kCatalogue{{
-    {0, "wall", 15, 600, 720, true},
-    {1, "dirt", 2, 600, 240, true},
-    {2, "blank", 1, 120, 240, true},
-    {3, "exit2", 11, 120, 1200, true},
-    {4, "player", 12, 600, 1200, true},
-    {5, "ball", 0, 120, 1680, true},
-    {6, "rock", 13, 600, 1680, true},
-    {7, "wall2", 14, 120, 720, true},
-    {50, "Enemy1up", 6, 600, 2640, true},
-    {51, "Enemy1down", 3, 120, 2160, true},
-    {52, "Enemy1left", 4, 600, 2160, true},
-    {53, "Enemy1right", 5, 120, 2640, true},
-    {60, "Enemy2up", 10, 600, 3600, false},
-    {61, "Enemy2down", 7, 120, 3120, false},
-    {62, "Enemy2left", 8, 600, 3120, false},
-    {63, "Enemy2right", 9, 120, 3600, false},
+    {0, "wall", "wall", 15, 600, 720, true},
+    {1, "dirt", "dirt", 2, 600, 240, true},
+    {2, "blank", "empty cell", 1, 120, 240, true},
+    {3, "exit2", "exit", 11, 120, 1200, true},
+    {4, "player", "player", 12, 600, 1200, true},
+    {5, "ball", "ball", 0, 120, 1680, true},
+    {6, "rock", "rock", 13, 600, 1680, true},
+    {7, "wall2", "second wall", 14, 120, 720, true},
+    {50, "Enemy1up", "enemy 1 up", 6, 600, 2640, true},
+    {51, "Enemy1down", "enemy 1 down", 3, 120, 2160, true},
+    {52, "Enemy1left", "enemy 1 left", 4, 600, 2160, true},
+    {53, "Enemy1right", "enemy 1 right", 5, 120, 2640, true},
+    {60, "Enemy2up", "enemy 2 up", 10, 600, 3600, false},
+    {61, "Enemy2down", "enemy 2 down", 7, 120, 3120, false},
+    {62, "Enemy2left", "enemy 2 left", 8, 600, 3120, false},
+    {63, "Enemy2right", "enemy 2 right", 9, 120, 3600, false},
 }};
 
+// The spoken name of the tile a picture shows; the picture name itself for any other name.
+std::string_view TileName(std::string_view picture);
 // The picture of a code; none for a code outside the catalogue.
 std::optional<std::string_view> PictureName(TileCode code);
 // The catalogue entry of a palette slot (0 to 15); throws std::out_of_range otherwise.

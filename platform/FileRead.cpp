@@ -7,7 +7,8 @@
 
 namespace kivo {
 
-// An unbuffered C stream opens and reads the file in four calls to the system; Qt's file class first asks twice more about the file.
+// An unbuffered C stream opens and reads the file in four calls to the system; Qt's file class first asks twice more
+// about the file.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& reason) {
 #ifdef _WIN32
     std::FILE* file = _wfopen(std::filesystem::path(std::u8string(path.begin(), path.end())).c_str(), L"rb");

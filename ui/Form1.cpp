@@ -1,15 +1,40 @@
 #include "Form1.h"
 
+#include <QButtonGroup>
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 #include "Geometry.h"
+#include "GridKeys.h"
 #include "HelpPages.h"
+#include "MenuBarPitch.h"
 #include "NativePathStyle.h"
-#include "Pictures.h"
+#include "PlaceTile.h"
 #include "SaveCommands.h"
+#include "SysInfo.h"
+#include "TextFile.h"
+#include "Toolkit.h"
 #include "frmAbout.h"
 
 namespace kivo {
+
+namespace {
+GridKeys::Rows BoardRows(const BoardCells& cells) {
+    GridKeys::Rows rows;
+    for (const auto& row : cells) rows.emplace_back(row.begin(), row.end());
+    return rows;
+}
+
+// The slots as the palette shows them: eight rows of two.
+GridKeys::Rows PaletteRows(const QButtonGroup* tiles) {
+    GridKeys::Rows rows(8, std::vector<QAbstractButton*>(2));
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const TileInfo& tile = SlotInfo(slot);
+        rows.at(static_cast<std::size_t>((tile.top - 240) / 480)).at(tile.left == 120 ? 0 : 1) = tiles->button(slot);
+    }
+    return rows;
+}
+}  // namespace
 
 Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
     : toolkit_(toolkit),
@@ -38,11 +63,20 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
     connect(tiles_, &QButtonGroup::idClicked, this, [this](int slot) { palette_.Select(slot); });
     PaintStartPictures();
 
+    // The board and the palette are one Tab stop each. The board is entered where its focus was
+    // last, at first on the top left cell that takes clicks; the palette at the selected slot,
+    // which has the focus at start-up (the blank slot).
+    boardKeys_ = new GridKeys(this, BoardRows(cells_), GridKeys::Entry::LastFocused, Cell(2, 1),
+                              [this] { paletteKeys_->Enter(); });
+    paletteKeys_ = new GridKeys(this, PaletteRows(tiles_), GridKeys::Entry::Checked, Slot(kBlankSlot),
+                                [this] { boardKeys_->Enter(); });
+    paletteKeys_->Enter();
+
     windows_.Adopt(this);
-    windows_.Register("Form2", [this] { return MakeForm2(windows_); });
-    windows_.Register("Form3", [this] { return MakeForm3(windows_); });
-    windows_.Register("Form4", [this] { return MakeForm4(windows_); });
-    windows_.Register("frmAbout", [this, &system] { return new frmAbout(windows_, toolkit_, system); });
+    windows_.Register(WindowName::Form2, [this] { return MakeForm2(windows_); });
+    windows_.Register(WindowName::Form3, [this] { return MakeForm3(windows_); });
+    windows_.Register(WindowName::Form4, [this] { return MakeForm4(windows_); });
+    windows_.Register(WindowName::frmAbout, [this, &system] { return new frmAbout(windows_, toolkit_, system); });
     CentreOnScreen(this);
 }
 
@@ -68,9 +102,10 @@ QMenuBar* Form1::BuildMenuBar() {
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName("mnuHelp");
     connect(item(help->addAction(QStringLiteral("&About")), "mnuAbout"), &QAction::triggered, this,
-            [this] { windows_.Show("frmAbout"); });
+            [this] { windows_.Show(WindowName::frmAbout); });
     connect(item(help->addAction(QStringLiteral("How To &Use")), "mnuHelpUse"), &QAction::triggered, this,
-            [this] { windows_.Show("Form2"); });
+            [this] { windows_.Show(WindowName::Form2); });
+    LayTitlesOnPitch(bar, 360, 480);  // where the arrows of the menu help page point
     return bar;
 }
 
@@ -78,7 +113,7 @@ QMenuBar* Form1::BuildMenuBar() {
 void Form1::PaintStartPictures() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const std::string_view picture = SlotInfo(slot).picture;
-        Slot(slot)->setIcon(LoadTilePicture(paths_.PathOf(picture), picture));
+        Slot(slot)->SetPicture(LoadTilePicture(paths_.PathOf(picture), picture, decoded_));
     }
     for (int column = 0; column <= LevelGrid::kLastColumn; ++column)
         for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row)
@@ -92,16 +127,22 @@ void Form1::BoardClick(int row, int column) {
 }
 
 void Form1::ShowCellPicture(int row, int column, std::string_view pictureName) {
-    QPushButton* cell = Cell(row, column);
-    cell->setIcon(LoadTilePicture(paths_.PathOf(pictureName), pictureName));
+    PictureButton* cell = Cell(row, column);
+    cell->SetPicture(LoadTilePicture(paths_.PathOf(pictureName), pictureName, decoded_));
     DescribeCell(cell, pictureName);
 }
 
 void Form1::ApplyPaletteChange(const PaletteChange& change) {
     QAbstractButton* slot = Slot(change.slot);
     switch (change.kind) {
-        case PaletteChange::Kind::Enable: slot->setEnabled(true); break;
-        case PaletteChange::Kind::Disable: slot->setEnabled(false); break;
+        case PaletteChange::Kind::Enable:
+            slot->setEnabled(true);
+            DescribeSlot(slot);
+            break;
+        case PaletteChange::Kind::Disable:
+            slot->setEnabled(false);
+            DescribeSlot(slot);
+            break;
         case PaletteChange::Kind::ClearSelected:
             // An exclusive group keeps one button checked; the select that follows checks another.
             tiles_->setExclusive(false);

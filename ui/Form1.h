@@ -2,21 +2,25 @@
 // The editor's main window: the board, the tile palette and the menu bar. It owns the one level
 // being edited for the whole run.
 
-#include <QButtonGroup>
-#include <QMenuBar>
 #include <QWidget>
 
 #include "LevelGrid.h"
 #include "Palette.h"
 #include "PicturePaths.h"
-#include "PlaceTile.h"
-#include "SysInfo.h"
-#include "TextFile.h"
+#include "Pictures.h"
 #include "TileButtons.h"
-#include "Toolkit.h"
 #include "WindowSet.h"
 
+class QButtonGroup;
+class QMenuBar;
+
 namespace kivo {
+
+class FileSystem;
+class GridKeys;
+class SystemServices;
+class Toolkit;
+struct PaletteChange;
 
 class Form1 final : public QWidget {
     Q_OBJECT
@@ -26,8 +30,8 @@ public:
     const LevelGrid& Grid() const { return grid_; }
     const Palette& Tiles() const { return palette_; }
     WindowSet& Windows() { return windows_; }
-    QPushButton* Cell(int row, int column) const { return CellAt(cells_, row, column); }
-    QAbstractButton* Slot(int slot) const { return tiles_->button(slot); }
+    PictureButton* Cell(int row, int column) const { return CellAt(cells_, row, column); }
+    PictureButton* Slot(int slot) const { return SlotButton(tiles_, slot); }
 
 private:
     QMenuBar* BuildMenuBar();
@@ -40,11 +44,14 @@ private:
     Toolkit& toolkit_;
     FileSystem& files_;
     PicturePaths paths_;
+    DecodedPictures decoded_;
     LevelGrid grid_;
     Palette palette_;
     WindowSet windows_;
     BoardCells cells_{};
     QButtonGroup* tiles_ = nullptr;
+    GridKeys* boardKeys_ = nullptr;
+    GridKeys* paletteKeys_ = nullptr;
 };
 
 }  // namespace kivo

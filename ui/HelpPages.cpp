@@ -1,30 +1,35 @@
 #include "HelpPages.h"
 
 #include "Controls.h"
+#include "Geometry.h"
 #include "LineWidget.h"
+#include "MenuBarPitch.h"
+#include "TaskBar.h"
 #include "TileButtons.h"
+#include "WindowSet.h"
 
 namespace kivo {
 
 namespace {
 
-// A fixed tool window of its own, not owned by the editor, centred when it opens.
+// A fixed tool window of its own, not owned by the editor and not in the task bar, centred when it opens.
 QWidget* NewPage() {
     auto* page =
         new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     page->setWindowTitle(QStringLiteral("How To Use"));
+    KeepOffTaskBar(page);
     return page;
 }
 
 // The target is loaded and shown before the current page goes, so one page stays on screen.
-std::function<void()> MoveTo(WindowSet& windows, const char* target, const char* current) {
+std::function<void()> MoveTo(WindowSet& windows, WindowName target, WindowName current) {
     return [&windows, target, current] {
         windows.Show(target);
         windows.Unload(current);
     };
 }
 
-std::function<void()> Close(WindowSet& windows, const char* page) {
+std::function<void()> Close(WindowSet& windows, WindowName page) {
     return [&windows, page] { windows.Unload(page); };
 }
 
@@ -44,9 +49,10 @@ QWidget* MakeForm2(WindowSet& windows) {
     new LineWidget(client, "Line2", {1440, 480}, {1320, 600});
     new LineWidget(client, "Line3", {1440, 720}, {1320, 600});
     new LineWidget(client, "Line4", {1800, 960}, {1800, 600});
-    MakeButton(client, "Command1", QStringLiteral("Close"), TwipsRect(4680, 3720, 855, 495), Close(windows, "Form2"));
+    MakeButton(client, "Command1", QStringLiteral("Close"), TwipsRect(4680, 3720, 855, 495),
+               Close(windows, WindowName::Form2));
     MakeButton(client, "Command2", QStringLiteral("Next"), TwipsRect(5640, 3720, 735, 495),
-               MoveTo(windows, "Form3", "Form2"));
+               MoveTo(windows, WindowName::Form3, WindowName::Form2));
     CentreOnScreen(page);
     return page;
 }
@@ -62,10 +68,11 @@ QWidget* MakeForm3(WindowSet& windows) {
     new LineWidget(client, "Line2", {1440, 5040}, {1320, 4920});
     new LineWidget(client, "Line3", {1320, 5400}, {1320, 4920});
     MakeButton(client, "Command1", QStringLiteral("Back"), TwipsRect(4080, 5520, 855, 495),
-               MoveTo(windows, "Form2", "Form3"));
-    MakeButton(client, "Command2", QStringLiteral("Close"), TwipsRect(5040, 5520, 855, 495), Close(windows, "Form3"));
+               MoveTo(windows, WindowName::Form2, WindowName::Form3));
+    MakeButton(client, "Command2", QStringLiteral("Close"), TwipsRect(5040, 5520, 855, 495),
+               Close(windows, WindowName::Form3));
     MakeButton(client, "Command3", QStringLiteral("Next"), TwipsRect(6000, 5520, 855, 495),
-               MoveTo(windows, "Form4", "Form3"));
+               MoveTo(windows, WindowName::Form4, WindowName::Form3));
     CentreOnScreen(page);
     return page;
 }
@@ -82,6 +89,7 @@ QWidget* MakeForm4(WindowSet& windows) {
         title->setObjectName(QStringLiteral("HelpInfo%1").arg(i + 1));
         title->setEnabled(titles[i].second);
     }
+    LayTitlesOnPitch(bar, 360, 480);  // as the editor's bar, each title over its arrow
     QWidget* client = MakeClient(page, 5295, 3495, bar);
 
     MakeBoxedLabel(client, "Label1", QStringLiteral("Create a New Level.  Not Implamented Yet."),
@@ -111,8 +119,9 @@ QWidget* MakeForm4(WindowSet& windows) {
     for (const auto& line : lines) new LineWidget(client, line.name, line.from, line.to);
 
     MakeButton(client, "Command2", QStringLiteral("Back"), TwipsRect(3360, 2880, 855, 495),
-               MoveTo(windows, "Form3", "Form4"));
-    MakeButton(client, "Command1", QStringLiteral("Close"), TwipsRect(4320, 2880, 855, 495), Close(windows, "Form4"));
+               MoveTo(windows, WindowName::Form3, WindowName::Form4));
+    MakeButton(client, "Command1", QStringLiteral("Close"), TwipsRect(4320, 2880, 855, 495),
+               Close(windows, WindowName::Form4));
     CentreOnScreen(page);
     return page;
 }

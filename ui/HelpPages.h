@@ -2,11 +2,11 @@
 // The three How To Use pages: the palette (Form2), the board (Form3) and the menu bar (Form4).
 // Each is built in its initial state; Next and Back move between them through the window set.
 
-#include <QWidget>
-
-#include "WindowSet.h"
+class QWidget;
 
 namespace kivo {
+
+class WindowSet;
 
 QWidget* MakeForm2(WindowSet& windows);
 QWidget* MakeForm3(WindowSet& windows);

@@ -1,11 +1,18 @@
 #include "frmAbout.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 
 #include "Controls.h"
+#include "Geometry.h"
 #include "LineWidget.h"
+#include "SysInfo.h"
+#include "TaskBar.h"
+#include "Toolkit.h"
+#include "WindowSet.h"
 
 namespace kivo {
 
@@ -56,7 +63,6 @@ frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system)
         QStringLiteral("Alpha level creater for \"Pellmar for the psp\".  KIVO stands for Pellmar Level Creater."),
         TwipsRect(1050, 1125, 3885, 1170))
         ->setPalette(black);
-    GrowToFit(client->findChild<QLabel*>("lblDescription"));
     // An etched rule: a grey stroke with a white one just below it.
     (new LineWidget(client, "Line1", {90, 2445}, {5654, 2445}, QColor(128, 128, 128), 1))->setProperty("index", 1);
     (new LineWidget(client, "Line1", {105, 2460}, {5654, 2460}, Qt::white, 2))->setProperty("index", 0);
@@ -64,7 +70,7 @@ frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system)
         ->setPalette(black);
 
     QPushButton* ok = MakeButton(client, "cmdOK", QStringLiteral("OK"), TwipsRect(4245, 2625, 1260, 345),
-                                 [&windows] { windows.Unload("frmAbout"); });
+                                 [&windows] { windows.Unload(WindowName::frmAbout); });
     QPushButton* sysInfo =
         MakeButton(client, "cmdSysInfo", QStringLiteral("&System Info..."), TwipsRect(4260, 3075, 1245, 345),
                    [&system, &toolkit] { StartSysInfo(system, toolkit); });
@@ -75,6 +81,7 @@ frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system)
     ok->setFocus();
 
     Load(toolkit);
+    KeepOffTaskBar(this);
     adjustSize();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
@@ -83,7 +90,7 @@ frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system)
 
 void frmAbout::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
-        windows_.Unload("frmAbout");
+        windows_.Unload(WindowName::frmAbout);
     else
         QWidget::keyPressEvent(event);
 }

@@ -4,11 +4,11 @@
 
 #include <QWidget>
 
-#include "SysInfo.h"
-#include "Toolkit.h"
-#include "WindowSet.h"
-
 namespace kivo {
+
+class SystemServices;
+class Toolkit;
+class WindowSet;
 
 class frmAbout final : public QWidget {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "AppFont.h"
 #include "Form1.h"
 #include "LevelFile.h"
 #include "NativeSystem.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     }
 #endif
     QApplication app(argc, argv);
+    kivo::UseBuiltInFont();
     QApplication::setApplicationName(KIVO_TITLE);
     QApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(KIVO_VERSION_MAJOR).arg(KIVO_VERSION_MINOR).arg(KIVO_VERSION_PATCH));

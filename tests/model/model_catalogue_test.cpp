@@ -11,23 +11,28 @@
 
 using namespace kivo;
 
-TEST(Catalogue, EveryCodeHasItsPictureAndSlot) {
+TEST(Catalogue, EveryCodeHasItsPictureSlotAndPlace) {
     struct Row {
         TileCode code;
         const char* picture;
         int slot;
+        int left, top;  // of the slot button in the palette frame, in twips
     };
     const Row rows[] = {
-        {0, "wall", 15},      {1, "dirt", 2},        {2, "blank", 1},       {3, "exit2", 11},
-        {4, "player", 12},    {5, "ball", 0},        {6, "rock", 13},       {7, "wall2", 14},
-        {50, "Enemy1up", 6},  {51, "Enemy1down", 3}, {52, "Enemy1left", 4}, {53, "Enemy1right", 5},
-        {60, "Enemy2up", 10}, {61, "Enemy2down", 7}, {62, "Enemy2left", 8}, {63, "Enemy2right", 9},
+        {0, "wall", 15, 600, 720},         {1, "dirt", 2, 600, 240},         {2, "blank", 1, 120, 240},
+        {3, "exit2", 11, 120, 1200},       {4, "player", 12, 600, 1200},     {5, "ball", 0, 120, 1680},
+        {6, "rock", 13, 600, 1680},        {7, "wall2", 14, 120, 720},       {50, "Enemy1up", 6, 600, 2640},
+        {51, "Enemy1down", 3, 120, 2160},  {52, "Enemy1left", 4, 600, 2160}, {53, "Enemy1right", 5, 120, 2640},
+        {60, "Enemy2up", 10, 600, 3600},   {61, "Enemy2down", 7, 120, 3120}, {62, "Enemy2left", 8, 600, 3120},
+        {63, "Enemy2right", 9, 120, 3600},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
         EXPECT_EQ(PictureName(row.code), row.picture);
         EXPECT_EQ(SlotOf(row.code), row.slot);
         EXPECT_EQ(SlotCode(row.slot), row.code);
+        EXPECT_EQ(SlotInfo(row.slot).left, row.left);
+        EXPECT_EQ(SlotInfo(row.slot).top, row.top);
     }
 }
 

@@ -45,10 +45,12 @@ TEST(BoardQueries, BooleansDoNotCountAndBallsDo) {
     grid.Set(11, 16, kBall);
     grid.Set(3, 3, kExit);
     grid.Set(4, 4, kExit);
-    for (TileCode other : {kPlayer, 6, 50, kWall, 1}) grid.Set(9, 2 + other % 10, other);
+    int next = 2;  // each in a column of its own
+    for (TileCode other : {kPlayer, 6, 50, 63, kWall, 1}) grid.Set(9, next++, other);
     EXPECT_EQ(CountBalls(grid), 2);
     EXPECT_TRUE(HasExit(grid));
     EXPECT_TRUE(HasPlayer(grid));
+    EXPECT_TRUE(HasEnemy(grid));  // present, and still no ball among them
 
     LevelGrid allBalls;
     for (int row = 1; row <= 12; ++row)

@@ -40,6 +40,13 @@ inline QImage Shown(const QAbstractButton* button) {
     return button->icon().pixmap(QSize(kPictureSize, kPictureSize)).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// A loaded window found by its object name, or null when none is loaded.
+inline QWidget* PageNamed(WindowSet& windows, const QString& objectName) {
+    for (const WindowName name : kWindowNames)
+        if (ObjectNameOf(name) == objectName) return windows.Find(name);
+    return nullptr;
+}
+
 inline QImage BuiltIn(std::string_view picture) {
     return BuiltInPicture(picture).toImage().convertToFormat(QImage::Format_RGB32);
 }

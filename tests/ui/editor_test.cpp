@@ -111,7 +111,6 @@ TEST_F(EditorClicks, PlayerSlotFollowsThePlayerOnTheBoard) {
     EXPECT_FALSE(editor->Slot(kPlayerSlot)->isEnabled());
     EXPECT_FALSE(editor->Slot(kPlayerSlot)->isChecked());
     EXPECT_TRUE(editor->Slot(kBlankSlot)->isChecked());
-    EXPECT_EQ(editor->Cell(5, 3)->toolTip(), "Row 5, column 3: player");
     EXPECT_EQ(editor->Cell(5, 3)->accessibleName(), "Row 5, column 3: player");
 
     Click(editor->Slot(kPlayerSlot));  // disabled: takes no click
@@ -121,7 +120,7 @@ TEST_F(EditorClicks, PlayerSlotFollowsThePlayerOnTheBoard) {
     ClickCell(5, 3);
     EXPECT_TRUE(editor->Slot(kPlayerSlot)->isEnabled());
     EXPECT_TRUE(editor->Slot(2)->isChecked());
-    EXPECT_EQ(editor->Cell(5, 3)->toolTip(), "Row 5, column 3: dirt");
+    EXPECT_EQ(editor->Cell(5, 3)->accessibleName(), "Row 5, column 3: dirt");
 }
 
 TEST_F(EditorClicks, ExitInTheBottomRowAndOtherTilesTurnToWall) {
@@ -261,7 +260,8 @@ TEST_F(EditorMenus, ExitEndsTheProgramWithEveryWindow) {
     Start();
     Menu("mnuAbout")->trigger();
     Menu("mnuHelpUse")->trigger();
-    QPointer<QWidget> about = editor->Windows().Find("frmAbout"), page = editor->Windows().Find("Form2");
+    QPointer<QWidget> about = editor->Windows().Find(WindowName::frmAbout),
+                      page = editor->Windows().Find(WindowName::Form2);
     ASSERT_TRUE(about && page);
     Menu("mnuExit")->trigger();
     EXPECT_EQ(toolkit.ends, 1);

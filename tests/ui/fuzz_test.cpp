@@ -7,6 +7,7 @@
 
 #include "EditorFixture.h"
 #include "LevelText.h"
+#include "PlaceTile.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

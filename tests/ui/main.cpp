@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "AppFont.h"
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     }
 #endif
     QApplication app(argc, argv);
+    kivo::UseBuiltInFont();  // as the program does
     QApplication::setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();
 }

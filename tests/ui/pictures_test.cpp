@@ -136,7 +136,7 @@ protected:
     void SetUp() override {
         button->setGeometry(0, 0, 25, 25);
         button->setIconSize({kPictureSize, kPictureSize});
-        button->setIcon(QPixmap::fromImage(Plain(red)));
+        button->SetPicture(QPixmap::fromImage(Plain(red)));
         button->setFocusPolicy(Qt::NoFocus);  // the focus test gives it back
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -156,31 +156,58 @@ TEST_F(PictureButtonLook, RaisedWithThePictureCentred) {
 TEST_F(PictureButtonLook, SunkenWithThePictureMovedWhileDownOrChecked) {
     for (const char* state : {"down", "checked"}) {
         SCOPED_TRACE(state);
-        button->setCheckable(std::string_view(state) == "checked");
-        button->setDown(std::string_view(state) == "down");
-        button->setChecked(std::string_view(state) == "checked");
+        const bool checked = std::string_view(state) == "checked";
+        button->setCheckable(checked);
+        button->setDown(!checked);
+        button->setChecked(checked);
         EXPECT_EQ(Pixel(button, 0, 0), Colour(QPalette::Shadow));
+        EXPECT_EQ(Pixel(button, 1, 1), Colour(QPalette::Dark));
         EXPECT_EQ(Pixel(button, 24, 24), Colour(QPalette::Light));
-        EXPECT_EQ(Pixel(button, 2, 2), Colour(QPalette::Button));
+        EXPECT_EQ(Pixel(button, 23, 23), Colour(QPalette::Midlight));
         EXPECT_EQ(Pixel(button, 22, 22), red);
+        const QColor face = Pixel(button, 2, 2);
+        if (!checked) {
+            EXPECT_EQ(face.rgb(), Colour(QPalette::Button));
+        } else {  // the pressed face: light, tinted towards the selection colour
+            const QColor light = Colour(QPalette::Light), tint = Colour(QPalette::Highlight);
+            EXPECT_NE(face.rgb(), light.rgb());
+            for (const auto channel : {&QColor::red, &QColor::green, &QColor::blue}) {
+                const int low = std::min((light.*channel)(), (tint.*channel)());
+                const int high = std::max((light.*channel)(), (tint.*channel)());
+                EXPECT_TRUE((face.*channel)() >= low && (face.*channel)() <= high) << face.name().toStdString();
+            }
+            EXPECT_EQ(Pixel(button, 12, 2), face.rgb()) << "along the top";
+            EXPECT_EQ(Pixel(button, 2, 12), face.rgb()) << "and down the left";
+        }
         button->setDown(false);
         button->setChecked(false);
     }
 }
 
-TEST_F(PictureButtonLook, FocusIsMarkedAndADisabledPictureIsGreyed) {
+TEST_F(PictureButtonLook, FocusIsADottedRingInsideThePictureAndADisabledPictureIsGreyed) {
     button->setFocusPolicy(Qt::StrongFocus);
     button->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
-    EXPECT_EQ(Pixel(button, 1, 12), Colour(QPalette::Highlight)) << "the inner edge marks the focus";
-    EXPECT_EQ(Pixel(button, 23, 12), Colour(QPalette::Highlight));
-    EXPECT_EQ(Pixel(button, 2, 12), red);
+    const QImage shown = button->grab().toImage();
+    const QRgb one = Colour(QPalette::Button), other = Colour(QPalette::ButtonText);
+    for (int i = 3; i <= 20; ++i)  // the ring, its pixels taking turns
+        for (const QPoint at : {QPoint(i, 3), QPoint(i, 20), QPoint(3, i), QPoint(20, i)}) {
+            SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
+            EXPECT_TRUE(shown.pixel(at) == one || shown.pixel(at) == other);
+            const QPoint along = at.y() == 3 || at.y() == 20 ? QPoint(1, 0) : QPoint(0, 1);
+            if (at.x() < 20 && at.y() < 20) {
+                EXPECT_NE(shown.pixel(at), shown.pixel(at + along));
+            }
+        }
+    EXPECT_EQ(shown.pixel(2, 12), red) << "the picture's own edge stays";
+    EXPECT_EQ(shown.pixel(4, 12), red);
+    EXPECT_EQ(shown.pixel(1, 12), Colour(QPalette::Midlight)) << "the button's edge stays";
     button->clearFocus();
     button->setEnabled(false);
     EXPECT_NE(Pixel(button, 12, 12), red);
     button->setEnabled(true);
-    button->setIcon(QPixmap::fromImage(Plain(qRgb(0, 0, 255))));
-    EXPECT_EQ(Pixel(button, 12, 12), qRgb(0, 0, 255)) << "a new icon is drawn, not the one kept from before";
+    button->SetPicture(QPixmap::fromImage(Plain(qRgb(0, 0, 255))));
+    EXPECT_EQ(Pixel(button, 12, 12), qRgb(0, 0, 255)) << "a new picture is drawn, not the one kept from before";
 }
 
 // Counts the paint events a set of widgets receive.
@@ -213,7 +240,8 @@ TEST_F(BoardRepaint, AClickRepaintsTheCellAloneNotTheFrameOrItsNeighbours) {
     EXPECT_GE(counter.paints[editor->Cell(5, 5)], 1) << "the cell that lost the focus";
     EXPECT_EQ(counter.paints[editor.get()], 0);
     EXPECT_EQ(counter.paints[board], 0);
-    for (QWidget* neighbour : neighbours) EXPECT_EQ(counter.paints[neighbour], 0) << neighbour->toolTip().toStdString();
+    for (QWidget* neighbour : neighbours)
+        EXPECT_EQ(counter.paints[neighbour], 0) << neighbour->accessibleName().toStdString();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <cstdio>
 
+#include "AppFont.h"
 #include "Form1.h"
 #include "LevelFile.h"
 #include "NativeSystem.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    kivo::UseBuiltInFont();
     const QDir out(QString::fromLocal8Bit(argv[1]));
     kivo::QtToolkit toolkit;
     kivo::SaveFileSystem files;
@@ -38,12 +40,12 @@ int main(int argc, char** argv) {
     }
     editor.grab().save(out.filePath("kivo.png"));
 
-    const char* windows[] = {"Form2", "Form3", "Form4", "frmAbout"};
-    for (const char* name : windows) {
+    for (const kivo::WindowName name : kivo::kWindowNames) {
         editor.Windows().Show(name);
         QWidget* window = editor.Windows().Find(name);
-        if (!QTest::qWaitForWindowExposed(window)) std::fprintf(stderr, "%s was not shown\n", name);
-        window->grab().save(out.filePath(QString::fromLatin1(name) + ".png"));
+        if (!QTest::qWaitForWindowExposed(window))
+            std::fprintf(stderr, "%s was not shown\n", qPrintable(kivo::ObjectNameOf(name)));
+        window->grab().save(out.filePath(kivo::ObjectNameOf(name) + ".png"));
         editor.Windows().Unload(name);
     }
     return 0;

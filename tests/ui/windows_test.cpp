@@ -21,7 +21,7 @@ namespace {
 
 class Windows : public EditorFixture {
 public:
-    QWidget* Page(const char* name) { return editor->Windows().Find(name); }
+    QWidget* Page(const char* name) { return PageNamed(editor->Windows(), name); }
 
 protected:
     void SetUp() override {
@@ -191,7 +191,7 @@ TEST_F(HelpPages, LayoutTextsAndArrows) {
     EXPECT_EQ(tip->To(), QPoint(120, 40));
     EXPECT_EQ(Button("Form2", "Command2")->geometry(), QRect(376, 248, 49, 33));
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
-    // Centred before it is shown, when the frame it will get is not known yet: off by the frame at most.
+    // Centred with its frame (the exact check is in layout_test.cpp).
     const QPoint offCentre = form2->frameGeometry().center() - screenCentre;
     EXPECT_LE(std::abs(offCentre.x()), 4);
     EXPECT_LE(std::abs(offCentre.y()), 4);
@@ -224,8 +224,7 @@ TEST_F(HelpPages, LayoutTextsAndArrows) {
     EXPECT_EQ(form4->findChild<LineWidget*>("Line16")->From(), QPoint(200, 40));
 }
 
-// The system's font is wider than the one the pages were laid out for: a label grows downwards,
-// and where that would leave its page, its font shrinks, so no text is cut off either way.
+// In the built-in font no label needs more room than its box, so none cuts its text off.
 TEST_F(HelpPages, EveryLabelShowsAllItsTextInsideItsWindow) {
     const auto check = [this](const char* name) {
         QWidget* window = Page(name);

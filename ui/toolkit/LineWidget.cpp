@@ -19,8 +19,18 @@ LineWidget::LineWidget(QWidget* parent, const QString& name, QPoint fromTwips, Q
 
 void LineWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(QPen(colour_, width_));
-    painter.drawLine(from_ - pos(), to_ - pos());
+    const QPoint from = from_ - pos(), to = to_ - pos();
+    if (from.y() == to.y() || from.x() == to.x()) {
+        // A level or upright line covers `width` pixels from its coordinate down or to the right,
+        // so a thick stroke one pixel below a thin one lies beside it rather than over it.
+        const QRect span = QRect(from, to).normalized();
+        const bool level = from.y() == to.y();
+        painter.fillRect(QRect(span.topLeft(), QSize(level ? span.width() : width_, level ? width_ : span.height())),
+                         colour_);
+    } else {
+        painter.setPen(QPen(colour_, width_));
+        painter.drawLine(from, to);
+    }
 }
 
 }  // namespace kivo

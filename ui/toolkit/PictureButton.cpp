@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace kivo {
 
@@ -13,9 +15,34 @@ void FillEdge(QPainter& painter, QRect area, const QColor& topLeft, const QColor
     painter.fillRect(area, bottomRight);
     painter.fillRect(area.adjusted(0, 0, -1, -1), topLeft);
 }
+
+// A one-pixel ring whose pixels take turns between two colours, so that it shows on any picture.
+void FillDottedRing(QPainter& painter, QRect ring, const QColor& one, const QColor& other) {
+    const QRect sides[] = {{ring.left(), ring.top(), ring.width(), 1},
+                           {ring.left(), ring.bottom(), ring.width(), 1},
+                           {ring.left(), ring.top(), 1, ring.height()},
+                           {ring.right(), ring.top(), 1, ring.height()}};
+    for (const QRect& side : sides) {
+        painter.fillRect(side, one);
+        painter.fillRect(side, QBrush(other, Qt::Dense4Pattern));
+    }
+}
+
+// The face of a checked button: the light colour and the selection colour half and half.
+QColor PressedFace(const QPalette& colours) {
+    const QColor light = colours.color(QPalette::Light), tint = colours.color(QPalette::Highlight);
+    const auto mix = [](int a, int b) { return (a + b) / 2; };
+    return QColor(mix(light.red(), tint.red()), mix(light.green(), tint.green()), mix(light.blue(), tint.blue()));
+}
 }  // namespace
 
 PictureButton::PictureButton(QWidget* parent) : QPushButton(parent) {}
+
+void PictureButton::SetPicture(const QPixmap& picture) {
+    picture_ = picture;
+    greyed_ = QPixmap();
+    setIcon(picture);  // repaints
+}
 
 // Polishing the button clears the opaque flag and asks for hover repaints, which this button
 // does not show; undo both once polishing is done.
@@ -28,14 +55,14 @@ bool PictureButton::event(QEvent* event) {
     return handled;
 }
 
-QPixmap PictureButton::Picture() {
-    const QIcon current = icon();
-    if (!isEnabled()) return current.pixmap(iconSize(), devicePixelRatio(), QIcon::Disabled);
-    if (current.cacheKey() != pictureKey_) {
-        picture_ = current.pixmap(iconSize(), devicePixelRatio());
-        pictureKey_ = current.cacheKey();
+const QPixmap& PictureButton::Shown() {
+    if (isEnabled() || picture_.isNull()) return picture_;
+    if (greyed_.isNull()) {
+        QStyleOption option;
+        option.initFrom(this);
+        greyed_ = style()->generatedIconPixmap(QIcon::Disabled, picture_, &option);
     }
-    return picture_;
+    return greyed_;
 }
 
 // Filled rectangles only, no paths: a repaint stays cheap on a board of 216 buttons.
@@ -44,20 +71,25 @@ void PictureButton::paintEvent(QPaintEvent* /*event*/) {
     const QPalette& colours = palette();
     const bool sunken = isDown() || isChecked();
     const QRect outer = rect();
-    const QRect inner = outer.adjusted(1, 1, -1, -1);
     const QColor light = colours.color(QPalette::Light), shadow = colours.color(QPalette::Shadow);
     const QColor midlight = colours.color(QPalette::Midlight), dark = colours.color(QPalette::Dark);
     FillEdge(painter, outer, sunken ? shadow : light, sunken ? light : shadow);
-    if (hasFocus())  // the focus shows as a coloured inner edge, leaving the picture whole
-        painter.fillRect(inner, colours.color(QPalette::Highlight));
+    FillEdge(painter, outer.adjusted(1, 1, -1, -1), sunken ? dark : midlight, sunken ? midlight : dark);
+    const QRect face = outer.adjusted(2, 2, -2, -2);
+    if (isChecked())
+        painter.fillRect(face, PressedFace(colours));
     else
-        FillEdge(painter, inner, sunken ? dark : midlight, sunken ? midlight : dark);
-    painter.fillRect(outer.adjusted(2, 2, -2, -2), colours.brush(QPalette::Button));
+        painter.fillRect(face, colours.brush(QPalette::Button));
 
-    const QPixmap picture = Picture();
+    const QPixmap& picture = Shown();
     const QSize size = picture.deviceIndependentSize().toSize();
     const QPoint shift = sunken ? QPoint(1, 1) : QPoint(0, 0);
-    painter.drawPixmap(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2) + shift, picture);
+    const QRect place(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2) + shift, size);
+    painter.drawPixmap(place.topLeft(), picture);
+    // The focus shows just inside the picture's edge, leaving the button's edge to show its state.
+    if (hasFocus())
+        FillDottedRing(painter, (size.isEmpty() ? face : place).adjusted(1, 1, -1, -1), colours.color(QPalette::Button),
+                       colours.color(QPalette::ButtonText));
 }
 
 }  // namespace kivo

@@ -29,12 +29,20 @@ QPixmap BuiltInPicture(std::string_view pictureName) {
         DecodePicture(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
+QPixmap DecodedPictures::Decode(const std::string& path, const std::string& bytes) {
+    const auto known = byPath_.find(path);
+    if (known != byPath_.end() && known->second.bytes == bytes) return known->second.picture;
+    QPixmap picture = QPixmap::fromImage(DecodePicture(bytes));
+    byPath_.insert_or_assign(path, Decoded{bytes, picture});
+    return picture;
+}
+
 // Read afresh at every call; QPixmap(path) would serve a cached copy.
-QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName) {
+QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName, DecodedPictures& decoded) {
     std::string reason;
     if (const std::optional<std::string> bytes = ReadWholeFile(path, reason)) {
-        const QImage image = DecodePicture(*bytes);
-        if (!image.isNull()) return QPixmap::fromImage(image);
+        const QPixmap picture = decoded.Decode(path, *bytes);
+        if (!picture.isNull()) return picture;
         reason = "not a picture this program can read";
     }
     std::fprintf(stderr, "KIVO: cannot read the picture %s (%s); showing the built-in %.*s picture\n", path.c_str(),

@@ -3,6 +3,8 @@
 // copies of the same pictures that windows show before (or instead of) a file.
 
 #include <QPixmap>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -13,8 +15,25 @@ inline constexpr int kPictureSize = 20;
 // The built-in picture of a tile; the blank one is plain white.
 QPixmap BuiltInPicture(std::string_view pictureName);
 
-// Reads the file afresh. A missing or unreadable file is reported in one line on standard error
-// and the built-in picture of the same tile is given instead, so the editor goes on.
-QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName);
+// The pictures last decoded from the tile files, one a file, each with the bytes it came from.
+class DecodedPictures {
+public:
+    // The picture in these bytes of the file at `path`, decoded again only when they differ from
+    // the bytes of the last call for that path: the same bytes give the very same picture. Null
+    // when the bytes hold no picture.
+    QPixmap Decode(const std::string& path, const std::string& bytes);
+
+private:
+    struct Decoded {
+        std::string bytes;
+        QPixmap picture;
+    };
+    std::map<std::string, Decoded, std::less<>> byPath_;
+};
+
+// Reads the file afresh, and decodes it when its bytes changed since the last read. A missing or
+// unreadable file is reported in one line on standard error and the built-in picture of the same
+// tile is given instead, so the editor goes on.
+QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName, DecodedPictures& decoded);
 
 }  // namespace kivo

@@ -10,20 +10,32 @@ namespace kivo {
 namespace {
 constexpr int kButtonTwips = 375, kBoardPitchTwips = 360;
 
-void SetUpPictureButton(QAbstractButton* button, const QPixmap& picture, QRect place) {
+void SetUpPictureButton(PictureButton* button, const QPixmap& picture, QRect place) {
     button->setGeometry(place);
-    button->setIcon(picture);
+    button->SetPicture(picture);
     button->setIconSize({kPictureSize, kPictureSize});
 }
 }  // namespace
 
-void DescribeCell(QPushButton* cell, std::string_view pictureName) {
-    const QString text = QStringLiteral("Row %1, column %2: %3")
-                             .arg(cell->property("row").toInt())
-                             .arg(cell->property("column").toInt())
-                             .arg(QString::fromUtf8(pictureName.data(), pictureName.size()));
-    cell->setToolTip(text);
-    cell->setAccessibleName(text);
+QString TileWords(std::string_view pictureName) {
+    const std::string_view name = TileName(pictureName);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+void DescribeCell(QAbstractButton* cell, std::string_view pictureName) {
+    cell->setAccessibleName(QStringLiteral("Row %1, column %2: %3")
+                                .arg(cell->property("row").toInt())
+                                .arg(cell->property("column").toInt())
+                                .arg(TileWords(pictureName)));
+}
+
+void DescribeSlot(QAbstractButton* slot) {
+    QString text = TileWords(SlotInfo(slot->property("index").toInt()).picture);
+    if (!slot->isEnabled())
+        text += QStringLiteral(", unavailable");
+    else if (slot->isChecked())
+        text += QStringLiteral(", selected");
+    slot->setAccessibleName(text);
 }
 
 // Each row of buttons sits in a strip of its own inside the frame, so that Qt, finding out which
@@ -70,11 +82,11 @@ QButtonGroup* BuildPalette(QWidget* client, QPoint frameTwips) {
         button->setCheckable(true);
         SetUpPictureButton(button, BuiltInPicture(tile.picture),
                            TwipsRect(tile.left, tile.top, kButtonTwips, kButtonTwips));
-        const QString name = QString::fromUtf8(tile.picture.data(), tile.picture.size());
-        button->setToolTip(name);
-        button->setAccessibleName(name);
         button->setEnabled(start.Enabled(slot));
         button->setChecked(start.Selected(slot));
+        DescribeSlot(button);
+        // The group checks and clears its buttons itself; whoever enables one says so again.
+        QObject::connect(button, &QAbstractButton::toggled, button, [button] { DescribeSlot(button); });
         group->addButton(button, slot);
     }
     return group;

@@ -15,26 +15,27 @@ void WindowSet::Adopt(QWidget* mainWindow) {
     mainWindow->installEventFilter(this);
 }
 
-QWidget* WindowSet::Load(const QString& name) {
+QWidget* WindowSet::Load(WindowName name) {
     if (QWidget* window = Find(name)) return window;
     const auto factory = factories_.find(name);
-    if (factory == factories_.end()) throw std::invalid_argument("no window named " + name.toStdString());
+    if (factory == factories_.end())
+        throw std::invalid_argument("no window registered as " + ObjectNameOf(name).toStdString());
     QWidget* window = factory->second();
-    window->setObjectName(name);
+    window->setObjectName(ObjectNameOf(name));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->installEventFilter(this);
     loaded_[name] = window;
     return window;
 }
 
-void WindowSet::Show(const QString& name) {
+void WindowSet::Show(WindowName name) {
     QWidget* window = Load(name);
     window->show();
     window->raise();
     window->activateWindow();
 }
 
-void WindowSet::Unload(const QString& name) {
+void WindowSet::Unload(WindowName name) {
     const auto it = loaded_.find(name);
     if (it == loaded_.end()) return;
     const QPointer<QWidget> window = it->second;
@@ -48,7 +49,7 @@ void WindowSet::UnloadAll() {
     unloadingAll_ = false;
 }
 
-QWidget* WindowSet::Find(const QString& name) const {
+QWidget* WindowSet::Find(WindowName name) const {
     const auto it = loaded_.find(name);
     return it == loaded_.end() ? nullptr : it->second.data();
 }

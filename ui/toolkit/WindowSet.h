@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 
+#include "WindowName.h"
+
 namespace kivo {
 
 class WindowSet final : public QObject {
@@ -19,23 +21,23 @@ public:
     explicit WindowSet(std::function<void()> lastWindowClosed) : lastWindowClosed_(std::move(lastWindowClosed)) {}
     ~WindowSet() override;
 
-    void Register(const QString& name, Factory factory) { factories_[name] = std::move(factory); }
+    void Register(WindowName name, Factory factory) { factories_[name] = std::move(factory); }
     // The main window counts for the last-window rule but is never unloaded here.
     void Adopt(QWidget* mainWindow);
 
-    QWidget* Load(const QString& name);  // does nothing for a loaded window
-    void Show(const QString& name);      // loads it first if needed
-    void Unload(const QString& name);
+    QWidget* Load(WindowName name);  // does nothing for a loaded window
+    void Show(WindowName name);      // loads it first if needed
+    void Unload(WindowName name);
     void UnloadAll();  // every window but the main one, without ending the program
-    QWidget* Find(const QString& name) const;
+    QWidget* Find(WindowName name) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::function<void()> lastWindowClosed_;
-    std::map<QString, Factory> factories_;
-    std::map<QString, QPointer<QWidget>> loaded_;
+    std::map<WindowName, Factory> factories_;
+    std::map<WindowName, QPointer<QWidget>> loaded_;
     QPointer<QWidget> main_;
     bool unloadingAll_ = false;
 };

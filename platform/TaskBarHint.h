@@ -1,0 +1,14 @@
+#pragma once
+// The window manager's hint that keeps a top-level window off the task bar, for window systems
+// whose toolkit has no call for it.
+
+#include <cstdint>
+
+namespace kivo {
+
+// On X11: adds _NET_WM_STATE_SKIP_TASKBAR to the state of the window with this id, which must not
+// be mapped yet (Qt keeps the states it finds when it maps the window). Elsewhere: does nothing.
+// True when the hint was set.
+bool SetSkipTaskBarHint(std::uintptr_t x11Window);
+
+}  // namespace kivo

@@ -1,0 +1,71 @@
+// Long streams of clicks as a day of editing gives them: nothing kept grows with the clicks, and
+// no click is lost to something the editor shows over the board.
+
+// Qt's own test hook: the size of its shared picture cache, in kilobytes.
+#define Q_TEST_QPIXMAPCACHE
+#include <QPixmapCache>
+#include <QTest>
+#include <QToolTip>
+#include <set>
+
+#include "EditorFixture.h"
+
+using namespace kivo;
+using namespace kivo::testing_support;
+
+namespace {
+
+using ClickStream = EditorFixture;
+
+// The pictures that the board shows, each counted once however many cells show it.
+std::set<qint64> PicturesOnTheBoard(const Form1& editor) {
+    std::set<qint64> pictures;
+    for (int row = 1; row <= 12; ++row)
+        for (int column = 0; column <= 17; ++column) pictures.insert(editor.Cell(row, column)->Picture().cacheKey());
+    return pictures;
+}
+
+TEST_F(ClickStream, KeptPicturesStayFlatOverThousandsOfClicks) {
+    Start();
+    const auto clicks = [this](int count) {
+        for (int click = 0; click < count; ++click) {
+            const int slot = click % 7;  // ball, blank, dirt and the first enemy kind
+            ChooseSlot(slot);
+            ClickCell(2 + click % 10, 1 + click % 16);
+            QCoreApplication::processEvents();  // paints the clicked cell
+        }
+    };
+    QPixmapCache::clear();
+    clicks(500);
+    const int cacheAfterWarmUp = QPixmapCache::totalUsed();
+    clicks(4000);
+    EXPECT_LE(QPixmapCache::totalUsed(), cacheAfterWarmUp) << "in kilobytes";
+    // One picture per tile shown, wall and the blank image included, not one per click.
+    EXPECT_LE(PicturesOnTheBoard(*editor).size(), 7u + 2u);
+}
+
+// What a real pointer reaches at a point of the screen: the topmost window there, a tooltip too.
+QWidget* UnderThePointer(QPoint global) { return QApplication::widgetAt(global); }
+
+TEST_F(ClickStream, AClickRightAfterRestingOnANeighbourIsPlaced) {
+    Start();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    ChooseSlot(2);
+    for (const auto& [rowStep, columnStep] : {std::pair{1, 1}, {1, 0}, {0, 1}, {1, -1}, {-1, 1}}) {
+        SCOPED_TRACE(testing::Message() << rowStep << "," << columnStep);
+        QWidget* rest = editor->Cell(6, 8);
+        QPushButton* target = editor->Cell(6 + rowStep, 8 + columnStep);
+        QTest::mouseMove(rest, QPoint(12, 12));
+        QTest::qWait(1200);  // long enough for any tooltip to show
+        const QPoint aim = target->mapToGlobal(QPoint(12, 12));
+        QTest::mouseMove(editor.get(), editor->mapFromGlobal(aim));
+        QWidget* reached = UnderThePointer(aim);
+        ASSERT_NE(reached, nullptr);
+        QTest::mouseClick(reached, Qt::LeftButton, {}, reached->mapFromGlobal(aim));
+        EXPECT_EQ(editor->Grid().At(6 + rowStep, 8 + columnStep), 1)
+            << "the click reached " << reached->metaObject()->className();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The fixed layouts through the real windows: every text inside its box in the one built-in
+// font, the menu titles over the arrows that point at them, the About box's etched rule, and where
+// the windows open. The suite runs once at 96 DPI and once scaled by 1.5.
+#include <QFontInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include "AppFont.h"
+#include "EditorFixture.h"
+#include "Geometry.h"
+#include "LineWidget.h"
+#include "WindowName.h"
+
+using namespace kivo;
+using namespace kivo::testing_support;
+
+namespace {
+
+class Layout : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        Start();
+        for (WindowName name : kWindowNames) editor->Windows().Show(name);
+        for (const char* name : kWindows) ASSERT_TRUE(QTest::qWaitForWindowExposed(Window(name))) << name;
+    }
+    // A window by its object name, the editor included.
+    QWidget* Window(const char* name) {
+        if (std::string_view(name) == "Form1") return editor.get();
+        for (WindowName window : kWindowNames)
+            if (ObjectNameOf(window) == QLatin1String(name)) return editor->Windows().Find(window);
+        return nullptr;
+    }
+    static constexpr const char* kWindows[] = {"Form2", "Form3", "Form4", "frmAbout"};
+    static constexpr const char* kAllWindows[] = {"Form1", "Form2", "Form3", "Form4", "frmAbout"};
+};
+
+TEST_F(Layout, EveryLabelHoldsItsWrappedTextInItsOwnBoxAndNoTwoBoxesOverlap) {
+    const struct {
+        const char* window;
+        const char* label;
+        QRect twips;  // left, top, width, height
+    } boxes[] = {
+        {"Form2", "Label1", {1440, 960, 4935, 855}},           {"Form3", "Label1", {360, 5400, 3135, 495}},
+        {"Form4", "Label1", {120, 2880, 1575, 495}},           {"Form4", "Label2", {720, 2160, 1815, 495}},
+        {"Form4", "Label3", {1200, 1440, 2775, 495}},          {"Form4", "Label4", {1680, 840, 1335, 255}},
+        {"Form4", "Label5", {3000, 480, 2175, 255}},           {"frmAbout", "lblTitle", {1050, 240, 3885, 480}},
+        {"frmAbout", "lblVersion", {1050, 780, 3885, 225}},    {"frmAbout", "lblDescription", {1050, 1125, 3885, 1170}},
+        {"frmAbout", "lblDisclaimer", {255, 2625, 3870, 825}},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(std::string(box.window) + " " + box.label);
+        const auto* label = Window(box.window)->findChild<QLabel*>(box.label);
+        ASSERT_TRUE(label);
+        const QRect& t = box.twips;
+        EXPECT_EQ(label->geometry(), TwipsRect(t.x(), t.y(), t.width(), t.height())) << "not the box of the layout";
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "its text runs out of its box";
+        // The same measured apart from the label: the wrapped text inside the box less border and indent.
+        const QRect inside = label->contentsRect().adjusted(std::max(label->indent(), 0), 0, 0, 0);
+        const QRect text = label->fontMetrics().boundingRect(inside, Qt::TextWordWrap, label->text());
+        EXPECT_TRUE(inside.contains(text))
+            << text.width() << "x" << text.height() << " in " << inside.width() << "x" << inside.height();
+    }
+    for (const char* name : kWindows) {
+        const auto labels = Window(name)->findChildren<QLabel*>();
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            for (qsizetype j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels[i]->geometry().intersects(labels[j]->geometry()))
+                    << name << ": " << labels[i]->objectName().toStdString() << " overlaps "
+                    << labels[j]->objectName().toStdString();
+    }
+}
+
+TEST_F(Layout, AllTextIsInTheOneBuiltInFont) {
+    const QString family = QApplication::font().family();
+    EXPECT_EQ(family, "Liberation Sans Narrow");
+    EXPECT_EQ(QApplication::font().pointSizeF(), kAppFontPoints);
+    for (const char* name : kAllWindows) {
+        QWidget* window = Window(name);
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets << window;
+        for (const QMenuBar* bar : window->findChildren<QMenuBar*>())
+            for (const QAction* title : bar->actions())
+                if (title->menu()) widgets << title->menu();
+        for (const QWidget* widget : widgets) {
+            SCOPED_TRACE(std::string(name) + " " + widget->metaObject()->className() + " " +
+                         widget->objectName().toStdString());
+            EXPECT_EQ(QFontInfo(widget->font()).family(), family);  // the font drawn, not only asked for
+            EXPECT_EQ(widget->font().pointSizeF(), kAppFontPoints);
+        }
+    }
+}
+
+TEST_F(Layout, MenuTitlesOfBothBarsStandOverTheArrowTipsOfTheMenuPage) {
+    QWidget* form4 = Window("Form4");
+    const QWidget* client = form4->findChild<QWidget*>("client");
+    const char* shafts[] = {"Line1", "Line12", "Line13", "Line14", "Line15"};
+    const QMenuBar* bars[] = {form4->findChild<QMenuBar*>(), editor->findChild<QMenuBar*>()};
+    for (const QMenuBar* bar : bars) {
+        const QList<QAction*> titles = bar->actions();
+        ASSERT_EQ(titles.size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(bar->window()->objectName().toStdString() + " " + titles[i]->text().toStdString());
+            const auto* shaft = client->findChild<LineWidget*>(shafts[i]);
+            const int tip = client->mapTo(form4, shaft->From()).x();
+            const int centre = bar->mapTo(bar->window(), bar->actionGeometry(titles[i]).center()).x();
+            EXPECT_LE(std::abs(centre - tip), 3) << "title centre " << centre << ", arrow tip " << tip;
+            const int textWidth = bar->fontMetrics().size(Qt::TextShowMnemonic, titles[i]->text()).width();
+            EXPECT_LE(textWidth, bar->actionGeometry(titles[i]).width()) << "title wider than its cell";
+        }
+    }
+}
+
+TEST_F(Layout, EveryCaptionFitsInsideItsButton) {
+    for (const char* name : kAllWindows)
+        for (const QPushButton* button : Window(name)->findChildren<QPushButton*>()) {
+            if (button->text().isEmpty()) continue;
+            SCOPED_TRACE(std::string(name) + " " + button->objectName().toStdString());
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const QSize caption = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+            EXPECT_LE(caption.width(), contents.width());
+            EXPECT_LE(caption.height(), contents.height());
+        }
+}
+
+// The rule is a grey row with a white one right below it, between rows of the window's colour.
+TEST_F(Layout, AboutBoxRuleShowsItsGreyAndWhiteRows) {
+    QWidget* client = Window("frmAbout")->findChild<QWidget*>("client");
+    const QImage image = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double scale = image.devicePixelRatio();
+    const int column = static_cast<int>(Px(2800) * scale);
+    const QRgb grey = qRgb(128, 128, 128), white = qRgb(255, 255, 255);
+    const QRgb background = image.pixel(column, static_cast<int>(Px(2300) * scale));
+    ASSERT_NE(background, white);
+    int firstGrey = -1, lastGrey = -1;
+    for (int y = static_cast<int>(Px(2300) * scale); y < static_cast<int>(Px(2600) * scale); ++y)
+        if (image.pixel(column, y) == grey) {
+            if (firstGrey < 0) firstGrey = y;
+            lastGrey = y;
+        }
+    ASSERT_GE(firstGrey, 0) << "no grey row";
+    EXPECT_EQ(image.pixel(column, firstGrey - 1), background);
+    EXPECT_EQ(image.pixel(column, lastGrey + 1), white) << "no white row below the grey one";
+    EXPECT_NEAR(firstGrey / scale, Px(2445), 1);
+}
+
+TEST_F(Layout, PagesAndEditorOpenCentredOnTheScreenFrameIncludedAndTheAboutBoxAtItsPlace) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    for (const char* name : {"Form1", "Form2", "Form3", "Form4"}) {
+        SCOPED_TRACE(name);
+        const QPoint off = Window(name)->frameGeometry().center() - screen->availableGeometry().center();
+        EXPECT_LE(std::abs(off.x()), 1);
+        EXPECT_LE(std::abs(off.y()), 1);
+    }
+    EXPECT_EQ(Window("frmAbout")->geometry().topLeft(), screen->geometry().topLeft() + TwipsPoint(2340, 1935));
+}
+
+}  // namespace

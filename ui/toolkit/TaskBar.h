@@ -1,0 +1,13 @@
+#pragma once
+// Top-level windows that have no entry in the task bar.
+
+#include <QWidget>
+
+namespace kivo {
+
+// Call before the window is first shown. On X11 it sets the window manager's skip-task-bar hint;
+// on Windows it gives the window a hidden owner, as owned windows get no task-bar button, so
+// the window keeps its own kind of frame and no visible window owns it.
+void KeepOffTaskBar(QWidget* window);
+
+}  // namespace kivo
