@@ -39,11 +39,11 @@ run: build
 # first run also builds Qt for Windows once into ~/.cache/kivo (minutes); see windows/.
 WINDOWS_JOBS ?= $(shell n=$$(nproc); [ $$n -gt 10 ] && n=10; echo $$n)
 
-windows:
+windows: deps
 	JOBS=$(WINDOWS_JOBS) windows/build.sh program
 
 # The whole suite cross-built for Windows and run under Wine, one Wine process per test program.
-test-windows:
+test-windows: deps
 	JOBS=$(WINDOWS_JOBS) windows/test.sh
 
 # Benchmarks in a separate optimised tree; not part of `make test`.

@@ -28,4 +28,12 @@ export KIVO_TEST_DRIVE=E KIVO_TEST_DRIVE_FOLDER="$(windows_path "$scratch/drive-
 export QT_QPA_PLATFORM=offscreen
 
 cd "$out/cross"
-ctest --output-on-failure --timeout 600 -j "${JOBS:-5}"
+status=0
+ctest --output-on-failure --timeout 600 -j "${JOBS:-5}" > "$scratch/ctest.log" 2>&1 || status=$?
+# CTest counts programs; the cases each ran and those skipped on Windows come first, CTest's own
+# report last.
+echo "Cases under Wine, by test program:"
+grep -aE '^[0-9]+/[0-9]+ Test: |^\[==========\] [0-9]+ tests? from .* ran|^\[  (PASSED|FAILED)  \] [0-9]|^\[  SKIPPED \] [A-Za-z0-9_/]+\.[A-Za-z0-9_/]+ \(' \
+  Testing/Temporary/LastTest.log | sed 's/^[0-9]*\/[0-9]* Test: /  /; s/^\[/    [/'
+cat "$scratch/ctest.log"
+exit "$status"

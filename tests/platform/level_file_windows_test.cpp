@@ -85,6 +85,27 @@ TEST_F(PspDrive, MissingLvl5FolderIsReportedWithThePathAndNoFolderIsMade) {
     std::filesystem::create_directories(Lvl5().parent_path());
     ExpectSaveError(drive, drive + kTail);
     EXPECT_FALSE(std::filesystem::exists(Lvl5()));
+    // The editor goes on: once the folder is made, the same answer saves.
+    std::filesystem::create_directories(Lvl5());
+    toolkit.boxes.clear();
+    toolkit.answers = {drive};
+    SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle);
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kDriveQuestion, kNote}));
+    EXPECT_EQ(ReadBytes(drive + kTail), TextOf(LevelGrid{}));
+}
+
+TEST_F(PspDrive, BothCommandsWriteTheSameBytes) {
+    std::filesystem::create_directories(Lvl5());
+    TempFolder program;
+    FakeToolkit beside(program.Str());
+    beside.answers = {drive};
+    LevelGrid grid;
+    grid.Set(2, 2, kBall);
+    grid.Set(12, 9, kExit);
+    SaveToDisk(grid, beside, files, kNativePathStyle);
+    SaveToPsp(grid, beside, files, kNativePathStyle);
+    EXPECT_EQ(ReadBytes(program.Path() / "Created Levels"), ReadBytes(drive + kTail));
+    EXPECT_EQ(ReadBytes(drive + kTail), TextOf(grid));
 }
 
 TEST_F(PspDrive, AnswersThatMakeNoWritablePathAreReported) {
