@@ -7,6 +7,7 @@
 
 #include "LevelFile.h"
 #include "LevelText.h"
+#include "NativePathStyle.h"
 #include "TempFolder.h"
 #include "TextOf.h"
 
@@ -98,7 +99,6 @@ TEST(LevelText, EveryLineHasTheFixedShape) {
                     std::string(" {},=\r\n").find(c) != std::string::npos);
 }
 
-#ifndef _WIN32
 // Runs the file as the game does, under Lua 5.1 with True and False defined, and prints what it assigned.
 std::string RunInLua(const std::filesystem::path& level, const TempFolder& folder) {
     const auto script = folder.Path() / "read.lua";
@@ -128,13 +128,11 @@ std::string ExpectedLuaView(const LevelGrid& grid, bool enemy, int balls) {
     out << (enemy ? "true" : "false") << " number " << balls << "\n";
     return out.str();
 }
-#endif
 
 TEST(LevelText, TheGamesLuaReadsWhatWasWritten) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Lua runs on the build machine: under Wine its output does not reach a Windows pipe, "
-                    "and the bytes it reads are the same on every system";
-#else
+    if (kNativePathStyle == PathStyle::Windows)
+        GTEST_SKIP() << "Lua runs on the build machine: under Wine its output does not reach a Windows pipe, "
+                        "and the bytes it reads are the same on every system";
     LevelGrid everyCode;
     const TileCode placeable[] = {0, 1, 2, 3, 4, 5, 6, 7, 50, 51, 52, 53};
     for (int i = 0; i < 12; ++i) everyCode.Set(2 + i % 10, 1 + i, placeable[i]);
@@ -160,7 +158,6 @@ TEST(LevelText, TheGamesLuaReadsWhatWasWritten) {
         file->Close();
         EXPECT_EQ(RunInLua(path, folder), ExpectedLuaView(board.grid, board.enemy, board.balls));
     }
-#endif
 }
 
 }  // namespace
