@@ -11,7 +11,7 @@ BUILD := $(BUILD)-sanitize
 CMAKE_FLAGS += -DKIVO_SANITIZE=ON
 endif
 
-.PHONY: all deps build test run bench format format-check lint clean
+.PHONY: all deps build test run bench format format-check lint clean windows test-windows
 
 all: build
 
@@ -35,6 +35,17 @@ test: build
 run: build
 	$(BUILD)/bin/kivo
 
+# The Windows program, cross-built on Debian: build-windows/kivo-<version>-windows-x64.zip. The
+# first run also builds Qt for Windows once into ~/.cache/kivo (minutes); see windows/.
+WINDOWS_JOBS ?= $(shell n=$$(nproc); [ $$n -gt 10 ] && n=10; echo $$n)
+
+windows: deps
+	JOBS=$(WINDOWS_JOBS) windows/build.sh program
+
+# The whole suite cross-built for Windows and run under Wine, one Wine process per test program.
+test-windows: deps
+	JOBS=$(WINDOWS_JOBS) windows/test.sh
+
 # Benchmarks in a separate optimised tree; not part of `make test`.
 bench: deps
 	@dpkg -s libbenchmark-dev >/dev/null 2>&1 || { sudo=""; [ "$$(id -u)" -eq 0 ] || sudo=sudo; $$sudo apt-get install -y --no-install-recommends libbenchmark-dev; }
@@ -55,4 +66,4 @@ lint: build
 	clang-tidy -p $(BUILD) --quiet $(filter model/% output/% app/% platform/% ui/%,$(filter %.cpp,$(SOURCES)))
 
 clean:
-	rm -rf build build-sanitize build-bench
+	rm -rf build build-sanitize build-bench build-windows

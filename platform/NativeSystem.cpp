@@ -16,12 +16,18 @@ namespace {
 
 #ifdef _WIN32
 
+HKEY RootKey(RegistryRoot root) {
+    switch (root) {
+        case RegistryRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
+    }
+    return nullptr;
+}
+
 class WindowsSystem final : public SystemServices {
 public:
     long OpenKey(RegistryRoot root, const std::string& path, std::uint32_t access, Key& key) override {
         HKEY opened = nullptr;
-        const LONG result =
-            RegOpenKeyExA(reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(root)), path.c_str(), 0, access, &opened);
+        const LONG result = RegOpenKeyExA(RootKey(root), path.c_str(), 0, access, &opened);
         key = reinterpret_cast<Key>(opened);
         return result;
     }
@@ -87,6 +93,14 @@ public:
 #endif
 
 }  // namespace
+
+std::uintptr_t NativeRegistryRoot(RegistryRoot root) {
+#ifdef _WIN32
+    return reinterpret_cast<std::uintptr_t>(RootKey(root));
+#else
+    return static_cast<std::uintptr_t>(root);  // no registry here; the number stands for itself
+#endif
+}
 
 std::unique_ptr<SystemServices> MakeNativeSystemServices() {
 #ifdef _WIN32

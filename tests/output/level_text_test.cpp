@@ -7,6 +7,7 @@
 
 #include "LevelFile.h"
 #include "LevelText.h"
+#include "NativePathStyle.h"
 #include "TempFolder.h"
 #include "TextOf.h"
 
@@ -129,6 +130,9 @@ std::string ExpectedLuaView(const LevelGrid& grid, bool enemy, int balls) {
 }
 
 TEST(LevelText, TheGamesLuaReadsWhatWasWritten) {
+    if (kNativePathStyle == PathStyle::Windows)
+        GTEST_SKIP() << "Lua runs on the build machine: under Wine its output does not reach a Windows pipe, "
+                        "and the bytes it reads are the same on every system";
     LevelGrid everyCode;
     const TileCode placeable[] = {0, 1, 2, 3, 4, 5, 6, 7, 50, 51, 52, 53};
     for (int i = 0; i < 12; ++i) everyCode.Set(2 + i % 10, 1 + i, placeable[i]);

@@ -1,22 +1,12 @@
 // Saving through the real file system: where the level lands and what a failed save leaves behind.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/file.h>
-#include <sys/mount.h>
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#endif
 #include <csignal>
-#include <cstring>
-#include <functional>
 
+#include "FailedSave.h"
 #include "FakeToolkit.h"
 #include "LevelFile.h"
 #include "NativePathStyle.h"
@@ -30,6 +20,9 @@ using namespace kivo::testing_support;
 
 namespace {
 
+// On Windows the answer is a drive letter; level_file_windows_test covers these on a mapped drive.
+constexpr const char* kMountOnly = "the answer names a mount folder, which only systems without drive letters take";
+
 // A PSP mounted at a folder, with the game's folders made down to "lvl5".
 struct MountedPsp {
     TempFolder mount;
@@ -38,6 +31,7 @@ struct MountedPsp {
 };
 
 TEST(SaveToPsp, WritesTheLevelBelowTheMountFolder) {
+    if (kNativePathStyle == PathStyle::Windows) GTEST_SKIP() << kMountOnly;
     MountedPsp psp;
     std::filesystem::create_directories(psp.file.parent_path());
     FakeToolkit toolkit;
@@ -53,6 +47,7 @@ TEST(SaveToPsp, WritesTheLevelBelowTheMountFolder) {
 }
 
 TEST(SaveToPsp, MissingLvl5FolderIsReportedWithThePath) {
+    if (kNativePathStyle == PathStyle::Windows) GTEST_SKIP() << kMountOnly;
     MountedPsp psp;
     std::filesystem::create_directories(psp.levels);
     FakeToolkit toolkit;
@@ -85,6 +80,7 @@ TEST(SaveToDisk, WritesCreatedLevelsBesideTheProgramAndShowsNothing) {
 }
 
 TEST(SaveCommands, BothWriteTheSameBytes) {
+    if (kNativePathStyle == PathStyle::Windows) GTEST_SKIP() << kMountOnly;
     TempFolder folder;
     MountedPsp psp;
     std::filesystem::create_directories(psp.file.parent_path());
@@ -100,22 +96,6 @@ TEST(SaveCommands, BothWriteTheSameBytes) {
     EXPECT_EQ(ReadBytes(psp.file).size(), 534u);
 }
 
-// A failed save names the path and the reason, leaves the earlier file whole and no stray file.
-class FailedSave : public testing::Test {
-protected:
-    TempFolder folder;
-    FakeToolkit toolkit{folder.Str()};
-    SaveFileSystem files;
-    const std::string earlier = "an earlier level\r\n";
-
-    void ExpectReported(const std::string& path) {
-        ASSERT_EQ(toolkit.boxes.size(), 1u);
-        EXPECT_EQ(toolkit.boxes[0].title, "Save Error");
-        EXPECT_NE(toolkit.boxes[0].prompt.find("\"" + path + "\": "), std::string::npos) << toolkit.boxes[0].prompt;
-        EXPECT_GT(toolkit.boxes[0].prompt.size(), path.size() + 40) << "no reason given";
-    }
-};
-
 TEST_F(FailedSave, ProgramFolderMissing) {
     FakeToolkit gone((folder.Path() / "gone").string());
     SaveToDisk(LevelGrid{}, gone, files, kNativePathStyle);
@@ -125,6 +105,7 @@ TEST_F(FailedSave, ProgramFolderMissing) {
 }
 
 TEST_F(FailedSave, PathThroughARegularFile) {
+    if (kNativePathStyle == PathStyle::Windows) GTEST_SKIP() << kMountOnly;
     WriteBytes(folder.Path() / "PSP", earlier);
     toolkit.answers = {folder.Str()};
     SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle);
@@ -138,113 +119,17 @@ TEST_F(FailedSave, NulInThePathIsKeptInTheMessageAndNothingIsWritten) {
     FakeToolkit odd(folder.Str() + std::string("\0x", 2));
     SaveToDisk(LevelGrid{}, odd, files, kNativePathStyle);
     ASSERT_EQ(odd.boxes.size(), 1u);
-    EXPECT_EQ(odd.boxes[0].prompt, "The level could not be saved to \"" + odd.ProgramFolder() +
-                                       "/Created Levels\": A path cannot hold a NUL character");
+    EXPECT_EQ(odd.boxes[0].prompt, "The level could not be saved to \"" +
+                                       DiskLevelPath(odd.ProgramFolder(), kNativePathStyle) +
+                                       "\": A path cannot hold a NUL character");
     EXPECT_TRUE(folder.Entries().empty());
 }
 
-TEST_F(FailedSave, LinkIntoAMissingFolderNamesTheLinkAndTheFolder) {
-    const auto link = folder.Path() / "Created Levels";
-    std::filesystem::create_symlink(folder.Path() / "stick" / "lvl.x", link);
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-    ExpectReported(link.string());
-    EXPECT_NE(toolkit.boxes[0].prompt.find("\"" + (folder.Path() / "stick").string() + "\""), std::string::npos)
-        << toolkit.boxes[0].prompt;
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
-}
-
-// As root a read-only folder can still be written; a read-only file system cannot. It is made in
-// a mount namespace of a child process, which then reports the box it was shown.
-TEST_F(FailedSave, ReadOnlyFileSystemGivesTheSystemsReason) {
-    const auto mount = folder.Path() / "stick";
-    std::filesystem::create_directory(mount);
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        const auto writeFile = [](const char* file, const std::string& text) { std::ofstream(file) << text; };
-        const uid_t uid = getuid();
-        const gid_t gid = getgid();
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
-            writeFile("/proc/self/setgroups", "deny");
-            writeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
-            writeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
-        } else if (unshare(CLONE_NEWNS) != 0) {
-            _exit(2);
-        }
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("kivo-test", mount.c_str(), "tmpfs", 0, nullptr) != 0)
-            _exit(2);
-        WriteBytes(mount / "Created Levels", "an earlier level\r\n");
-        if (::mount(nullptr, mount.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) _exit(2);
-        FakeToolkit stick(mount.string());
-        SaveToDisk(LevelGrid{}, stick, files, kNativePathStyle);
-        const std::string said = stick.boxes.empty() ? "" : stick.boxes[0].prompt;
-        const bool whole = ReadBytes(mount / "Created Levels") == "an earlier level\r\n";
-        if (::write(pipe[1], said.data(), said.size()) < 0) _exit(3);
-        _exit(whole ? 0 : 1);
-    }
-    close(pipe[1]);
-    std::string said;
-    char chunk[512];
-    for (ssize_t got; (got = read(pipe[0], chunk, sizeof chunk)) > 0;)
-        said.append(chunk, static_cast<std::size_t>(got));
-    close(pipe[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no read-only file system can be made here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the earlier file changed";
-    EXPECT_EQ(said,
-              "The level could not be saved to \"" + (mount / "Created Levels").string() + "\": Read-only file system");
-}
-
-// A save killed before its rename leaves its temporary file; the next save of the same target
-// removes it, and leaves every file the program did not make.
-TEST_F(FailedSave, LeftoverOfAKilledSaveIsRemovedByTheNextSave) {
-    const auto target = folder.Path() / "Created Levels";
-    WriteBytes(target, earlier);
-    const std::vector<std::string> others = {"Created Levels.aB3dE9", "Created Levels.bak", "lvl.x.kivo-save"};
-    for (const std::string& name : others) WriteBytes(folder.Path() / name, earlier);
-    const pid_t child = fork();
-    if (child == 0) {
-        const auto file = files.CreateTextFile(target.string());
-        file->write("level={");
-        _exit(0);  // as if killed: no close, no clean-up
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    const std::string leftover = std::string("Created Levels") + kSaveSuffix;
-    ASSERT_TRUE(std::filesystem::exists(folder.Path() / leftover)) << "the killed save left nothing to remove";
-    EXPECT_EQ(ReadBytes(target), earlier);
-
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-    EXPECT_TRUE(toolkit.boxes.empty());
-    EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
-    std::vector<std::string> expected = others;
-    expected.push_back("Created Levels");
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(folder.Entries(), expected);
-    for (const std::string& name : others) EXPECT_EQ(ReadBytes(folder.Path() / name), earlier) << name;
-}
-
-// A second editor saving the same file holds its temporary file locked: that save is not broken
-// into, and this one is refused.
-TEST_F(FailedSave, ASaveUnderWayElsewhereIsLeftAlone) {
-    const auto target = folder.Path() / "Created Levels";
-    WriteBytes(target, earlier);
-    const auto other = folder.Path() / (std::string("Created Levels") + kSaveSuffix);
-    WriteBytes(other, "level={");
-    const int held = open(other.c_str(), O_RDWR);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-    close(held);
-    ExpectReported(target.string());
-    EXPECT_EQ(ReadBytes(other), "level={");
-    EXPECT_EQ(ReadBytes(target), earlier);
-}
-
 TEST_F(FailedSave, FileSizeLimitHalfWay) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file-size limit of a process; a file held open without sharing fails the "
+                    "save there (level_file_windows_test)";
+#else
     const auto target = folder.Path() / "Created Levels";
     WriteBytes(target, earlier);
     rlimit old{};
@@ -265,70 +150,7 @@ TEST_F(FailedSave, FileSizeLimitHalfWay) {
     SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
     EXPECT_TRUE(toolkit.boxes.empty());
     EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
-}
-
-// A target that is there but is not a regular file is refused, and the node stays as it was.
-struct NodeCase {
-    const char* name;
-    std::function<void(const std::filesystem::path& target)> make;
-};
-
-void PrintTo(const NodeCase& c, std::ostream* out) { *out << c.name; }
-
-class NotARegularFile : public FailedSave, public testing::WithParamInterface<NodeCase> {};
-
-TEST_P(NotARegularFile, IsRefusedAndLeftAsItWas) {
-    const auto target = folder.Path() / "Created Levels";
-    GetParam().make(target);
-    if (IsSkipped()) return;
-    const auto before = std::filesystem::symlink_status(target).type();
-    const auto beforeFollowed = std::filesystem::status(target).type();
-    const std::vector<std::string> entries = folder.Entries();
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-    ExpectReported(target.string());
-    EXPECT_EQ(std::filesystem::symlink_status(target).type(), before);
-    EXPECT_EQ(std::filesystem::status(target).type(), beforeFollowed);
-    EXPECT_EQ(folder.Entries(), entries);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Nodes, NotARegularFile,
-    testing::Values(NodeCase{"LinkToADevice",
-                             [](const auto& target) {
-                                 // A device node of the test's own (like /dev/null), so that a fault
-                                 // replaces nothing of the system's.
-                                 const auto device = target.parent_path() / "null";
-                                 if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
-                                     GTEST_SKIP() << "no device node can be made here";
-                                 std::filesystem::create_symlink(device, target);
-                             }},
-                    NodeCase{"Fifo", [](const auto& target) { ASSERT_EQ(mkfifo(target.c_str(), 0644), 0); }},
-                    NodeCase{"LinkToASocket",
-                             [](const auto& target) {
-                                 const auto socketPath = target.parent_path() / "socket";
-                                 sockaddr_un address{};
-                                 address.sun_family = AF_UNIX;
-                                 ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
-                                 std::strcpy(address.sun_path, socketPath.c_str());
-                                 const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
-                                 ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-                                 close(listening);  // the socket file stays
-                                 std::filesystem::create_symlink(socketPath, target);
-                             }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// A user may link the level file to where it is wanted: the file linked to is replaced, the link stays.
-TEST_F(FailedSave, LinkToARegularFileIsFollowed) {
-    std::filesystem::create_directory(folder.Path() / "stick");
-    const auto file = folder.Path() / "stick" / "lvl.x";
-    WriteBytes(file, earlier);
-    const auto link = folder.Path() / "Created Levels";
-    std::filesystem::create_symlink(file, link);
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-    EXPECT_TRUE(toolkit.boxes.empty());
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadBytes(file), TextOf(LevelGrid{}));
-    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Created Levels", "stick", "stick/lvl.x"}));
+#endif
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "EditorFixture.h"
 #include "LevelText.h"
+#include "NativePathStyle.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
@@ -233,6 +234,8 @@ TEST_F(EditorMenus, SaveToDiskWritesTheBoardBesideTheProgram) {
 }
 
 TEST_F(EditorMenus, SaveToPspAsksAndWritesBelowTheMount) {
+    if (kNativePathStyle == PathStyle::Windows)
+        GTEST_SKIP() << "on Windows the answer is a drive letter: level_file_windows_test saves to a mapped drive";
     Start();
     const auto lvl5 = folder.Path() / "psp/PSP/Game/luaplayer/Applications/pellmar/levels/lvl5";
     std::filesystem::create_directories(lvl5);

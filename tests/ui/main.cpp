@@ -12,8 +12,9 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        // A private runtime folder keeps Qt from warning on every run.
-        const auto runtime = std::filesystem::temp_directory_path() / ("kivo-runtime-" + std::to_string(getuid()));
+        // A private runtime folder, one a user, keeps Qt from warning on every run; Windows has no use for it.
+        const auto runtime = std::filesystem::temp_directory_path() /
+                             ("kivo-runtime-" + qEnvironmentVariable("USER", QStringLiteral("user")).toStdString());
         std::filesystem::create_directories(runtime);
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
         qputenv("XDG_RUNTIME_DIR", runtime.string().c_str());

@@ -1,6 +1,4 @@
 // Tile pictures from their files, and how a picture button draws them.
-#include <sys/stat.h>
-
 #include <QBuffer>
 #include <QGroupBox>
 #include <QTest>
@@ -124,7 +122,8 @@ TEST_F(PictureFiles, OtherPictureFormsAreStillRead) {
 }
 
 // A picture file that cannot be used is reported on standard error with its path and why, and the
-// built-in picture stands in; start-up neither waits nor runs out of memory.
+// built-in picture stands in, and start-up does not run out of memory (a FIFO and a device: the
+// POSIX tests).
 struct UnusablePicture {
     const char* name;
     std::function<void(const std::filesystem::path& picture)> make;
@@ -154,9 +153,6 @@ INSTANTIATE_TEST_SUITE_P(
     Files, UnusablePictureFiles,
     testing::Values(
         UnusablePicture{"Folder", [](const auto& at) { std::filesystem::create_directory(at); }, "not a regular file"},
-        UnusablePicture{"Fifo", [](const auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }, "not a regular file"},
-        UnusablePicture{"LinkToDevZero", [](const auto& at) { std::filesystem::create_symlink("/dev/zero", at); },
-                        "not a regular file"},
         UnusablePicture{
             "FileFarLargerThanATile",
             [](const auto& at) { WriteBytes(at, PlainFile(kPictureSize, "BMP") + std::string(2 << 20, '\0')); },

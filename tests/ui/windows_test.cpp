@@ -10,6 +10,7 @@
 
 #include "EditorFixture.h"
 #include "LineWidget.h"
+#include "NativePathStyle.h"
 #include "QtToolkit.h"
 #include "frmAbout.h"
 
@@ -410,6 +411,8 @@ TEST(QtToolkitBoxes, InputBoxGivesTheTypedTextOrNothingOnCancel) {
 }
 
 TEST(QtToolkitBoxes, ProgramFolderIsTheExecutablesWithoutAFinalSeparator) {
+    if (kNativePathStyle == PathStyle::Windows)
+        GTEST_SKIP() << "/proc/self/exe is Linux's; program_windows_test checks the folder against the system's";
     const std::string folder = QtToolkit().ProgramFolder();
     EXPECT_EQ(std::filesystem::path(folder), std::filesystem::canonical("/proc/self/exe").parent_path());
     EXPECT_FALSE(folder.ends_with("/"));

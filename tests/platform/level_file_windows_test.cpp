@@ -1,0 +1,150 @@
+// Saving on Windows through the real file system, with the PSP as a drive letter. make
+// test-windows maps a scratch folder as drive E: (KIVO_TEST_DRIVE names the letter,
+// KIVO_TEST_DRIVE_FOLDER the folder behind it), the way a PSP in USB mode appears.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "FakeToolkit.h"
+#include "LevelFile.h"
+#include "NativePathStyle.h"
+#include "PlaceTile.h"
+#include "SaveBoxes.h"
+#include "SaveCommands.h"
+#include "TempFolder.h"
+
+using namespace kivo;
+using namespace kivo::testing_support;
+
+namespace {
+
+const std::string kTail = ":\\PSP\\Game\\luaplayer\\Applications\\pellmar\\levels\\lvl5\\lvl.x";
+
+class PspDrive : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* letter = std::getenv("KIVO_TEST_DRIVE");
+        const char* backing = std::getenv("KIVO_TEST_DRIVE_FOLDER");
+        if (!letter || !backing) GTEST_SKIP() << "needs a scratch drive letter: make test-windows maps one";
+        drive = letter;
+        root = drive + ":\\";
+        folder = backing;
+        // Only what the tests make: Wine lists no folder at the root of a drive mapped this way.
+        std::filesystem::remove_all(root / "PSP");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!root.empty()) std::filesystem::remove_all(root / "PSP", ignored);
+    }
+
+    std::filesystem::path Lvl5() const { return root / "PSP/Game/luaplayer/Applications/pellmar/levels/lvl5"; }
+
+    // Saves with the answer and expects the question, the note and then the save error naming path.
+    void ExpectSaveError(const std::string& answer, const std::string& path) {
+        toolkit.boxes.clear();
+        toolkit.answers = {answer};
+        SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle);
+        ASSERT_EQ(toolkit.boxes.size(), 3u);
+        EXPECT_EQ(toolkit.boxes[1], kNote);
+        EXPECT_EQ(toolkit.boxes[2].title, "Save Error");
+        EXPECT_NE(toolkit.boxes[2].prompt.find("\"" + path + "\": "), std::string::npos) << toolkit.boxes[2].prompt;
+        EXPECT_GT(toolkit.boxes[2].prompt.size(), path.size() + 40) << "no reason given";
+    }
+
+    std::string drive;
+    std::filesystem::path root, folder;
+    FakeToolkit toolkit;
+    SaveFileSystem files;
+};
+
+TEST_F(PspDrive, DriveLetterAnswerWritesTheLevelAtTheGamesPath) {
+    std::filesystem::create_directories(Lvl5());
+    LevelGrid grid;
+    Palette palette;
+    palette.Select(kPlayerSlot);
+    PlaceTile(grid, palette, 4, 4);
+    for (const std::string& answer : {drive, std::string(1, static_cast<char>(std::tolower(drive[0])))}) {
+        SCOPED_TRACE(answer);
+        toolkit.boxes.clear();
+        toolkit.answers = {answer};
+        WriteBytes(Lvl5() / "lvl.x", std::string(2000, 'x'));  // an earlier, longer file is replaced whole
+        SaveToPsp(grid, toolkit, files, kNativePathStyle);
+        EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kDriveQuestion, kNote}));
+        EXPECT_EQ(ReadBytes(answer + kTail), TextOf(grid));
+        // The bytes are on the drive's own folder, with nothing else left beside them.
+        EXPECT_EQ(ReadBytes(folder / "PSP/Game/luaplayer/Applications/pellmar/levels/lvl5/lvl.x"), TextOf(grid));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Lvl5()), {}), 1);
+    }
+    toolkit.answers = {drive};
+    SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle);
+    EXPECT_EQ(ReadBytes(drive + kTail).size(), 534u);
+}
+
+TEST_F(PspDrive, MissingLvl5FolderIsReportedWithThePathAndNoFolderIsMade) {
+    std::filesystem::create_directories(Lvl5().parent_path());
+    ExpectSaveError(drive, drive + kTail);
+    EXPECT_FALSE(std::filesystem::exists(Lvl5()));
+    // The editor goes on: once the folder is made, the same answer saves.
+    std::filesystem::create_directories(Lvl5());
+    toolkit.boxes.clear();
+    toolkit.answers = {drive};
+    SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle);
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kDriveQuestion, kNote}));
+    EXPECT_EQ(ReadBytes(drive + kTail), TextOf(LevelGrid{}));
+}
+
+TEST_F(PspDrive, BothCommandsWriteTheSameBytes) {
+    std::filesystem::create_directories(Lvl5());
+    TempFolder program;
+    FakeToolkit beside(program.Str());
+    beside.answers = {drive};
+    LevelGrid grid;
+    grid.Set(2, 2, kBall);
+    grid.Set(12, 9, kExit);
+    SaveToDisk(grid, beside, files, kNativePathStyle);
+    SaveToPsp(grid, beside, files, kNativePathStyle);
+    EXPECT_EQ(ReadBytes(program.Path() / "Created Levels"), ReadBytes(drive + kTail));
+    EXPECT_EQ(ReadBytes(drive + kTail), TextOf(grid));
+}
+
+TEST_F(PspDrive, AnswersThatMakeNoWritablePathAreReported) {
+    std::filesystem::create_directories(Lvl5());
+    std::string noDrive;
+    const DWORD drives = GetLogicalDrives();
+    for (char letter = 'Z'; letter >= 'F' && noDrive.empty(); --letter)
+        if ((drives & (1u << (letter - 'A'))) == 0) noDrive = std::string(1, letter);
+    ASSERT_FALSE(noDrive.empty());
+
+    ExpectSaveError(noDrive, noDrive + kTail);          // a letter with no drive behind it
+    ExpectSaveError(drive + ":", drive + ":" + kTail);  // "E:" as typed gives "E::\PSP\..."
+    std::filesystem::remove_all(root / "PSP");
+    WriteBytes(root / "PSP", "a file, not the folder");  // a folder of the path is a file
+    ExpectSaveError(drive, drive + kTail);
+    EXPECT_EQ(ReadBytes(root / "PSP"), "a file, not the folder");
+}
+
+// A failed replace leaves the earlier file whole and no temporary file beside it.
+TEST(WindowsSave, TargetHeldOpenWithoutSharingKeepsTheEarlierFile) {
+    TempFolder folder;
+    FakeToolkit toolkit(folder.Str());
+    SaveFileSystem files;
+    const auto target = folder.Path() / "Created Levels";
+    WriteBytes(target, "an earlier level\r\n");
+    HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    CloseHandle(held);
+    ASSERT_EQ(toolkit.boxes.size(), 1u);
+    EXPECT_EQ(toolkit.boxes[0].title, "Save Error");
+    EXPECT_NE(toolkit.boxes[0].prompt.find("\"" + target.string() + "\": "), std::string::npos);
+    EXPECT_EQ(ReadBytes(target), "an earlier level\r\n");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
+    // Released, the next save replaces it.
+    toolkit.boxes.clear();
+    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    EXPECT_TRUE(toolkit.boxes.empty());
+    EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
+}
+
+}  // namespace

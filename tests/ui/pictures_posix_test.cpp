@@ -1,0 +1,30 @@
+// Picture files that only POSIX systems have under a picture's name: a FIFO, which must not make
+// start-up wait, and a link to /dev/zero, which must not be read without end.
+#include <sys/stat.h>
+
+#include <QTest>
+
+#include "EditorFixture.h"
+
+namespace kivo::testing_support {
+namespace {
+
+using PictureFiles = EditorFixture;
+
+TEST_F(PictureFiles, AFifoOrADeviceIsRefusedWithoutWaiting) {
+    std::filesystem::remove(PicturePath("wall"));
+    ASSERT_EQ(mkfifo(PicturePath("wall").c_str(), 0644), 0);
+    std::filesystem::remove(PicturePath("dirt"));
+    std::filesystem::create_symlink("/dev/zero", PicturePath("dirt"));
+    testing::internal::CaptureStderr();
+    Start();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Shown(editor->Slot(15)), BuiltIn("wall"));
+    EXPECT_EQ(Shown(editor->Cell(1, 0)), BuiltIn("wall"));
+    EXPECT_EQ(Shown(editor->Slot(2)), BuiltIn("dirt"));
+    for (const char* picture : {"wall", "dirt"})
+        EXPECT_NE(errors.find(PicturePath(picture).string() + " (not a regular file)"), std::string::npos) << errors;
+}
+
+}  // namespace
+}  // namespace kivo::testing_support

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Cross-builds KIVO for 64-bit Windows on Debian: `build.sh program` builds kivo.exe and packs the
+# zip, `build.sh tests` builds the whole suite. Qt for Windows comes from qt.sh (built once, cached);
+# the tools the build runs (the tile pictures' and the icon's writers) are built for this machine.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+what="${1:-program}"
+out="${KIVO_WINDOWS_BUILD:-$root/build-windows}"
+jobs="${JOBS:-10}"
+
+"$root/windows/deps.sh"
+qt="$("$root/windows/qt.sh")"
+
+cmake -S "$root" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$out/host" --target make_pictures make_icon -j "$jobs"
+
+"$qt/bin/qt-cmake" -S "$root" -B "$out/cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DKIVO_HOST_TOOLS="$out/host/kivo-host-tools.cmake" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$root/windows/wine-run.sh" >/dev/null
+case "$what" in
+  program) cmake --build "$out/cross" --target kivo -j "$jobs"
+           "$root/windows/pack.sh" "$qt" "$out" ;;
+  tests) cmake --build "$out/cross" -j "$jobs" ;;
+  *) echo "usage: build.sh program|tests" >&2; exit 2 ;;
+esac

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the Windows build and its Wine test run need (through sudo when not root).
+set -euo pipefail
+packages=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  qt6-base-dev qt6-base-dev-tools libgtest-dev googletest dpkg-dev xz-utils zip unzip wine wine64)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" 2>/dev/null | grep -q '^Status: install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
