@@ -49,7 +49,10 @@ void GridKeys::Move(QAbstractButton* from, int rowStep, int columnStep) {
 }
 
 bool GridKeys::eventFilter(QObject* watched, QEvent* event) {
-    auto* button = static_cast<QAbstractButton*>(watched);
+    // Only focus and key events are read: others also come while a button is being destroyed.
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::KeyPress) return false;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (button == nullptr) return false;
     if (event->type() == QEvent::FocusIn && entry_ == Entry::LastFocused && button != stop_) SetTabStop(button);
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
