@@ -2,13 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
-
-#include <filesystem>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,7 +51,11 @@ void CloseFile(int file) { close(file); }
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes, std::string& reason) {
     const int file = OpenToRead(path);
     if (file < 0) {
-        reason = std::strerror(errno);
+        const int openError = errno;
+        // Windows refuses to open a folder at all ("Permission denied"); say what it is instead.
+        std::error_code error;
+        const bool folder = std::filesystem::is_directory(std::filesystem::u8path(path), error);
+        reason = folder ? "not a regular file" : std::strerror(openError);
         return std::nullopt;
     }
     std::string bytes;
