@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <functional>
 
@@ -25,6 +27,29 @@ using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
+
+TEST_F(FailedSave, FileSizeLimitHalfWay) {
+    const auto target = folder.Path() / "Created Levels";
+    WriteBytes(target, earlier);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 100;  // the level is 534 bytes
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    ExpectReported(target.string());
+    EXPECT_EQ(ReadBytes(target), earlier);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
+    // The editor goes on: the next save works.
+    toolkit.boxes.clear();
+    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    EXPECT_TRUE(toolkit.boxes.empty());
+    EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
+}
 
 TEST_F(FailedSave, LinkIntoAMissingFolderNamesTheLinkAndTheFolder) {
     const auto link = folder.Path() / "Created Levels";

@@ -1,11 +1,6 @@
 // Saving through the real file system: where the level lands and what a failed save leaves behind.
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
-#include <csignal>
-
 #include "FailedSave.h"
 #include "FakeToolkit.h"
 #include "LevelFile.h"
@@ -123,34 +118,6 @@ TEST_F(FailedSave, NulInThePathIsKeptInTheMessageAndNothingIsWritten) {
                                        DiskLevelPath(odd.ProgramFolder(), kNativePathStyle) +
                                        "\": A path cannot hold a NUL character");
     EXPECT_TRUE(folder.Entries().empty());
-}
-
-TEST_F(FailedSave, FileSizeLimitHalfWay) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows has no file-size limit of a process; a file held open without sharing fails the "
-                    "save there (level_file_windows_test)";
-#else
-    const auto target = folder.Path() / "Created Levels";
-    WriteBytes(target, earlier);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 100;  // the level is 534 bytes
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
-
-    ExpectReported(target.string());
-    EXPECT_EQ(ReadBytes(target), earlier);
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
-    // The editor goes on: the next save works.
-    toolkit.boxes.clear();
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-    EXPECT_TRUE(toolkit.boxes.empty());
-    EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
-#endif
 }
 
 }  // namespace
