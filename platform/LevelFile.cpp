@@ -50,9 +50,9 @@ std::string SystemReason(DWORD error) {
 // The temporary file is opened without sharing, so a second editor saving the same file at the
 // same moment is refused rather than writing into it. Windows follows a link itself when the
 // temporary file is made, but MoveFileEx replaces a link to a file rather than the file it leads to.
-class LevelFile final : public TextFile {
+class TempFile {
 public:
-    explicit LevelFile(const std::string& path) : path_(path), target_(Wide(path)), temp_(target_ + Wide(kSaveSuffix)) {
+    explicit TempFile(const std::string& path) : path_(path), target_(Wide(path)), temp_(target_ + Wide(kSaveSuffix)) {
         if (path.find('\0') != std::string::npos) throw FileError(path_, kNulInPath);
         const DWORD attributes = GetFileAttributesW(target_.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
@@ -61,14 +61,11 @@ public:
         file_ = CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file_ == INVALID_HANDLE_VALUE) throw FileError(path_, SystemReason(GetLastError()));
     }
-    ~LevelFile() override { Discard(); }
+    ~TempFile() { Discard(); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
 
-    void write(std::string_view text) override { text_.write(text); }
-    void Writeline(std::string_view text) override { text_.Writeline(text); }
-    void WriteBlankLines(int count) override { text_.WriteBlankLines(count); }
-
-    void Close() override {
-        const std::string& bytes = text_.Text();
+    void Replace(const std::string& bytes) {
         for (std::size_t done = 0; done < bytes.size();) {
             DWORD written = 0;
             if (!WriteFile(file_, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written, nullptr))
@@ -100,7 +97,6 @@ private:
     std::string path_;
     std::wstring target_, temp_;
     HANDLE file_ = INVALID_HANDLE_VALUE;
-    MemoryText text_;
 };
 
 #else
@@ -128,10 +124,9 @@ std::string FollowLinks(const std::string& path) {
 
 // The temporary file is locked while it is written, so a second editor saving the same file at
 // the same moment is refused rather than writing into it.
-class LevelFile final : public TextFile {
+class TempFile {
 public:
-    explicit LevelFile(const std::string& path)
-        : path_(path), target_(FollowLinks(path)), temp_(target_ + kSaveSuffix) {
+    explicit TempFile(const std::string& path) : path_(path), target_(FollowLinks(path)), temp_(target_ + kSaveSuffix) {
         if (path.find('\0') != std::string::npos) throw FileError(path_, kNulInPath);
         struct stat earlier {};
         const bool exists = stat(target_.c_str(), &earlier) == 0;
@@ -165,18 +160,21 @@ public:
             close(file);
             throw FileError(path_, "Another save of this file is under way");
         }
+        // A leftover has one name; a file under that name with others too is not this program's,
+        // and emptying it would empty them.
+        if (opened.st_nlink > 1) {
+            close(file);
+            throw FileError(path_, "\"" + temp_ + "\" is in the way and is not a file of this program");
+        }
         file_ = file;
         if (ftruncate(file_, 0) != 0) Fail(errno);
         if (exists) fchmod(file_, earlier.st_mode & 07777);  // the earlier file's permissions stay
     }
-    ~LevelFile() override { Discard(); }
+    ~TempFile() { Discard(); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
 
-    void write(std::string_view text) override { text_.write(text); }
-    void Writeline(std::string_view text) override { text_.Writeline(text); }
-    void WriteBlankLines(int count) override { text_.WriteBlankLines(count); }
-
-    void Close() override {
-        const std::string& bytes = text_.Text();
+    void Replace(const std::string& bytes) {
         for (std::size_t done = 0; done < bytes.size();) {
             // A short write is retried, so that the second attempt reports the system's reason.
             const ssize_t written = ::write(file_, bytes.data() + done, bytes.size() - done);
@@ -204,10 +202,25 @@ private:
 
     std::string path_, target_, temp_;
     int file_ = -1;
-    MemoryText text_;
 };
 
 #endif
+
+// The text is gathered in memory and written in one go on Close, so that the file on the disk is
+// either the earlier one or the whole new level.
+class LevelFile final : public TextFile {
+public:
+    explicit LevelFile(const std::string& path) : file_(path) {}
+
+    void write(std::string_view text) override { text_.write(text); }
+    void Writeline(std::string_view text) override { text_.Writeline(text); }
+    void WriteBlankLines(int count) override { text_.WriteBlankLines(count); }
+    void Close() override { file_.Replace(text_.Text()); }
+
+private:
+    TempFile file_;
+    MemoryText text_;
+};
 
 }  // namespace
 

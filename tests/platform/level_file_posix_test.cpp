@@ -152,6 +152,20 @@ TEST_F(FailedSave, ASaveUnderWayElsewhereIsLeftAlone) {
     EXPECT_EQ(ReadBytes(target), earlier);
 }
 
+// A file under the temporary file's name that has other names too is not a leftover of a save:
+// emptying it would empty another file.
+TEST_F(FailedSave, AHardLinkUnderTheTemporaryNameIsLeftAlone) {
+    const auto target = folder.Path() / "Created Levels";
+    WriteBytes(target, earlier);
+    const auto precious = folder.Path() / "precious";
+    WriteBytes(precious, "someone else's file");
+    std::filesystem::create_hard_link(precious, folder.Path() / (std::string("Created Levels") + kSaveSuffix));
+    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    ExpectReported(target.string());
+    EXPECT_EQ(ReadBytes(precious), "someone else's file");
+    EXPECT_EQ(ReadBytes(target), earlier);
+}
+
 // A target that is there but is not a regular file is refused, and the node stays as it was.
 struct NodeCase {
     const char* name;
