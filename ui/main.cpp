@@ -1,9 +1,9 @@
 // KIVO, a level editor for Pellmar on the PSP.
 #include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 
 #include "AppFont.h"
+#include "Display.h"
 #include "Form1.h"
 #include "LevelFile.h"
 #include "NativeSystem.h"
@@ -11,13 +11,10 @@
 #include "kivo_version.h"
 
 int main(int argc, char** argv) {
-#if defined(__unix__) && !defined(__APPLE__)
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr,
-                     "KIVO needs a display: none is set (DISPLAY, WAYLAND_DISPLAY); try xvfb-run for a virtual one.\n");
+    if (const char* missing = kivo::MissingDisplayMessage()) {
+        std::fprintf(stderr, "%s\n", missing);
         return 1;
     }
-#endif
     kivo::ReportFileSizeLimitAsError();
     QApplication app(argc, argv);
     kivo::UseBuiltInFont();

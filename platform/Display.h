@@ -1,0 +1,10 @@
+#pragma once
+// Whether a window can be shown at all before the toolkit is started.
+
+namespace kivo {
+
+// On X11 and Wayland systems, with no display named and no Qt platform chosen, the one line that
+// says so; Qt would abort with a longer one. Null where a display is always there.
+const char* MissingDisplayMessage();
+
+}  // namespace kivo
