@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "AnswerModal.h"
 #include "LevelFile.h"
 #include "QtToolkit.h"
 #include "SaveCommands.h"
@@ -21,17 +22,6 @@ using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
-
-// Answers the next modal box once it is open.
-void WhenModal(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, [answer] {
-        if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 2000)) {
-            ADD_FAILURE() << "no modal box";
-            return;
-        }
-        answer(QApplication::activeModalWidget());
-    });
-}
 
 struct ShownError {
     QString text, details;
@@ -43,9 +33,9 @@ struct ShownError {
 // "Save Error" box as it stood.
 ShownError SaveErrorFor(const QString& answer) {
     ShownError shown;
-    WhenModal([&](QWidget* input) {
-        WhenModal([&](QWidget* note) {
-            WhenModal([&](QWidget* widget) {
+    AnswerModal([&](QWidget* input) {
+        AnswerModal([&](QWidget* note) {
+            AnswerModal([&](QWidget* widget) {
                 auto* box = qobject_cast<QMessageBox*>(widget);
                 if (box == nullptr) return ADD_FAILURE() << "no message box";
                 EXPECT_EQ(box->windowTitle(), "Save Error");

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "AnswerModal.h"
 #include "EditorFixture.h"
 #include "LineWidget.h"
 #include "NativePathStyle.h"
@@ -359,17 +360,6 @@ TEST_F(Lifetime, MovingBetweenPagesAfterTheEditorClosedDoesNotEndIt) {
     EXPECT_EQ(toolkit.ends, 0);
     Page("Form4")->close();
     EXPECT_EQ(toolkit.ends, 1);
-}
-
-// The Qt toolkit itself: its boxes are answered by a timer that finds the open modal box.
-void AnswerModal(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, [answer] {
-        if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 2000)) {
-            ADD_FAILURE() << "no modal box";
-            return;
-        }
-        answer(QApplication::activeModalWidget());
-    });
 }
 
 TEST(QtToolkitBoxes, MessageBoxIsOkOnlyWithoutIconAndTheTitleFallsBackToTheApplications) {
