@@ -14,7 +14,10 @@ qt="$("$root/windows/qt.sh")"
 cmake -S "$root" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$out/host" --target make_pictures make_icon -j "$jobs"
 
+# qt-cmake chain-loads the toolchain file Qt was built with, from wherever that build ran; this
+# checkout's copy of it is named instead, so the cached Qt serves any clone.
 "$qt/bin/qt-cmake" -S "$root" -B "$out/cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/windows/toolchain-mingw64.cmake" \
   -DKIVO_HOST_TOOLS="$out/host/kivo-host-tools.cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$root/windows/wine-run.sh" >/dev/null
 case "$what" in

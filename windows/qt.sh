@@ -75,8 +75,12 @@ if [ ! -f "$prefix/.complete" ]; then
   start=$SECONDS
   build="$cache/build-qt-$qtver-$key"
   rm -rf "$build" "$prefix"
+  # The toolchain file is kept beside the cached Qt, which records its path: the checkout that
+  # built Qt may be gone when another one uses it.
+  toolchain="$cache/toolchain-mingw64-$key.cmake"
+  cp "$here/toolchain-mingw64.cmake" "$toolchain"
   cmake -S "$src/tree" -B "$build" "${options[@]}" \
-    -DCMAKE_TOOLCHAIN_FILE="$here/toolchain-mingw64.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" >&2
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" >&2
   cmake --build "$build" --parallel "$jobs" >&2
   cmake --install "$build" >&2
   rm -rf "$build"
