@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "FakeSystem.h"
@@ -46,7 +47,7 @@ struct Pairs {
 std::map<std::string, Pairs> gPairs;
 
 template <typename Operation>
-double SecondsOf(Operation& operation) {
+double SecondsOf(Operation&& operation) {
     const auto start = std::chrono::steady_clock::now();
     operation();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -78,20 +79,36 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Runs the driver as a whole process and records its peak memory.
-void RunDriver(const std::string& label, bool floor) {
-    char* argv[] = {const_cast<char*>(gDriver.c_str()), const_cast<char*>(floor ? "--floor" : "--editor"), nullptr};
+// Runs the driver as a whole process in `mode` and records its peak memory.
+void RunDriver(const std::string& mode) {
+    char* argv[] = {const_cast<char*>(gDriver.c_str()), const_cast<char*>(mode.c_str()), nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, gDriver.c_str(), nullptr, nullptr, argv, environ) != 0) return;
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    gPeakKiB[label] = std::max(gPeakKiB[label], static_cast<double>(usage.ru_maxrss));
+    gPeakKiB[mode] = std::max(gPeakKiB[mode], static_cast<double>(usage.ru_maxrss));
 }
 
+// The editor and both floors in turn, the order turned every round, so that each floor pairs with
+// the editor's run of the same round.
 void StartUp(benchmark::State& state) {
-    TimePairs(
-        state, "start-up", [] { RunDriver("editor", false); }, [] { RunDriver("floor", true); });
+    const std::string modes[] = {"--editor", "--menu-floor", "--floor"};
+    Pairs &menu = gPairs["start-up"], &bare = gPairs["start-up, bare"];
+    int round = 0;
+    for (auto _ : state) {
+        double seconds[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const int which = (round + i) % 3;
+            seconds[which] = SecondsOf([&] { RunDriver(modes[which]); });
+        }
+        menu.editor.push_back(seconds[0]);
+        menu.floor.push_back(seconds[1]);
+        bare.editor.push_back(seconds[0]);
+        bare.floor.push_back(seconds[2]);
+        state.SetIterationTime(seconds[0] + seconds[1] + seconds[2]);
+        ++round;
+    }
 }
 BENCHMARK(StartUp)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
@@ -208,6 +225,35 @@ void ModelWriteLevelText(benchmark::State& state) {
 BENCHMARK(ModelPlaceTile)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(ModelWriteLevelText)->Repetitions(3)->ReportAggregatesOnly();
 
+// The instructions of one start-up under callgrind, a steadier figure than the times on a shared
+// machine; nothing when valgrind is not installed.
+std::optional<double> Instructions(const std::string& mode) {
+    const TempFolder scratch;
+    const std::string log = (scratch.Path() / "callgrind.log").string();
+    const std::string logOption = "--log-file=" + log;
+    char* argv[] = {const_cast<char*>("valgrind"),
+                    const_cast<char*>("--tool=callgrind"),
+                    const_cast<char*>("--callgrind-out-file=/dev/null"),
+                    const_cast<char*>(logOption.c_str()),
+                    const_cast<char*>(gDriver.c_str()),
+                    const_cast<char*>(mode.c_str()),
+                    nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "valgrind", &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    const std::string text = ReadBytes(log);
+    const std::size_t at = text.find("Collected : ");
+    if (at == std::string::npos) return std::nullopt;
+    return std::stod(text.substr(at + 12));
+}
+
 // Keeps the median of each benchmark that repeats, in seconds.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
@@ -243,13 +289,29 @@ int main(int argc, char** argv) {
                     Median(pairs.editor) * scale, unit, Median(pairs.floor) * scale, unit, ratio, target,
                     ratio <= target ? "ok" : "OVER");
     };
-    show("start-up", 1e3, "ms", 1.5);
-    show("board click", 1e6, "us", 3.0);
+    show("start-up", 1e3, "ms", 1.2);
+    show("start-up, bare", 1e3, "ms", 1.5);
+    show("board click", 1e6, "us", 2.0);
     show("save to disk", 1e6, "us", 1.2);
-    if (gPeakKiB.count("editor") && gPeakKiB.count("floor")) {
-        const double r = gPeakKiB["editor"] / gPeakKiB["floor"];
-        std::printf("%-14s %9.1f MiB beside %6.1f MiB   ratio %5.2f   target <= %.2f   %s\n", "peak memory",
-                    gPeakKiB["editor"] / 1024, gPeakKiB["floor"] / 1024, r, 1.25, r <= 1.25 ? "ok" : "OVER");
+    const auto memory = [](const char* name, const char* floor, double target) {
+        if (!gPeakKiB.count("--editor") || !gPeakKiB.count(floor)) return;
+        const double r = gPeakKiB["--editor"] / gPeakKiB[floor];
+        std::printf("%-14s %9.1f MiB beside %6.1f MiB   ratio %5.2f   target <= %.2f   %s\n", name,
+                    gPeakKiB["--editor"] / 1024, gPeakKiB[floor] / 1024, r, target, r <= target ? "ok" : "OVER");
+    };
+    memory("peak memory", "--menu-floor", 1.2);
+    memory("memory, bare", "--floor", 1.25);
+    std::printf(
+        "(the floors: an empty main window of the editor's size with its menu bar; \", bare\": with no text)\n");
+    const std::optional<double> editor = Instructions("--editor"), menu = Instructions("--menu-floor"),
+                                bare = Instructions("--floor");
+    if (editor && menu && bare) {
+        const double r = *editor / *menu;
+        std::printf("%-14s %9.1f M   beside %7.1f M    ratio %5.2f   target <= %.2f   %s   (bare floor %.1f M, %.2f)\n",
+                    "start-up instr", *editor / 1e6, *menu / 1e6, r, 1.1, r <= 1.1 ? "ok" : "OVER", *bare / 1e6,
+                    *editor / *bare);
+    } else {
+        std::printf("start-up instructions: valgrind is not installed (or failed); apt-get install valgrind\n");
     }
     if (reporter.medians.count("ClickHandlerAlone") && reporter.medians.count("ClickWithoutHandler"))
         std::printf("board click: its handler alone %.1f us; press and release of a row-1 cell, no handler, %.1f us\n",

@@ -1,7 +1,13 @@
-// Start-up as a whole process, for the benchmark: the editor exactly as the program starts it,
-// or (with --floor) an empty main window of the same size; each quits once its event loop is idle.
+// Start-up as a whole process, for the benchmark: the editor exactly as the program starts it, or
+// one of its floors, each shown and quit once its event loop is idle:
+//   --editor      the editor
+//   --menu-floor  an empty main window of the editor's size with the same menu bar (the five titles,
+//                 the Save and Help menus with their items), in plain Qt: what any window with text
+//                 and a menu costs, font set-up included
+//   --floor       an empty main window of the same size, with no text at all
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QTimer>
 #include <cstring>
 
@@ -11,18 +17,44 @@
 #include "NativeSystem.h"
 #include "QtToolkit.h"
 
+namespace {
+
+constexpr QSize kClient(545, 329);
+
+std::unique_ptr<QWidget> MenuFloor() {
+    auto window = std::make_unique<QMainWindow>();
+    auto* client = new QWidget;
+    client->setFixedSize(kClient);
+    window->setCentralWidget(client);
+    QMenuBar* bar = window->menuBar();
+    bar->addAction(QStringLiteral("&New"))->setEnabled(false);
+    bar->addAction(QStringLiteral("&Open"))->setEnabled(false);
+    QMenu* save = bar->addMenu(QStringLiteral("&Save"));
+    save->addAction(QStringLiteral("Save to &PSP"));
+    save->addAction(QStringLiteral("Save to &Disk"));
+    bar->addAction(QStringLiteral("&Exit"));
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("&About"));
+    help->addAction(QStringLiteral("How To &Use"));
+    return window;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    const bool floor = argc > 1 && std::strcmp(argv[1], "--floor") == 0;
+    const char* mode = argc > 1 ? argv[1] : "--editor";
     QApplication app(argc, argv);
-    if (!floor) kivo::UseBuiltInFont();
     kivo::QtToolkit toolkit;
     kivo::SaveFileSystem files;
     const auto system = kivo::MakeNativeSystemServices();
     std::unique_ptr<QWidget> window;
-    if (floor) {
+    if (std::strcmp(mode, "--floor") == 0) {
         window = std::make_unique<QMainWindow>();
-        window->setFixedSize(545, 329 + 22);
+        window->setFixedSize(kClient + QSize(0, 22));
+    } else if (std::strcmp(mode, "--menu-floor") == 0) {
+        window = MenuFloor();
     } else {
+        kivo::UseBuiltInFont();
         window = std::make_unique<kivo::Form1>(toolkit, files, *system);
     }
     window->show();
