@@ -129,13 +129,25 @@ struct ShownEditor {
         editor.show();
         (void)QTest::qWaitForWindowExposed(&editor);
     }
+    QPoint At(Cell cell) const { return editor.Board()->CellRect(cell).center(); }
+    void Click(Cell cell) { QTest::mouseClick(editor.Board(), Qt::LeftButton, {}, At(cell)); }
+    void Choose(int slot) {
+        QTest::mouseClick(editor.Slots(), Qt::LeftButton, {}, editor.Slots()->SlotRect(slot).center());
+    }
+    // A move with the button held, sent where the press grabbed the mouse.
+    void DragTo(Cell cell) {
+        QWidget* board = editor.Board();
+        QMouseEvent move(QEvent::MouseMove, At(cell), board->mapToGlobal(At(cell)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(board, &move);
+    }
 };
 
 // A cell of rows 2 to 11 and columns 1 to 16 with dirt selected: every click places the tile,
 // reads its picture file and repaints the cell.
 void BoardClick(benchmark::State& state) {
     ShownEditor shown;
-    QTest::mouseClick(shown.editor.Slot(2), Qt::LeftButton);
+    shown.Choose(2);
     QPushButton button;
     QObject::connect(&button, &QPushButton::clicked, [] {});
     button.resize(25, 25);
@@ -145,21 +157,43 @@ void BoardClick(benchmark::State& state) {
     TimePairs(
         state, "board click",
         [&] {
-            QTest::mouseClick(shown.editor.Cell(2 + i % 10, 1 + i % 16), Qt::LeftButton);
+            shown.Click({2 + i % 10, 1 + i % 16});
             ++i;
         },
         [&] { QTest::mouseClick(&button, Qt::LeftButton); });
 }
 BENCHMARK(BoardClick)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
-// The click's two halves: its handler alone (rules, picture file, new icon), and the press and
-// release of a button in the editor's window with no handler behind it (row 1).
+// A stroke across a row, pressed on column 1 and dragged cell by cell to column 16, beside
+// the same 16 cells clicked one by one; dirt selected, so every cell is placed.
+void StrokeOfSixteen(benchmark::State& state) {
+    ShownEditor shown;
+    shown.Choose(2);
+    int i = 0;
+    TimePairs(
+        state, "16-cell stroke",
+        [&] {
+            const int row = 2 + i % 10;
+            QTest::mousePress(shown.editor.Board(), Qt::LeftButton, {}, shown.At({row, 1}));
+            for (int column = 2; column <= 16; ++column) shown.DragTo({row, column});
+            QTest::mouseRelease(shown.editor.Board(), Qt::LeftButton, {}, shown.At({row, 16}));
+            ++i;
+        },
+        [&] {
+            const int row = 2 + i % 10;
+            for (int column = 1; column <= 16; ++column) shown.Click({row, column});
+        });
+}
+BENCHMARK(StrokeOfSixteen)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+// The click's two halves: its handler alone (rules, picture file, repaint), and the press and
+// release on the board with no handler behind it (row 1).
 void ClickHandlerAlone(benchmark::State& state) {
     ShownEditor shown;
-    QTest::mouseClick(shown.editor.Slot(2), Qt::LeftButton);
+    shown.Choose(2);
     int i = 0;
     for (auto _ : state) {
-        shown.editor.Cell(2 + i % 10, 1 + i % 16)->click();
+        shown.editor.Board()->PressItem(TileBoard::IndexOf({2 + i % 10, 1 + i % 16}));
         ++i;
     }
 }
@@ -167,7 +201,7 @@ void ClickWithoutHandler(benchmark::State& state) {
     ShownEditor shown;
     int i = 0;
     for (auto _ : state) {
-        QTest::mouseClick(shown.editor.Cell(1, 1 + i % 16), Qt::LeftButton);
+        shown.Click({1, 1 + i % 16});
         ++i;
     }
 }
@@ -292,6 +326,7 @@ int main(int argc, char** argv) {
     show("start-up", 1e3, "ms", 1.2);
     show("start-up, bare", 1e3, "ms", 1.5);
     show("board click", 1e6, "us", 2.0);
+    show("16-cell stroke", 1e6, "us", 1.2);
     show("save to disk", 1e6, "us", 1.2);
     const auto memory = [](const char* name, const char* floor, double target) {
         if (!gPeakKiB.count("--editor") || !gPeakKiB.count(floor)) return;

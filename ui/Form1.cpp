@@ -1,40 +1,20 @@
 #include "Form1.h"
 
-#include <QButtonGroup>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
 #include "Geometry.h"
-#include "GridKeys.h"
 #include "HelpPages.h"
 #include "MenuBarPitch.h"
 #include "NativePathStyle.h"
-#include "PlaceTile.h"
 #include "SaveCommands.h"
 #include "SysInfo.h"
 #include "TextFile.h"
+#include "TileFrames.h"
 #include "Toolkit.h"
 #include "frmAbout.h"
 
 namespace kivo {
-
-namespace {
-GridKeys::Rows BoardRows(const BoardCells& cells) {
-    GridKeys::Rows rows;
-    for (const auto& row : cells) rows.emplace_back(row.begin(), row.end());
-    return rows;
-}
-
-// The slots as the palette shows them: eight rows of two.
-GridKeys::Rows PaletteRows(const QButtonGroup* tiles) {
-    GridKeys::Rows rows(8, std::vector<QAbstractButton*>(2));
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        const TileInfo& tile = SlotInfo(slot);
-        rows.at(static_cast<std::size_t>((tile.top - 240) / 480)).at(tile.left == 120 ? 0 : 1) = tiles->button(slot);
-    }
-    return rows;
-}
-}  // namespace
 
 Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
     : toolkit_(toolkit),
@@ -55,22 +35,21 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
     layout->setMenuBar(BuildMenuBar());
     layout->addWidget(client);
 
-    cells_ = BuildBoard(client);
-    for (int row = LevelGrid::kFirstRow + 1; row <= LevelGrid::kLastRow; ++row)  // the top row takes no clicks
-        for (int column = 0; column <= LevelGrid::kLastColumn; ++column)
-            connect(Cell(row, column), &QPushButton::clicked, this, [this, row, column] { BoardClick(row, column); });
-    tiles_ = BuildPalette(client, {6960, 240});
-    connect(tiles_, &QButtonGroup::idClicked, this, [this](int slot) { palette_.Select(slot); });
+    // The board and the palette are one Tab stop each, the board first. The palette has the
+    // focus at start-up, on its selected slot (the blank one).
+    board_ = BuildBoard(client, BuiltInPicture("blank"), "blank");
+    board_->SetHandlers({.press =
+                             [this](Cell cell) {
+                                 editor_.BeginStroke();
+                                 Show(editor_.StrokeTo(cell));
+                             },
+                         .move = [this](std::optional<Cell> cell) { Show(editor_.StrokeTo(cell)); },
+                         .release = [this] { editor_.EndStroke(); },
+                         .activate = [this](Cell cell) { Show(editor_.Click(cell.row, cell.column)); }});
+    slots_ = BuildPalette(client, {6960, 240});
+    slots_->OnSelect([this](int slot) { editor_.Select(slot); });
     PaintStartPictures();
-
-    // The board and the palette are one Tab stop each. The board is entered where its focus was
-    // last, at first on the top left cell that takes clicks; the palette at the selected slot,
-    // which has the focus at start-up (the blank slot).
-    boardKeys_ = new GridKeys(this, BoardRows(cells_), GridKeys::Entry::LastFocused, Cell(2, 1),
-                              [this] { paletteKeys_->Enter(); });
-    paletteKeys_ = new GridKeys(this, PaletteRows(tiles_), GridKeys::Entry::Checked, Slot(kBlankSlot),
-                                [this] { boardKeys_->Enter(); });
-    paletteKeys_->Enter();
+    slots_->setFocus(Qt::TabFocusReason);
 
     windows_.Adopt(this);
     windows_.Register(WindowName::Form2, [this] { return MakeForm2(windows_); });
@@ -93,9 +72,9 @@ QMenuBar* Form1::BuildMenuBar() {
     QMenu* save = bar->addMenu(QStringLiteral("&Save"));
     save->setObjectName("mnuSaveDrop");
     connect(item(save->addAction(QStringLiteral("Save to &PSP")), "mnuSave"), &QAction::triggered, this,
-            [this] { SaveToPsp(grid_, toolkit_, files_, kNativePathStyle); });
+            [this] { SaveToPsp(editor_.Grid(), toolkit_, files_, kNativePathStyle); });
     connect(item(save->addAction(QStringLiteral("Save to &Disk")), "mnuSave2"), &QAction::triggered, this,
-            [this] { SaveToDisk(grid_, toolkit_, files_, kNativePathStyle); });
+            [this] { SaveToDisk(editor_.Grid(), toolkit_, files_, kNativePathStyle); });
 
     connect(item(bar->addAction(QStringLiteral("&Exit")), "mnuExit"), &QAction::triggered, this, &Form1::Exit);
 
@@ -113,44 +92,23 @@ QMenuBar* Form1::BuildMenuBar() {
 void Form1::PaintStartPictures() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const std::string_view picture = SlotInfo(slot).picture;
-        Slot(slot)->SetPicture(LoadTilePicture(paths_.PathOf(picture), picture, decoded_));
+        slots_->SetPicture(slot, LoadTilePicture(paths_.PathOf(picture), picture, decoded_));
     }
     for (int column = 0; column <= LevelGrid::kLastColumn; ++column)
         for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row)
-            if (grid_.At(row, column) == kWall) ShowCellPicture(row, column, "wall");
+            if (editor_.Grid().At(row, column) == kWall) ShowCellPicture({row, column}, "wall");
 }
 
-void Form1::BoardClick(int row, int column) {
-    const PlacementResult result = PlaceTile(grid_, palette_, row, column);
-    if (!result.picture.empty()) ShowCellPicture(result.row, result.column, result.picture);
-    for (const PaletteChange& change : result.changes) ApplyPaletteChange(change);
+// Every cell the step touched shows its tile's picture again, read from its file, also when its
+// code did not change.
+void Form1::Show(const Changed& changed) {
+    for (const Cell& cell : changed.cells)
+        if (const auto picture = PictureName(editor_.Grid().At(cell.row, cell.column))) ShowCellPicture(cell, *picture);
+    slots_->Show(editor_.Tiles());
 }
 
-void Form1::ShowCellPicture(int row, int column, std::string_view pictureName) {
-    PictureButton* cell = Cell(row, column);
-    cell->SetPicture(LoadTilePicture(paths_.PathOf(pictureName), pictureName, decoded_));
-    DescribeCell(cell, pictureName);
-}
-
-void Form1::ApplyPaletteChange(const PaletteChange& change) {
-    QAbstractButton* slot = Slot(change.slot);
-    switch (change.kind) {
-        case PaletteChange::Kind::Enable:
-            slot->setEnabled(true);
-            DescribeSlot(slot);
-            break;
-        case PaletteChange::Kind::Disable:
-            slot->setEnabled(false);
-            DescribeSlot(slot);
-            break;
-        case PaletteChange::Kind::ClearSelected:
-            // An exclusive group keeps one button checked; the select that follows checks another.
-            tiles_->setExclusive(false);
-            slot->setChecked(false);
-            tiles_->setExclusive(true);
-            break;
-        case PaletteChange::Kind::Select: slot->setChecked(true); break;
-    }
+void Form1::ShowCellPicture(Cell cell, std::string_view pictureName) {
+    board_->SetPicture(cell, LoadTilePicture(paths_.PathOf(pictureName), pictureName, decoded_), pictureName);
 }
 
 // Ends the program at once, every window with it, asking nothing.

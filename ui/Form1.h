@@ -4,54 +4,47 @@
 
 #include <QWidget>
 
-#include "LevelGrid.h"
-#include "Palette.h"
+#include "LevelEditor.h"
 #include "PicturePaths.h"
 #include "Pictures.h"
-#include "TileButtons.h"
+#include "TileBoard.h"
+#include "TilePalette.h"
 #include "WindowSet.h"
 
-class QButtonGroup;
 class QMenuBar;
 
 namespace kivo {
 
 class FileSystem;
-class GridKeys;
 class SystemServices;
 class Toolkit;
-struct PaletteChange;
 
 class Form1 final : public QWidget {
     Q_OBJECT
 public:
     Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system);
 
-    const LevelGrid& Grid() const { return grid_; }
-    const Palette& Tiles() const { return palette_; }
+    const LevelGrid& Grid() const { return editor_.Grid(); }
+    const Palette& Tiles() const { return editor_.Tiles(); }
     WindowSet& Windows() { return windows_; }
-    PictureButton* Cell(int row, int column) const { return CellAt(cells_, row, column); }
-    PictureButton* Slot(int slot) const { return SlotButton(tiles_, slot); }
+    TileBoard* Board() const { return board_; }
+    TilePalette* Slots() const { return slots_; }
 
 private:
     QMenuBar* BuildMenuBar();
     void PaintStartPictures();
-    void BoardClick(int row, int column);
-    void ShowCellPicture(int row, int column, std::string_view pictureName);
-    void ApplyPaletteChange(const PaletteChange& change);
+    void Show(const Changed& changed);  // the cells' pictures from the board, and the palette
+    void ShowCellPicture(Cell cell, std::string_view pictureName);
     void Exit();
 
     Toolkit& toolkit_;
     FileSystem& files_;
     PicturePaths paths_;
     DecodedPictures decoded_;
-    LevelGrid grid_;
-    Palette palette_;
+    LevelEditor editor_;
     WindowSet windows_;
-    BoardCells cells_{};
-    QButtonGroup* tiles_ = nullptr;
-    GridKeys* boardKeys_ = nullptr;
-    GridKeys* paletteKeys_ = nullptr;
+    TileBoard* board_ = nullptr;
+    TilePalette* slots_ = nullptr;
 };
 
 }  // namespace kivo

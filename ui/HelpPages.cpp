@@ -4,8 +4,11 @@
 #include "Geometry.h"
 #include "LineWidget.h"
 #include "MenuBarPitch.h"
+#include "Pictures.h"
 #include "TaskBar.h"
-#include "TileButtons.h"
+#include "TileBoard.h"
+#include "TileFrames.h"
+#include "TilePalette.h"
 #include "WindowSet.h"
 
 namespace kivo {
@@ -38,7 +41,11 @@ std::function<void()> Close(WindowSet& windows, WindowName page) {
 QWidget* MakeForm2(WindowSet& windows) {
     QWidget* page = NewPage();
     QWidget* client = MakeClient(page, 6495, 4335);
-    BuildPalette(client, {120, 120});
+    // A copy to try: its slots select, and the page opens with the focus on the first slot.
+    TilePalette* palette = BuildPalette(client, {120, 120});
+    ShowBuiltInPictures(palette);
+    palette->EnterAtSelection(false);
+    palette->SetCurrent(0);
     MakeBoxedLabel(
         client, "Label1",
         QStringLiteral("This is what tiles you can use.  Using it is sorta like Paint in windows.  You click on a "
@@ -60,7 +67,9 @@ QWidget* MakeForm2(WindowSet& windows) {
 QWidget* MakeForm3(WindowSet& windows) {
     QWidget* page = NewPage();
     QWidget* client = MakeClient(page, 6975, 6135);
-    BuildBoard(client);  // plain white, not a view of the level
+    // Plain white, not a view of the level: its cells take clicks to no effect. The page opens
+    // with the focus on the first cell.
+    BuildBoard(client, BuiltInPicture("blank"), "blank")->SetCurrent({1, 0});
     MakeBoxedLabel(client, "Label1",
                    QStringLiteral("This is the area where you place the tiles you want on the board."),
                    TwipsRect(360, 5400, 3135, 495));

@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
-#include <QPushButton>
+#include <QTest>
 #include <memory>
+#include <optional>
 
 #include "FakeSystem.h"
 #include "FakeToolkit.h"
@@ -16,6 +17,8 @@
 #include "LevelFile.h"
 #include "Pictures.h"
 #include "TempFolder.h"
+#include "TileBoard.h"
+#include "TilePalette.h"
 
 namespace kivo::testing_support {
 
@@ -36,8 +39,30 @@ inline QRgb FileColour(std::string_view picture) {
     return qRgb(20 + 13 * index, 200 - 11 * index, 60 + 9 * index);
 }
 
-inline QImage Shown(const QAbstractButton* button) {
-    return button->icon().pixmap(QSize(kPictureSize, kPictureSize)).toImage().convertToFormat(QImage::Format_RGB32);
+inline QImage Shown(const QPixmap& picture) { return picture.toImage().convertToFormat(QImage::Format_RGB32); }
+
+// A mouse click on a cell of a board or a slot of a palette, at its middle, as a user clicks.
+inline void ClickCellOf(TileBoard* board, Cell cell) {
+    QTest::mouseClick(board, Qt::LeftButton, {}, board->CellRect(cell).center());
+}
+inline void ClickSlotOf(TilePalette* palette, int slot) {
+    QTest::mouseClick(palette, Qt::LeftButton, {}, palette->SlotRect(slot).center());
+}
+
+// The cell or slot with the keyboard focus, if the focus is on that board or palette.
+inline std::optional<Cell> FocusedCell(const TileBoard* board) {
+    return QApplication::focusWidget() == board ? std::optional<Cell>(board->Current()) : std::nullopt;
+}
+inline std::optional<int> FocusedSlot(const TilePalette* palette) {
+    return QApplication::focusWidget() == palette ? std::optional<int>(palette->Current()) : std::nullopt;
+}
+
+// What a screen reader finds for a cell or a slot.
+inline QAccessibleInterface* AccessibleCell(TileBoard* board, Cell cell) {
+    return QAccessible::queryAccessibleInterface(board)->child(TileBoard::IndexOf(cell));
+}
+inline QAccessibleInterface* AccessibleSlot(TilePalette* palette, int slot) {
+    return QAccessible::queryAccessibleInterface(palette)->child(slot);
 }
 
 // A loaded window found by its object name, or null when none is loaded.
@@ -82,9 +107,13 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    void ClickCell(int row, int column) { Click(editor->Cell(row, column)); }
-    void ChooseSlot(int slot) { Click(editor->Slot(slot)); }
+    void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void ClickCell(int row, int column) { ClickCellOf(editor->Board(), {row, column}); }
+    void ChooseSlot(int slot) { ClickSlotOf(editor->Slots(), slot); }
+    QImage CellShows(int row, int column) const { return Shown(editor->Board()->Picture({row, column})); }
+    QImage SlotShows(int slot) const { return Shown(editor->Slots()->Picture(slot)); }
+    bool SlotEnabled(int slot) const { return editor->Slots()->IsEnabled(slot); }
+    bool SlotSelected(int slot) const { return editor->Slots()->IsSelected(slot); }
     QAction* Menu(const char* name) const { return editor->findChild<QAction*>(name); }
 };
 

@@ -21,7 +21,7 @@ using ClickStream = EditorFixture;
 std::set<qint64> PicturesOnTheBoard(const Form1& editor) {
     std::set<qint64> pictures;
     for (int row = 1; row <= 12; ++row)
-        for (int column = 0; column <= 17; ++column) pictures.insert(editor.Cell(row, column)->Picture().cacheKey());
+        for (int column = 0; column <= 17; ++column) pictures.insert(editor.Board()->Picture({row, column}).cacheKey());
     return pictures;
 }
 
@@ -47,18 +47,27 @@ TEST_F(ClickStream, KeptPicturesStayFlatOverThousandsOfClicks) {
 // What a real pointer reaches at a point of the screen: the topmost window there, a tooltip too.
 QWidget* UnderThePointer(QPoint global) { return QApplication::widgetAt(global); }
 
+// A pointer resting on a cell asks for a tooltip: Qt sends the widget under it a tooltip event
+// once the pointer has rested long enough. That event is sent here at once instead of waited for;
+// whatever it shows would lie over the neighbours and take the click meant for them.
 TEST_F(ClickStream, AClickRightAfterRestingOnANeighbourIsPlaced) {
     Start();
     editor->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
     ChooseSlot(2);
+    TileBoard* board = editor->Board();
     for (const auto& [rowStep, columnStep] : {std::pair{1, 1}, {1, 0}, {0, 1}, {1, -1}, {-1, 1}}) {
         SCOPED_TRACE(testing::Message() << rowStep << "," << columnStep);
-        QWidget* rest = editor->Cell(6, 8);
-        QPushButton* target = editor->Cell(6 + rowStep, 8 + columnStep);
-        QTest::mouseMove(rest, QPoint(12, 12));
-        QTest::qWait(1200);  // long enough for any tooltip to show
-        const QPoint aim = target->mapToGlobal(QPoint(12, 12));
+        const QPoint rest = board->mapToGlobal(board->CellRect({6, 8}).topLeft() + QPoint(12, 12));
+        QTest::mouseMove(editor.get(), editor->mapFromGlobal(rest));
+        QWidget* rested = UnderThePointer(rest);
+        ASSERT_NE(rested, nullptr);
+        QHelpEvent ask(QEvent::ToolTip, rested->mapFromGlobal(rest), rest);
+        QApplication::sendEvent(rested, &ask);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+        const QPoint aim =
+            board->mapToGlobal(board->CellRect({6 + rowStep, 8 + columnStep}).topLeft() + QPoint(12, 12));
         QTest::mouseMove(editor.get(), editor->mapFromGlobal(aim));
         QWidget* reached = UnderThePointer(aim);
         ASSERT_NE(reached, nullptr);

@@ -22,19 +22,17 @@ TEST_F(EditorStart, WallsFromTheirFileAndInnerCellsWithTheBuiltInBlank) {
     EXPECT_EQ(BuiltIn("blank"), white);
     for (int row = 1; row <= 12; ++row)
         for (int column = 0; column <= 17; ++column)
-            EXPECT_EQ(Shown(editor->Cell(row, column)), IsBorder(row, column) ? wall : white) << row << "," << column;
+            EXPECT_EQ(CellShows(row, column), IsBorder(row, column) ? wall : white) << row << "," << column;
 }
 
 TEST_F(EditorStart, PaletteShowsItsFilePicturesAndStartState) {
     Start();
+    EXPECT_EQ(editor->Slots()->objectName(), "Tile");
     for (int slot = 0; slot < kSlotCount; ++slot) {
         SCOPED_TRACE(slot);
-        QAbstractButton* button = editor->Slot(slot);
-        EXPECT_EQ(Shown(button), Plain(FileColour(SlotInfo(slot).picture)));
-        EXPECT_EQ(button->isChecked(), slot == kBlankSlot);
-        EXPECT_EQ(button->isEnabled(), slot < 7 || slot > 10);
-        EXPECT_EQ(button->objectName(), "Tile");
-        EXPECT_EQ(button->property("index").toInt(), slot);
+        EXPECT_EQ(SlotShows(slot), Plain(FileColour(SlotInfo(slot).picture)));
+        EXPECT_EQ(SlotSelected(slot), slot == kBlankSlot);
+        EXPECT_EQ(SlotEnabled(slot), slot < 7 || slot > 10);
     }
 }
 
@@ -69,37 +67,41 @@ TEST_F(EditorStart, GeometryInPixelsOfFifteenTwips) {
     EXPECT_EQ(board->geometry(), QRect(8, 8, 449, 313));
     EXPECT_EQ(tiles->title(), "Tiles");
     EXPECT_EQ(tiles->geometry(), QRect(464, 16, 73, 273));
-    const auto inBoard = [board](const QWidget* cell) { return QRect(cell->mapTo(board, QPoint()), cell->size()); };
-    EXPECT_EQ(inBoard(editor->Cell(1, 0)), QRect(8, 16, 25, 25));
-    EXPECT_EQ(inBoard(editor->Cell(12, 17)), QRect(416, 280, 25, 25));
-    EXPECT_EQ(inBoard(editor->Cell(2, 1)).topLeft(), QPoint(32, 40));  // neighbours overlap by one pixel
-    EXPECT_EQ(board->childAt(32, 40), editor->Cell(2, 1));
-    EXPECT_EQ(board->childAt(32, 64), editor->Cell(3, 1)) << "a lower row covers the bottom edge of the row above";
-    EXPECT_EQ(board->childAt(56, 40), editor->Cell(2, 2)) << "a right neighbour covers the right edge";
-    EXPECT_EQ(editor->Cell(5, 3)->objectName(), "Board5");
-    EXPECT_EQ(editor->Cell(5, 3)->property("index").toInt(), 3);
-    EXPECT_EQ(editor->Slot(kBlankSlot)->geometry(), QRect(8, 16, 25, 25));
-    EXPECT_EQ(editor->Slot(10)->geometry(), QRect(40, 240, 25, 25));
+    const TileBoard* cells = editor->Board();
+    const auto inBoard = [board, cells](Cell cell) {
+        const QRect place = cells->CellRect(cell);
+        return QRect(cells->mapTo(board, place.topLeft()), place.size());
+    };
+    const auto cellAt = [board, cells](QPoint point) { return cells->CellAt(cells->mapFrom(board, point)); };
+    EXPECT_EQ(inBoard({1, 0}), QRect(8, 16, 25, 25));
+    EXPECT_EQ(inBoard({12, 17}), QRect(416, 280, 25, 25));
+    EXPECT_EQ(inBoard({2, 1}).topLeft(), QPoint(32, 40));  // neighbours overlap by one pixel
+    EXPECT_EQ(cellAt({32, 40}), (Cell{2, 1}));
+    EXPECT_EQ(cellAt({32, 64}), (Cell{3, 1})) << "a lower row covers the bottom edge of the row above";
+    EXPECT_EQ(cellAt({56, 40}), (Cell{2, 2})) << "a right neighbour covers the right edge";
+    EXPECT_EQ(cellAt({440, 304}), (Cell{12, 17})) << "the last row and column show whole";
+    EXPECT_EQ(cellAt({441, 304}), std::nullopt);
+    EXPECT_EQ(cellAt({7, 20}), std::nullopt);
+    EXPECT_EQ(cells->objectName(), "Board");
+    const TilePalette* tilesView = editor->Slots();
+    const auto inTiles = [tiles, tilesView](int slot) {
+        const QRect place = tilesView->SlotRect(slot);
+        return QRect(tilesView->mapTo(tiles, place.topLeft()), place.size());
+    };
+    EXPECT_EQ(inTiles(kBlankSlot), QRect(8, 16, 25, 25));
+    EXPECT_EQ(inTiles(10), QRect(40, 240, 25, 25));
+    EXPECT_EQ(tilesView->SlotAt(tilesView->mapFrom(tiles, QPoint(40, 240))), 10);
+    EXPECT_EQ(tilesView->SlotAt(tilesView->mapFrom(tiles, QPoint(36, 240))), std::nullopt) << "between the columns";
 }
 
 using EditorClicks = EditorFixture;
-
-TEST_F(EditorClicks, TopRowDoesNothing) {
-    Start();
-    ChooseSlot(2);
-    const LevelGrid before = editor->Grid();
-    for (int column : {0, 5, 17}) ClickCell(1, column);
-    EXPECT_EQ(editor->Grid(), before);
-    EXPECT_EQ(Shown(editor->Cell(1, 5)), Plain(FileColour("wall")));
-    EXPECT_TRUE(editor->Slot(2)->isChecked());
-}
 
 TEST_F(EditorClicks, BlankClickShowsTheBlankFilePicture) {
     Start();
     ClickCell(6, 6);
     EXPECT_EQ(editor->Grid().At(6, 6), kBlank);
-    EXPECT_EQ(Shown(editor->Cell(6, 6)), Plain(FileColour("blank")));
-    EXPECT_EQ(Shown(editor->Cell(6, 7)), BuiltIn("blank"));
+    EXPECT_EQ(CellShows(6, 6), Plain(FileColour("blank")));
+    EXPECT_EQ(CellShows(6, 7), BuiltIn("blank"));
 }
 
 TEST_F(EditorClicks, PlayerSlotFollowsThePlayerOnTheBoard) {
@@ -107,33 +109,33 @@ TEST_F(EditorClicks, PlayerSlotFollowsThePlayerOnTheBoard) {
     ChooseSlot(kPlayerSlot);
     EXPECT_EQ(editor->Tiles().SelectedSlot(), kPlayerSlot);
     ClickCell(5, 3);
-    EXPECT_EQ(Shown(editor->Cell(5, 3)), Plain(FileColour("player")));
-    EXPECT_FALSE(editor->Slot(kPlayerSlot)->isEnabled());
-    EXPECT_FALSE(editor->Slot(kPlayerSlot)->isChecked());
-    EXPECT_TRUE(editor->Slot(kBlankSlot)->isChecked());
-    EXPECT_EQ(editor->Cell(5, 3)->accessibleName(), "Row 5, column 3: player");
+    EXPECT_EQ(CellShows(5, 3), Plain(FileColour("player")));
+    EXPECT_FALSE(SlotEnabled(kPlayerSlot));
+    EXPECT_FALSE(SlotSelected(kPlayerSlot));
+    EXPECT_TRUE(SlotSelected(kBlankSlot));
+    EXPECT_EQ(AccessibleCell(editor->Board(), {5, 3})->text(QAccessible::Name), "Row 5, column 3: player");
 
-    Click(editor->Slot(kPlayerSlot));  // disabled: takes no click
+    ChooseSlot(kPlayerSlot);  // disabled: takes no click
     EXPECT_EQ(editor->Tiles().SelectedSlot(), kBlankSlot);
 
     ChooseSlot(2);
     ClickCell(5, 3);
-    EXPECT_TRUE(editor->Slot(kPlayerSlot)->isEnabled());
-    EXPECT_TRUE(editor->Slot(2)->isChecked());
-    EXPECT_EQ(editor->Cell(5, 3)->accessibleName(), "Row 5, column 3: dirt");
+    EXPECT_TRUE(SlotEnabled(kPlayerSlot));
+    EXPECT_TRUE(SlotSelected(2));
+    EXPECT_EQ(AccessibleCell(editor->Board(), {5, 3})->text(QAccessible::Name), "Row 5, column 3: dirt");
 }
 
 TEST_F(EditorClicks, ExitInTheBottomRowAndOtherTilesTurnToWall) {
     Start();
     ChooseSlot(kExitSlot);
     ClickCell(12, 8);
-    EXPECT_EQ(Shown(editor->Cell(12, 8)), Plain(FileColour("exit2")));
-    EXPECT_FALSE(editor->Slot(kExitSlot)->isEnabled());
+    EXPECT_EQ(CellShows(12, 8), Plain(FileColour("exit2")));
+    EXPECT_FALSE(SlotEnabled(kExitSlot));
     ChooseSlot(0);
     ClickCell(12, 8);
     EXPECT_EQ(editor->Grid().At(12, 8), kWall);
-    EXPECT_EQ(Shown(editor->Cell(12, 8)), Plain(FileColour("wall")));
-    EXPECT_TRUE(editor->Slot(kExitSlot)->isEnabled());
+    EXPECT_EQ(CellShows(12, 8), Plain(FileColour("wall")));
+    EXPECT_TRUE(SlotEnabled(kExitSlot));
 }
 
 TEST_F(EditorClicks, SideColumnClickRepaintsOnlyThatCellFromTheFileAsItIsNow) {
@@ -143,23 +145,14 @@ TEST_F(EditorClicks, SideColumnClickRepaintsOnlyThatCellFromTheFileAsItIsNow) {
     ChooseSlot(kPlayerSlot);
     ClickCell(7, 0);
     EXPECT_EQ(editor->Grid().At(7, 0), kWall);
-    EXPECT_TRUE(editor->Slot(kPlayerSlot)->isChecked());
+    EXPECT_TRUE(SlotSelected(kPlayerSlot));
     for (int row = 1; row <= 12; ++row)
         for (int column = 0; column <= 17; ++column) {
             const QImage expected = row == 7 && column == 0 ? Plain(newWall)
                                     : IsBorder(row, column) ? Plain(FileColour("wall"))
                                                             : BuiltIn("blank");
-            EXPECT_EQ(Shown(editor->Cell(row, column)), expected) << row << "," << column;
+            EXPECT_EQ(CellShows(row, column), expected) << row << "," << column;
         }
-}
-
-TEST_F(EditorClicks, KeyboardSpaceOnAPaletteSlotSelectsIt) {
-    Start();
-    editor->Slot(13)->setFocus();
-    QTest::keyClick(editor->Slot(13), Qt::Key_Space);
-    EXPECT_EQ(editor->Tiles().SelectedSlot(), 13);
-    ClickCell(3, 3);
-    EXPECT_EQ(editor->Grid().At(3, 3), 6);
 }
 
 using MissingPictures = EditorFixture;
@@ -171,9 +164,9 @@ TEST_F(MissingPictures, BuiltInPicturesStandInAndEditingGoesOn) {
     testing::internal::CaptureStderr();
     Start();
     const std::string startErrors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Shown(editor->Slot(2)), BuiltIn("dirt"));
-    EXPECT_EQ(Shown(editor->Slot(0)), BuiltIn("ball"));
-    EXPECT_EQ(Shown(editor->Cell(1, 0)), BuiltIn("wall"));
+    EXPECT_EQ(SlotShows(2), BuiltIn("dirt"));
+    EXPECT_EQ(SlotShows(0), BuiltIn("ball"));
+    EXPECT_EQ(CellShows(1, 0), BuiltIn("wall"));
     EXPECT_NE(startErrors.find(PicturePath("dirt").string()), std::string::npos) << startErrors;
     EXPECT_NE(startErrors.find(PicturePath("ball").string()), std::string::npos) << startErrors;
     // dirt and ball in the palette, wall in the palette and on the 56 border cells
@@ -184,12 +177,12 @@ TEST_F(MissingPictures, BuiltInPicturesStandInAndEditingGoesOn) {
     ClickCell(4, 4);
     const std::string clickErrors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(editor->Grid().At(4, 4), 1);
-    EXPECT_EQ(Shown(editor->Cell(4, 4)), BuiltIn("dirt"));
+    EXPECT_EQ(CellShows(4, 4), BuiltIn("dirt"));
     EXPECT_EQ(std::count(clickErrors.begin(), clickErrors.end(), '\n'), 1);
 
     WritePicture("dirt", qRgb(9, 9, 9));  // put back: the next click reads it
     ClickCell(4, 5);
-    EXPECT_EQ(Shown(editor->Cell(4, 5)), Plain(qRgb(9, 9, 9)));
+    EXPECT_EQ(CellShows(4, 5), Plain(qRgb(9, 9, 9)));
 }
 
 TEST_F(MissingPictures, NoPicFolderAtAll) {
@@ -197,12 +190,12 @@ TEST_F(MissingPictures, NoPicFolderAtAll) {
     testing::internal::CaptureStderr();
     Start();
     testing::internal::GetCapturedStderr();
-    for (int slot = 0; slot < kSlotCount; ++slot) EXPECT_EQ(Shown(editor->Slot(slot)), BuiltIn(SlotInfo(slot).picture));
+    for (int slot = 0; slot < kSlotCount; ++slot) EXPECT_EQ(SlotShows(slot), BuiltIn(SlotInfo(slot).picture));
     testing::internal::CaptureStderr();
     ChooseSlot(4);
     ClickCell(9, 9);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Shown(editor->Cell(9, 9)), BuiltIn("Enemy1left"));
+    EXPECT_EQ(CellShows(9, 9), BuiltIn("Enemy1left"));
 }
 
 TEST(ShippedPictures, SixteenBitmapsOfTwentyPixelsAtTwentyFourBits) {

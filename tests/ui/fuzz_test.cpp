@@ -31,12 +31,11 @@ protected:
         std::ostringstream out;
         if (!(editor->Grid() == shadowGrid)) out << "the board differs from the clicks; ";
         for (int slot = 0; slot < kSlotCount; ++slot) {
-            const QAbstractButton* button = editor->Slot(slot);
-            if (button->isEnabled() != shadowPalette.Enabled(slot)) out << "slot " << slot << " enabled is wrong; ";
-            if (button->isChecked() != shadowPalette.Selected(slot)) out << "slot " << slot << " checked is wrong; ";
+            if (SlotEnabled(slot) != shadowPalette.Enabled(slot)) out << "slot " << slot << " enabled is wrong; ";
+            if (SlotSelected(slot) != shadowPalette.Selected(slot)) out << "slot " << slot << " checked is wrong; ";
         }
         const auto checkCell = [&](int r, int c) {
-            if (Shown(editor->Cell(r, c)) != ExpectedPicture(r, c))
+            if (CellShows(r, c) != ExpectedPicture(r, c))
                 out << "cell " << r << "," << c << " shows the wrong picture; ";
         };
         if (wholeBoard) {
@@ -47,7 +46,8 @@ protected:
             for (int r = 1; r <= 12; ++r)
                 for (int c = 0; c <= 17; ++c) {
                     checkCell(r, c);
-                    const QPoint centre = editor->Cell(r, c)->mapTo(editor.get(), QPoint(12, 12));
+                    const QPoint centre = editor->Board()->mapTo(
+                        editor.get(), editor->Board()->CellRect({r, c}).topLeft() + QPoint(12, 12));
                     if (screen.pixel(centre) != ExpectedPicture(r, c).pixel(10, 10))
                         out << "cell " << r << "," << c << " is drawn with the wrong picture; ";
                 }
@@ -66,7 +66,7 @@ TEST_F(RandomClicks, ButtonsAlwaysShowTheBoardAndPaletteAndTheSaveWritesIt) {
             int row = 0, column = 0;
             if (random() % 2) {
                 const int slot = static_cast<int>(random() % kSlotCount);
-                Click(editor->Slot(slot));
+                ChooseSlot(slot);
                 if (shadowPalette.Enabled(slot)) shadowPalette.Select(slot);
             } else {
                 row = 1 + static_cast<int>(random() % 12);

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "EditorFixture.h"
-#include "PictureButton.h"
+#include "Palette.h"
 #include "PlacementCases.h"
 
 using namespace kivo;
@@ -57,7 +57,38 @@ struct Look {
     qreal scale;
 };
 
-// Each of the sixteen pictures on a slot button, selected against itself unselected, and disabled.
+// A palette of its own in a window of the look's colours, one slot at a time in each state.
+class LoneSlot {
+public:
+    LoneSlot(const QPalette& colours, qreal scale) : scale_(scale) {
+        window_.setPalette(colours);
+        palette_ = new TilePalette(&window_, Palette());
+    }
+    void SetPicture(int slot, const QPixmap& picture) { palette_->SetPicture(slot, picture); }
+    // The slot as it shows unselected, selected or disabled, the selection elsewhere when not on it.
+    QImage Shown(int slot, bool selected, bool enabled) {
+        Palette state;
+        state.SetEnabled(slot, true);
+        state.SetEnabled(kBlankSlot, true);
+        state.SetEnabled(0, true);
+        state.Select(slot == kBlankSlot ? 0 : kBlankSlot);
+        if (selected) state.Select(slot);
+        state.SetEnabled(slot, enabled);
+        palette_->Show(state);
+        const QRect place = palette_->SlotRect(slot);
+        QImage image(place.size() * scale_, QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale_);
+        palette_->render(&image, QPoint(), QRegion(place));
+        return image;
+    }
+
+private:
+    qreal scale_;
+    QWidget window_;
+    TilePalette* palette_;
+};
+
+// Each of the sixteen pictures on a slot, selected against itself unselected, and disabled.
 TEST(SelectedSlotLook, DiffersInAFifthOfItsPixelsForEveryPictureInEveryPalette) {
     const Look looks[] = {{"the standard palette at 96 DPI", QApplication::palette(), 1},
                           {"the standard palette at twice the size", QApplication::palette(), 2},
@@ -65,26 +96,12 @@ TEST(SelectedSlotLook, DiffersInAFifthOfItsPixelsForEveryPictureInEveryPalette) 
     for (const Look& look : looks) {
         for (const TileInfo& tile : kCatalogue) {
             SCOPED_TRACE(testing::Message() << look.name << ", " << tile.picture);
-            QWidget window;
-            window.setPalette(look.colours);
-            auto* slot = new PictureButton(&window);
-            slot->setGeometry(0, 0, 25, 25);
-            slot->setIconSize({kPictureSize, kPictureSize});
-            slot->setCheckable(true);
-            slot->SetPicture(
-                QPixmap(QString::fromStdString(std::string(KIVO_PIC_DIR) + "/" + std::string(tile.picture) + ".BMP")));
-            const auto shown = [&] {
-                QImage image(QSize(25, 25) * look.scale, QImage::Format_RGB32);
-                image.setDevicePixelRatio(look.scale);
-                slot->render(&image);
-                return image;
-            };
-            const QImage unselected = shown();
-            slot->setChecked(true);
-            const QImage selected = shown();
-            slot->setChecked(false);
-            slot->setEnabled(false);
-            const QImage disabled = shown();
+            LoneSlot lone(look.colours, look.scale);
+            lone.SetPicture(tile.slot, QPixmap(QString::fromStdString(std::string(KIVO_PIC_DIR) + "/" +
+                                                                      std::string(tile.picture) + ".BMP")));
+            const QImage unselected = lone.Shown(tile.slot, false, true);
+            const QImage selected = lone.Shown(tile.slot, true, true);
+            const QImage disabled = lone.Shown(tile.slot, false, false);
 
             const int scale = static_cast<int>(look.scale), inside = (25 - 2) * (25 - 2) * scale * scale;
             EXPECT_GE(5 * ClearlyDifferent(unselected, selected, scale, scale), inside);
@@ -120,44 +137,59 @@ protected:
     static void Press(std::initializer_list<Qt::Key> keys) {
         for (Qt::Key key : keys) Press(key);
     }
-    void FocusOn(QWidget* button) {
-        button->setFocus();
-        ASSERT_EQ(Focus(), button);
+    void SpaceOnSlot(int slot) {
+        FocusOnSlot(slot);
+        Press(Qt::Key_Space);
+    }
+    void SpaceOnCell(int row, int column) {
+        FocusOnCell(row, column);
+        Press(Qt::Key_Space);
+    }
+    void FocusOnCell(int row, int column) {
+        editor->Board()->setFocus();
+        editor->Board()->SetCurrent({row, column});
+        ASSERT_EQ(FocusedCell(editor->Board()), (Cell{row, column}));
+    }
+    void FocusOnSlot(int slot) {
+        editor->Slots()->setFocus();
+        editor->Slots()->SetCurrent(slot);
+        ASSERT_EQ(FocusedSlot(editor->Slots()), slot);
     }
 };
 
 TEST_F(Keyboard, PaletteAndBoardAreOneTabStopEach) {
     StartActive();
-    EXPECT_EQ(Focus(), editor->Slot(kBlankSlot)) << "the first focus is the selected slot";
+    EXPECT_EQ(FocusedSlot(editor->Slots()), kBlankSlot) << "the first focus is the selected slot";
     Press(Qt::Key_Tab);
-    EXPECT_EQ(Focus(), editor->Cell(2, 1)) << "the board is entered at its top left cell that takes clicks";
+    EXPECT_EQ(FocusedCell(editor->Board()), (Cell{2, 1}))
+        << "the board is entered at its top left cell that takes clicks";
     Press(Qt::Key_Tab);
-    EXPECT_EQ(Focus(), editor->Slot(kBlankSlot));
+    EXPECT_EQ(FocusedSlot(editor->Slots()), kBlankSlot);
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(Focus(), editor->Cell(2, 1));
+    EXPECT_EQ(FocusedCell(editor->Board()), (Cell{2, 1}));
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(Focus(), editor->Slot(kBlankSlot));
+    EXPECT_EQ(FocusedSlot(editor->Slots()), kBlankSlot);
 
     Press({Qt::Key_Right, Qt::Key_Down});  // to the wall slot, not selected
-    EXPECT_EQ(Focus(), editor->Slot(15));
+    EXPECT_EQ(FocusedSlot(editor->Slots()), 15);
     Press(Qt::Key_Tab);
     Press({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right});
-    EXPECT_EQ(Focus(), editor->Cell(4, 2));
+    EXPECT_EQ(FocusedCell(editor->Board()), (Cell{4, 2}));
     Press(Qt::Key_Tab);
-    EXPECT_EQ(Focus(), editor->Slot(kBlankSlot)) << "the palette is entered at the selected slot";
+    EXPECT_EQ(FocusedSlot(editor->Slots()), kBlankSlot) << "the palette is entered at the selected slot";
     Press(Qt::Key_Tab);
-    EXPECT_EQ(Focus(), editor->Cell(4, 2)) << "the board where its focus was last";
+    EXPECT_EQ(FocusedCell(editor->Board()), (Cell{4, 2})) << "the board where its focus was last";
 
     ClickCell(9, 9);  // the mouse moves the board's focus too
     ChooseSlot(13);
     Press(Qt::Key_Tab);
-    EXPECT_EQ(Focus(), editor->Cell(9, 9));
+    EXPECT_EQ(FocusedCell(editor->Board()), (Cell{9, 9}));
     Press(Qt::Key_Tab);
-    EXPECT_EQ(Focus(), editor->Slot(13));
+    EXPECT_EQ(FocusedSlot(editor->Slots()), 13);
     ChooseSlot(kPlayerSlot);
     ClickCell(3, 3);  // the player is placed and the blank slot selected again
     Press(Qt::Key_Tab);
-    EXPECT_EQ(Focus(), editor->Slot(kBlankSlot));
+    EXPECT_EQ(FocusedSlot(editor->Slots()), kBlankSlot);
 }
 
 struct ArrowCase {
@@ -180,13 +212,13 @@ TEST_F(Keyboard, ArrowsOnTheBoardMoveByRowAndColumnAndStopAtTheEdges) {
     StartActive();
     for (const ArrowCase& c : cases) {
         SCOPED_TRACE(c.name);
-        FocusOn(editor->Cell(2, 1));
+        FocusOnCell(2, 1);
         for (K key : c.keys) Press(key);
-        EXPECT_EQ(Focus(), editor->Cell(c.row, c.column));
+        EXPECT_EQ(FocusedCell(editor->Board()), (Cell{c.row, c.column}));
     }
-    FocusOn(editor->Cell(12, 17));
+    FocusOnCell(12, 17);
     Press({Qt::Key_Down, Qt::Key_Right});
-    EXPECT_EQ(Focus(), editor->Cell(12, 17)) << "the bottom right corner";
+    EXPECT_EQ(FocusedCell(editor->Board()), (Cell{12, 17})) << "the bottom right corner";
 }
 
 TEST_F(Keyboard, ArrowsInThePaletteMoveByRowAndColumnOverUnavailableSlots) {
@@ -207,22 +239,23 @@ TEST_F(Keyboard, ArrowsInThePaletteMoveByRowAndColumnOverUnavailableSlots) {
     StartActive();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FocusOn(editor->Slot(c.from));
+        FocusOnSlot(c.from);
         for (K key : c.keys) Press(key);
-        EXPECT_EQ(Focus(), editor->Slot(c.to));
+        EXPECT_EQ(FocusedSlot(editor->Slots()), c.to);
         EXPECT_EQ(editor->Tiles().SelectedSlot(), kBlankSlot) << "the arrows select nothing";
-        EXPECT_TRUE(editor->Slot(kBlankSlot)->isChecked());
+        EXPECT_TRUE(SlotSelected(kBlankSlot));
     }
     ChooseSlot(kPlayerSlot);
     ClickCell(3, 3);  // the player slot is unavailable now
-    FocusOn(editor->Slot(13));
+    FocusOnSlot(13);
     Press(Qt::Key_Up);
-    EXPECT_EQ(Focus(), editor->Slot(15)) << "over the unavailable player slot";
+    EXPECT_EQ(FocusedSlot(editor->Slots()), 15) << "over the unavailable player slot";
     Press(Qt::Key_Down);
-    EXPECT_EQ(Focus(), editor->Slot(13));
+    EXPECT_EQ(FocusedSlot(editor->Slots()), 13);
 }
 
-// Space on a slot and on a cell, against what the same mouse clicks give.
+// Space on a slot and on a cell, against what the same mouse clicks give: a slot chosen either
+// way is selected at once, and each placement leaves the same board, pictures and palette.
 TEST_F(Keyboard, SpaceIsAClickOnSlotsAndCells) {
     for (const PlacementCase& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -239,35 +272,49 @@ TEST_F(Keyboard, SpaceIsAClickOnSlotsAndCells) {
 
         StartActive();
         for (const testing_support::Click& click : clicks) {
-            FocusOn(editor->Slot(click.slot));
-            Press(Qt::Key_Space);
-            FocusOn(editor->Cell(click.row, click.column));
-            Press(Qt::Key_Space);
+            const bool selectable = editor->Tiles().Enabled(click.slot);
+            SpaceOnSlot(click.slot);
+            if (selectable) {
+                EXPECT_EQ(editor->Tiles().SelectedSlot(), click.slot);
+                EXPECT_TRUE(SlotSelected(click.slot));
+            }
+            SpaceOnCell(click.row, click.column);
         }
         const auto [row, column] = std::pair(c.click.row, c.click.column);
         EXPECT_EQ(editor->Grid(), byMouse);
         EXPECT_EQ(editor->Grid().At(row, column), c.code);
-        EXPECT_EQ(Shown(editor->Cell(row, column)), Plain(FileColour(c.picture)));
-        EXPECT_TRUE(editor->Slot(c.selectedAfter)->isChecked());
+        EXPECT_EQ(CellShows(row, column), Plain(FileColour(c.picture)));
+        EXPECT_TRUE(SlotSelected(c.selectedAfter));
         EXPECT_EQ(editor->Tiles().SelectedSlot(), c.selectedAfter);
-        EXPECT_EQ(editor->Slot(kPlayerSlot)->isEnabled(), c.playerSlotEnabled);
-        EXPECT_EQ(editor->Slot(kExitSlot)->isEnabled(), c.exitSlotEnabled);
+        EXPECT_EQ(SlotEnabled(kPlayerSlot), c.playerSlotEnabled);
+        EXPECT_EQ(SlotEnabled(kExitSlot), c.exitSlotEnabled);
         editor.reset();
     }
 }
 
-TEST_F(Keyboard, SpaceOnTheTopRowDoesNothing) {
-    StartActive();
-    FocusOn(editor->Slot(2));
-    Press(Qt::Key_Space);
-    const LevelGrid before = editor->Grid();
-    for (int column : {0, 1, 9, 17}) {
-        FocusOn(editor->Cell(1, column));
-        Press(Qt::Key_Space);
+// The top row takes no tile, whether clicked or pressed with Space: no code, picture or palette
+// change.
+TEST_F(Keyboard, TheTopRowTakesNothingByMouseOrBySpace) {
+    const struct {
+        const char* name;
+        std::function<void(int slot)> choose;
+        std::function<void(int row, int column)> place;
+    } inputs[] = {
+        {"by mouse", [this](int slot) { ChooseSlot(slot); }, [this](int row, int column) { ClickCell(row, column); }},
+        {"by Space", [this](int slot) { SpaceOnSlot(slot); },
+         [this](int row, int column) { SpaceOnCell(row, column); }}};
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.name);
+        StartActive();
+        input.choose(2);
+        const LevelGrid before = editor->Grid();
+        for (int column : {0, 1, 5, 9, 17}) input.place(1, column);
+        EXPECT_EQ(editor->Grid(), before);
+        for (int column = 0; column <= 17; ++column) EXPECT_EQ(CellShows(1, column), Plain(FileColour("wall")));
+        EXPECT_EQ(editor->Tiles().SelectedSlot(), 2);
+        EXPECT_TRUE(SlotSelected(2));
+        editor.reset();
     }
-    EXPECT_EQ(editor->Grid(), before);
-    EXPECT_EQ(Shown(editor->Cell(1, 9)), Plain(FileColour("wall")));
-    EXPECT_EQ(editor->Tiles().SelectedSlot(), 2);
 }
 
 // Tab, arrows and Space alone select the player and place it on row 5, column 3; Alt+S D saves
@@ -284,11 +331,11 @@ TEST_F(Keyboard, ThePlayerPlacedAndSavedWithKeysAloneAsWithTheMouse) {
 
     StartActive();
     Press({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right});
-    ASSERT_EQ(Focus(), editor->Slot(kPlayerSlot));
+    ASSERT_EQ(FocusedSlot(editor->Slots()), kPlayerSlot);
     Press(Qt::Key_Space);
     Press(Qt::Key_Tab);
     Press({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right});
-    ASSERT_EQ(Focus(), editor->Cell(5, 3));
+    ASSERT_EQ(FocusedCell(editor->Board()), (Cell{5, 3}));
     Press(Qt::Key_Space);
     EXPECT_EQ(editor->Grid().At(5, 3), kPlayer);
     Press(Qt::Key_S, Qt::AltModifier);
@@ -305,55 +352,57 @@ TEST_F(Keyboard, TheFocusShowsOnEveryPicture) {
     std::filesystem::copy(KIVO_PIC_DIR, folder.Path() / "Pic");
     StartActive();
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        PictureButton* button = editor->Slot(slot);
-        if (!button->isEnabled()) continue;
+        if (!SlotEnabled(slot)) continue;
         SCOPED_TRACE(SlotInfo(slot).picture);
-        FocusOn(editor->Cell(2, 1));
-        const QImage unfocused = button->grab().toImage();
-        FocusOn(button);
-        const QImage focused = button->grab().toImage();
+        const QRect place = editor->Slots()->SlotRect(slot);
+        FocusOnCell(2, 1);
+        const QImage unfocused = editor->Slots()->grab(place).toImage();
+        FocusOnSlot(slot);
+        const QImage focused = editor->Slots()->grab(place).toImage();
         EXPECT_GE(ClearlyDifferent(unfocused, focused, 2, 0), 30);
     }
 }
 
 // ---- Screen readers --------------------------------------------------------------------------
 
-QString NameOf(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); }
-
 TEST_F(Keyboard, AccessibleNamesStayTrueAfterEveryChange) {
     StartActive();
-    const auto expectNames = [this](const std::vector<std::pair<QWidget*, const char*>>& names) {
-        for (const auto& [widget, name] : names) EXPECT_EQ(NameOf(widget), name);
+    const auto expectNames = [](const std::vector<std::pair<QAccessibleInterface*, const char*>>& names) {
+        for (const auto& [item, name] : names) EXPECT_EQ(item->text(QAccessible::Name), name);
     };
-    expectNames({{editor->Slot(kBlankSlot), "empty cell, selected"},
-                 {editor->Slot(kPlayerSlot), "player"},
-                 {editor->Slot(8), "enemy 2 left, unavailable"},
-                 {editor->Slot(14), "second wall"},
-                 {editor->Cell(1, 0), "Row 1, column 0: wall"},
-                 {editor->Cell(5, 3), "Row 5, column 3: empty cell"}});
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(editor->Slot(kBlankSlot))->state().checked);
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(editor->Slot(8))->state().disabled);
+    expectNames({{AccessibleSlot(editor->Slots(), kBlankSlot), "empty cell, selected"},
+                 {AccessibleSlot(editor->Slots(), kPlayerSlot), "player"},
+                 {AccessibleSlot(editor->Slots(), 8), "enemy 2 left, unavailable"},
+                 {AccessibleSlot(editor->Slots(), 14), "second wall"},
+                 {AccessibleCell(editor->Board(), {1, 0}), "Row 1, column 0: wall"},
+                 {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 3: empty cell"}});
+    EXPECT_TRUE(AccessibleSlot(editor->Slots(), kBlankSlot)->state().checked);
+    EXPECT_TRUE(AccessibleSlot(editor->Slots(), 8)->state().disabled);
+    EXPECT_EQ(AccessibleCell(editor->Board(), {5, 3})->role(), QAccessible::Button);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(editor->Board())->childCount(), 216);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(editor->Slots())->childCount(), 16);
 
-    FocusOn(editor->Slot(kPlayerSlot));
+    FocusOnSlot(kPlayerSlot);
     Press(Qt::Key_Space);
-    expectNames({{editor->Slot(kBlankSlot), "empty cell"}, {editor->Slot(kPlayerSlot), "player, selected"}});
+    expectNames({{AccessibleSlot(editor->Slots(), kBlankSlot), "empty cell"},
+                 {AccessibleSlot(editor->Slots(), kPlayerSlot), "player, selected"}});
 
-    FocusOn(editor->Cell(5, 3));
+    FocusOnCell(5, 3);
     Press(Qt::Key_Space);
-    expectNames({{editor->Slot(kBlankSlot), "empty cell, selected"},
-                 {editor->Slot(kPlayerSlot), "player, unavailable"},
-                 {editor->Cell(5, 3), "Row 5, column 3: player"}});
+    expectNames({{AccessibleSlot(editor->Slots(), kBlankSlot), "empty cell, selected"},
+                 {AccessibleSlot(editor->Slots(), kPlayerSlot), "player, unavailable"},
+                 {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 3: player"}});
 
     ChooseSlot(4);
     ClickCell(5, 3);
     ChooseSlot(kExitSlot);
     ClickCell(12, 8);
-    expectNames({{editor->Slot(kPlayerSlot), "player"},
-                 {editor->Slot(4), "enemy 1 left"},
-                 {editor->Slot(kExitSlot), "exit, unavailable"},
-                 {editor->Slot(kBlankSlot), "empty cell, selected"},
-                 {editor->Cell(5, 3), "Row 5, column 3: enemy 1 left"},
-                 {editor->Cell(12, 8), "Row 12, column 8: exit"}});
+    expectNames({{AccessibleSlot(editor->Slots(), kPlayerSlot), "player"},
+                 {AccessibleSlot(editor->Slots(), 4), "enemy 1 left"},
+                 {AccessibleSlot(editor->Slots(), kExitSlot), "exit, unavailable"},
+                 {AccessibleSlot(editor->Slots(), kBlankSlot), "empty cell, selected"},
+                 {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 3: enemy 1 left"},
+                 {AccessibleCell(editor->Board(), {12, 8}), "Row 12, column 8: exit"}});
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ TEST_F(PictureFiles, AFifoOrADeviceIsRefusedWithoutWaiting) {
     testing::internal::CaptureStderr();
     Start();
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Shown(editor->Slot(15)), BuiltIn("wall"));
-    EXPECT_EQ(Shown(editor->Cell(1, 0)), BuiltIn("wall"));
-    EXPECT_EQ(Shown(editor->Slot(2)), BuiltIn("dirt"));
+    EXPECT_EQ(SlotShows(15), BuiltIn("wall"));
+    EXPECT_EQ(CellShows(1, 0), BuiltIn("wall"));
+    EXPECT_EQ(SlotShows(2), BuiltIn("dirt"));
     for (const char* picture : {"wall", "dirt"})
         EXPECT_NE(errors.find(PicturePath(picture).string() + " (not a regular file)"), std::string::npos) << errors;
 }

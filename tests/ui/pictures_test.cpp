@@ -5,7 +5,8 @@
 
 #include "BmpPicture.h"
 #include "EditorFixture.h"
-#include "PictureButton.h"
+#include "Palette.h"
+#include "PictureFace.h"
 
 namespace kivo::testing_support {
 namespace {
@@ -117,8 +118,8 @@ TEST_F(PictureFiles, OtherPictureFormsAreStillRead) {
     WriteBytes(PicturePath("rock"), QtEncoded(indexed, "BMP"));               // 8-bit BMP
     WriteBytes(PicturePath("ball"), QtEncoded(Plain(qRgb(1, 2, 3)), "PNG"));  // PNG under a BMP name
     Start();
-    EXPECT_EQ(Shown(editor->Slot(13)), Plain(qRgb(200, 100, 0)));
-    EXPECT_EQ(Shown(editor->Slot(0)), Plain(qRgb(1, 2, 3)));
+    EXPECT_EQ(SlotShows(13), Plain(qRgb(200, 100, 0)));
+    EXPECT_EQ(SlotShows(0), Plain(qRgb(1, 2, 3)));
 }
 
 // A picture file that cannot be used is reported on standard error with its path and why, and the
@@ -141,7 +142,7 @@ TEST_P(UnusablePictureFiles, AreReportedAndStoodInFor) {
     testing::internal::CaptureStderr();
     Start();
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Shown(editor->Slot(2)), BuiltIn("dirt"));
+    EXPECT_EQ(SlotShows(2), BuiltIn("dirt"));
     EXPECT_NE(errors.find(picture.string() + " (" + GetParam().reason), std::string::npos) << errors;
 }
 
@@ -163,70 +164,77 @@ INSTANTIATE_TEST_SUITE_P(
                         "a picture of 1024 by 1024 pixels, more than the 256 by 256"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The colour at a point of what the button shows on screen.
-QRgb Pixel(QWidget* widget, int x, int y) { return widget->grab().toImage().pixel(x, y); }
-
-class PictureButtonLook : public testing::Test {
+// One slot of a palette of its own, shown in a window: the blank slot, at the palette's top left,
+// with a plain red picture, neither selected nor focused.
+class SlotLook : public testing::Test {
 protected:
     QWidget window;
-    PictureButton* button = new PictureButton(&window);
+    TilePalette* palette = new TilePalette(&window, Palette());
+    static constexpr int kSlot = kBlankSlot;
     const QRgb red = qRgb(255, 0, 0);
     void SetUp() override {
-        button->setGeometry(0, 0, 25, 25);
-        button->setIconSize({kPictureSize, kPictureSize});
-        button->SetPicture(QPixmap::fromImage(Plain(red)));
-        button->setFocusPolicy(Qt::NoFocus);  // the focus test gives it back
+        palette->SetPicture(kSlot, QPixmap::fromImage(Plain(red)));
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        Show(false, true);
     }
-    QRgb Colour(QPalette::ColorRole role) const { return button->palette().color(role).rgb(); }
+    void Show(bool selected, bool enabled) {
+        Palette state;
+        state.Select(selected ? kSlot : 0);
+        state.SetEnabled(kSlot, enabled);
+        palette->Show(state);
+    }
+    // The colour at a point of what the slot shows on screen.
+    QRgb Pixel(int x, int y) const { return palette->grab(palette->SlotRect(kSlot)).toImage().pixel(x, y); }
+    QRgb Colour(QPalette::ColorRole role, QPalette::ColorGroup group = QPalette::Active) const {
+        return palette->palette().color(group, role).rgb();
+    }
+    QPoint Middle() const { return palette->SlotRect(kSlot).center(); }
 };
 
-TEST_F(PictureButtonLook, RaisedWithThePictureCentred) {
-    EXPECT_EQ(Pixel(button, 0, 0), Colour(QPalette::Light));
-    EXPECT_EQ(Pixel(button, 24, 24), Colour(QPalette::Shadow));
-    EXPECT_EQ(Pixel(button, 23, 23), Colour(QPalette::Dark));
+TEST_F(SlotLook, RaisedWithThePictureCentred) {
+    EXPECT_EQ(Pixel(0, 0), Colour(QPalette::Light));
+    EXPECT_EQ(Pixel(24, 24), Colour(QPalette::Shadow));
+    EXPECT_EQ(Pixel(23, 23), Colour(QPalette::Dark));
     for (const QPoint corner : {QPoint(2, 2), QPoint(21, 2), QPoint(2, 21), QPoint(21, 21)})
-        EXPECT_EQ(Pixel(button, corner.x(), corner.y()), red) << corner.x() << "," << corner.y();
-    EXPECT_EQ(Pixel(button, 22, 22), Colour(QPalette::Button));
+        EXPECT_EQ(Pixel(corner.x(), corner.y()), red) << corner.x() << "," << corner.y();
+    EXPECT_EQ(Pixel(22, 22), Colour(QPalette::Button));
 }
 
-TEST_F(PictureButtonLook, SunkenWithThePictureMovedWhileDownOrChecked) {
+TEST_F(SlotLook, SunkenWithThePictureMovedWhileDownOrChecked) {
     for (const char* state : {"down", "checked"}) {
         SCOPED_TRACE(state);
         const bool checked = std::string_view(state) == "checked";
-        button->setCheckable(checked);
-        button->setDown(!checked);
-        button->setChecked(checked);
-        EXPECT_EQ(Pixel(button, 0, 0), Colour(QPalette::Shadow));
-        EXPECT_EQ(Pixel(button, 1, 1), Colour(QPalette::Dark));
-        EXPECT_EQ(Pixel(button, 24, 24), Colour(QPalette::Light));
-        EXPECT_EQ(Pixel(button, 23, 23), Colour(QPalette::Midlight));
-        EXPECT_EQ(Pixel(button, 22, 22), red);
-        const QColor face = Pixel(button, 2, 2);
+        if (checked)
+            Show(true, true);
+        else
+            QTest::mousePress(palette, Qt::LeftButton, {}, Middle());
+        EXPECT_EQ(Pixel(0, 0), Colour(QPalette::Shadow));
+        EXPECT_EQ(Pixel(1, 1), Colour(QPalette::Dark));
+        EXPECT_EQ(Pixel(24, 24), Colour(QPalette::Light));
+        EXPECT_EQ(Pixel(23, 23), Colour(QPalette::Midlight));
+        EXPECT_EQ(Pixel(22, 22), red);
+        const QColor face = Pixel(2, 2);
         if (!checked) {
             EXPECT_EQ(face.rgb(), Colour(QPalette::Button));
-        } else {  // the pressed face: light, tinted towards the selection colour
+            QTest::mouseRelease(palette, Qt::LeftButton, {}, Middle());
+        } else {  // the pressed face: the light colour and the selection colour half and half
             const QColor light = Colour(QPalette::Light), tint = Colour(QPalette::Highlight);
-            EXPECT_NE(face.rgb(), light.rgb());
-            for (const auto channel : {&QColor::red, &QColor::green, &QColor::blue}) {
-                const int low = std::min((light.*channel)(), (tint.*channel)());
-                const int high = std::max((light.*channel)(), (tint.*channel)());
-                EXPECT_TRUE((face.*channel)() >= low && (face.*channel)() <= high) << face.name().toStdString();
-            }
-            EXPECT_EQ(Pixel(button, 12, 2), face.rgb()) << "along the top";
-            EXPECT_EQ(Pixel(button, 2, 12), face.rgb()) << "and down the left";
+            ASSERT_NE(light.rgb(), tint.rgb());
+            EXPECT_EQ(face.rgb(), qRgb((light.red() + tint.red()) / 2, (light.green() + tint.green()) / 2,
+                                       (light.blue() + tint.blue()) / 2))
+                << face.name().toStdString();
+            EXPECT_EQ(Pixel(12, 2), face.rgb()) << "along the top";
+            EXPECT_EQ(Pixel(2, 12), face.rgb()) << "and down the left";
         }
-        button->setDown(false);
-        button->setChecked(false);
+        Show(false, true);
     }
 }
 
-TEST_F(PictureButtonLook, FocusIsADottedRingInsideThePictureAndADisabledPictureIsGreyed) {
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
-    const QImage shown = button->grab().toImage();
+TEST_F(SlotLook, FocusIsADottedRingInsideThePicture) {
+    palette->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return palette->hasFocus(); }));
+    const QImage shown = palette->grab(palette->SlotRect(kSlot)).toImage();
     const QRgb one = Colour(QPalette::Button), other = Colour(QPalette::ButtonText);
     for (int i = 3; i <= 20; ++i)  // the ring, its pixels taking turns
         for (const QPoint at : {QPoint(i, 3), QPoint(i, 20), QPoint(3, i), QPoint(20, i)}) {
@@ -240,12 +248,23 @@ TEST_F(PictureButtonLook, FocusIsADottedRingInsideThePictureAndADisabledPictureI
     EXPECT_EQ(shown.pixel(2, 12), red) << "the picture's own edge stays";
     EXPECT_EQ(shown.pixel(4, 12), red);
     EXPECT_EQ(shown.pixel(1, 12), Colour(QPalette::Midlight)) << "the button's edge stays";
-    button->clearFocus();
-    button->setEnabled(false);
-    EXPECT_NE(Pixel(button, 12, 12), red);
-    button->setEnabled(true);
-    button->SetPicture(QPixmap::fromImage(Plain(qRgb(0, 0, 255))));
-    EXPECT_EQ(Pixel(button, 12, 12), qRgb(0, 0, 255)) << "a new picture is drawn, not the one kept from before";
+}
+
+// A disabled slot shows its picture greyed, the picture it has now: one set while it is disabled
+// is greyed in turn, and enabled again it shows plain.
+TEST_F(SlotLook, ADisabledSlotGreysThePictureItHasNow) {
+    const QRgb blue = qRgb(0, 0, 255);
+    const auto greyed = [this](QRgb colour) {
+        return GreyedPicture(palette, QPixmap::fromImage(Plain(colour))).toImage().pixel(10, 10);
+    };
+    ASSERT_NE(greyed(red), greyed(blue));
+    Show(false, false);
+    EXPECT_EQ(Pixel(12, 12), greyed(red));
+    EXPECT_EQ(Pixel(0, 0), Colour(QPalette::Light, QPalette::Disabled));
+    palette->SetPicture(kSlot, QPixmap::fromImage(Plain(blue)));
+    EXPECT_EQ(Pixel(12, 12), greyed(blue)) << "the greyed picture kept from before the new one";
+    Show(false, true);
+    EXPECT_EQ(Pixel(12, 12), blue);
 }
 
 // Counts the paint events a set of widgets receive.
@@ -260,26 +279,38 @@ public:
 
 using BoardRepaint = EditorFixture;
 
+// Records what a widget is asked to paint.
+class PaintedRegion : public QObject {
+public:
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
 TEST_F(BoardRepaint, AClickRepaintsTheCellAloneNotTheFrameOrItsNeighbours) {
     Start();
     ChooseSlot(2);
     ClickCell(5, 5);
     QCoreApplication::processEvents();
     PaintCounter counter;
-    auto* board = editor->findChild<QGroupBox*>("Frame2");
-    QWidget* const neighbours[] = {editor->Cell(5, 6), editor->Cell(7, 6), editor->Cell(6, 5), editor->Cell(6, 7)};
-    QWidget* watched[] = {editor.get(), board, editor->Cell(6, 6), editor->Cell(5, 5)};
-    for (QWidget* widget : watched) widget->installEventFilter(&counter);
-    for (QWidget* widget : neighbours) widget->installEventFilter(&counter);
+    PaintedRegion painted;
+    auto* frame = editor->findChild<QGroupBox*>("Frame2");
+    TileBoard* board = editor->Board();
+    editor->installEventFilter(&counter);
+    frame->installEventFilter(&counter);
+    board->installEventFilter(&painted);
     ClickCell(6, 6);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Shown(editor->Cell(6, 6)), Plain(FileColour("dirt")));
-    EXPECT_GE(counter.paints[editor->Cell(6, 6)], 1);
-    EXPECT_GE(counter.paints[editor->Cell(5, 5)], 1) << "the cell that lost the focus";
+    EXPECT_EQ(CellShows(6, 6), Plain(FileColour("dirt")));
+    EXPECT_TRUE(painted.region.contains(board->CellRect({6, 6}).adjusted(0, 0, -1, -1)));
+    EXPECT_TRUE(painted.region.contains(board->CellRect({5, 5}).center())) << "the cell that lost the focus";
     EXPECT_EQ(counter.paints[editor.get()], 0);
-    EXPECT_EQ(counter.paints[board], 0);
-    for (QWidget* neighbour : neighbours)
-        EXPECT_EQ(counter.paints[neighbour], 0) << neighbour->accessibleName().toStdString();
+    EXPECT_EQ(counter.paints[frame], 0);
+    for (const Cell neighbour : {Cell{5, 6}, Cell{7, 6}, Cell{6, 5}, Cell{6, 7}})
+        EXPECT_FALSE(painted.region.intersects(board->CellRect(neighbour).adjusted(1, 1, -1, -1)))
+            << board->CellText(neighbour).toStdString();
 }
 
 }  // namespace

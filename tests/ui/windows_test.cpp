@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -28,6 +29,10 @@ protected:
     void SetUp() override {
         EditorFixture::SetUp();
         Start();
+    }
+    TilePalette* PaletteCopy() {
+        QWidget* page = Page("Form2");
+        return page ? dynamic_cast<TilePalette*>(page->findChild<QWidget*>("Tile")) : nullptr;
     }
     QPushButton* Button(const char* page, const char* name) {
         QWidget* window = Page(page);
@@ -83,7 +88,8 @@ TEST_F(HelpPages, ButtonsOfEachPage) {
     Menu("mnuHelpUse")->trigger();
     EXPECT_EQ(Button("Form2", "Command1")->text(), "Close");
     EXPECT_EQ(Button("Form2", "Command2")->text(), "Next");
-    EXPECT_EQ(Page("Form2")->findChildren<QPushButton*>(QString(), Qt::FindChildrenRecursively).size(), 2 + 16);
+    EXPECT_EQ(Page("Form2")->findChildren<QPushButton*>(QString(), Qt::FindChildrenRecursively).size(), 2);
+    EXPECT_NE(PaletteCopy(), nullptr);
     Click(Button("Form2", "Command2"));
     EXPECT_EQ(Button("Form3", "Command1")->text(), "Back");
     EXPECT_EQ(Button("Form3", "Command2")->text(), "Close");
@@ -100,21 +106,20 @@ TEST_F(HelpPages, PaletteCopyOpensInItsStartStateWhateverTheEditorHolds) {
     ClickCell(4, 4);  // the editor's player slot is now disabled
     Menu("mnuHelpUse")->trigger();
     auto checkStart = [&] {
-        const auto tiles = Page("Form2")->findChildren<QPushButton*>("Tile");
-        ASSERT_EQ(tiles.size(), 16);
-        for (QPushButton* tile : tiles) {
-            const int slot = tile->property("index").toInt();
-            EXPECT_EQ(tile->isChecked(), slot == kBlankSlot) << slot;
-            EXPECT_EQ(tile->isEnabled(), slot < 7 || slot > 10) << slot;
-            EXPECT_EQ(Shown(tile), BuiltIn(SlotInfo(slot).picture)) << slot;
+        TilePalette* tiles = PaletteCopy();
+        ASSERT_NE(tiles, nullptr);
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            EXPECT_EQ(tiles->IsSelected(slot), slot == kBlankSlot) << slot;
+            EXPECT_EQ(tiles->IsEnabled(slot), slot < 7 || slot > 10) << slot;
+            EXPECT_EQ(Shown(tiles->Picture(slot)), BuiltIn(SlotInfo(slot).picture)) << slot;
         }
     };
     checkStart();
-    QPushButton* rockCopy = nullptr;
-    for (QPushButton* tile : Page("Form2")->findChildren<QPushButton*>("Tile"))
-        if (tile->property("index").toInt() == 13) rockCopy = tile;
-    Click(rockCopy);
-    EXPECT_TRUE(rockCopy->isChecked());
+    ClickSlotOf(PaletteCopy(), 13);
+    EXPECT_TRUE(PaletteCopy()->IsSelected(13));
+    EXPECT_FALSE(PaletteCopy()->IsSelected(kBlankSlot));
+    ClickSlotOf(PaletteCopy(), 8);  // unavailable there too
+    EXPECT_TRUE(PaletteCopy()->IsSelected(13));
     EXPECT_EQ(editor->Tiles().SelectedSlot(), kBlankSlot);  // the editor's palette is not touched
     Click(Button("Form2", "Command2"));
     Click(Button("Form3", "Command1"));
@@ -126,9 +131,13 @@ TEST_F(HelpPages, BoardCopyStaysPlainWhite) {
     Click(Button("Form2", "Command2"));
     ChooseSlot(2);
     ClickCell(5, 5);
-    const auto cells = Page("Form3")->findChildren<QPushButton*>(QRegularExpression("^Board\\d+$"));
-    ASSERT_EQ(cells.size(), 216);
-    for (QPushButton* cell : cells) EXPECT_EQ(Shown(cell), Plain(qRgb(255, 255, 255)));
+    auto* copy = dynamic_cast<TileBoard*>(Page("Form3")->findChild<QWidget*>("Board"));
+    ASSERT_NE(copy, nullptr);
+    const LevelGrid before = editor->Grid();
+    ClickCellOf(copy, {5, 6});  // takes the click to no effect
+    EXPECT_EQ(editor->Grid(), before);
+    for (int index = 0; index < copy->ItemCount(); ++index)
+        EXPECT_EQ(Shown(copy->Picture(TileBoard::CellOf(index))), Plain(qRgb(255, 255, 255))) << index;
     EXPECT_EQ(Page("Form3")->findChild<QGroupBox*>("Frame2")->geometry(), QRect(8, 8, 449, 313));
 }
 

@@ -1,9 +1,9 @@
-#include "PictureButton.h"
+#include "PictureFace.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QWidget>
 
 namespace kivo {
 
@@ -36,60 +36,38 @@ QColor PressedFace(const QPalette& colours) {
 }
 }  // namespace
 
-PictureButton::PictureButton(QWidget* parent) : QPushButton(parent) {}
-
-void PictureButton::SetPicture(const QPixmap& picture) {
-    picture_ = picture;
-    greyed_ = QPixmap();
-    setIcon(picture);  // repaints
-}
-
-// Polishing the button clears the opaque flag and asks for hover repaints, which this button
-// does not show; undo both once polishing is done.
-bool PictureButton::event(QEvent* event) {
-    const bool handled = QPushButton::event(event);
-    if (event->type() == QEvent::Polish) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setAttribute(Qt::WA_Hover, false);
-    }
-    return handled;
-}
-
-const QPixmap& PictureButton::Shown() {
-    if (isEnabled() || picture_.isNull()) return picture_;
-    if (greyed_.isNull()) {
-        QStyleOption option;
-        option.initFrom(this);
-        greyed_ = style()->generatedIconPixmap(QIcon::Disabled, picture_, &option);
-    }
-    return greyed_;
-}
-
-// Filled rectangles only, no paths: a repaint stays cheap on a board of 216 buttons.
-void PictureButton::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    const QPalette& colours = palette();
-    const bool sunken = isDown() || isChecked();
-    const QRect outer = rect();
+void PaintPictureFace(QPainter& painter, const QPalette& colours, QRect outer, const QPixmap& picture,
+                      FaceState state) {
+    const bool sunken = state.down || state.checked;
     const QColor light = colours.color(QPalette::Light), shadow = colours.color(QPalette::Shadow);
     const QColor midlight = colours.color(QPalette::Midlight), dark = colours.color(QPalette::Dark);
     FillEdge(painter, outer, sunken ? shadow : light, sunken ? light : shadow);
     FillEdge(painter, outer.adjusted(1, 1, -1, -1), sunken ? dark : midlight, sunken ? midlight : dark);
     const QRect face = outer.adjusted(2, 2, -2, -2);
-    if (isChecked())
+    if (state.checked)
         painter.fillRect(face, PressedFace(colours));
     else
         painter.fillRect(face, colours.brush(QPalette::Button));
 
-    const QPixmap& picture = Shown();
     const QSize size = picture.deviceIndependentSize().toSize();
     const QPoint shift = sunken ? QPoint(1, 1) : QPoint(0, 0);
-    const QRect place(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2) + shift, size);
+    const QRect place(
+        outer.topLeft() + QPoint((outer.width() - size.width()) / 2, (outer.height() - size.height()) / 2) + shift,
+        size);
     painter.drawPixmap(place.topLeft(), picture);
     // The focus shows just inside the picture's edge, leaving the button's edge to show its state.
-    if (hasFocus())
+    if (state.focused)
         FillDottedRing(painter, (size.isEmpty() ? face : place).adjusted(1, 1, -1, -1), colours.color(QPalette::Button),
                        colours.color(QPalette::ButtonText));
+}
+
+QPixmap GreyedPicture(const QWidget* widget, const QPixmap& picture) {
+    if (picture.isNull()) return picture;
+    QStyleOption option;
+    option.initFrom(widget);
+    option.state &= ~QStyle::State_Enabled;
+    option.palette.setCurrentColorGroup(QPalette::Disabled);
+    return widget->style()->generatedIconPixmap(QIcon::Disabled, picture, &option);
 }
 
 }  // namespace kivo

@@ -1,0 +1,36 @@
+#pragma once
+// Screen-reader children for a widget that paints a grid of buttons itself: each button is a child
+// of the widget's accessible interface, made only when a screen reader (or a test) asks for it,
+// so start-up builds none of them.
+
+#include <QAccessible>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace kivo {
+
+// What the accessible children ask of the widget that paints them.
+class AccessibleGrid {
+public:
+    virtual int ItemCount() const = 0;
+    virtual QString ItemText(int index) const = 0;  // the name a screen reader says
+    virtual QRect ItemRect(int index) const = 0;    // in the widget's own pixels
+    virtual QAccessible::State ItemState(int index) const = 0;
+    virtual std::optional<int> ItemAt(QPoint point) const = 0;  // in the widget's own pixels
+    virtual std::optional<int> FocusItem() const = 0;           // while the widget has the focus
+    virtual void PressItem(int index) = 0;                      // as a click on it
+
+protected:
+    ~AccessibleGrid() = default;
+};
+
+// Lets Qt's accessibility find the children of every widget that is also an AccessibleGrid.
+void InstallAccessibleGrids();
+
+// Tells a screen reader, if one listens, that an item changed or took the focus.
+void NotifyItem(QWidget* widget, int index, QAccessible::Event event);
+
+}  // namespace kivo

@@ -1,0 +1,196 @@
+#include "TileBoard.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "Geometry.h"
+#include "PictureFace.h"
+#include "TileCode.h"
+
+namespace kivo {
+
+namespace {
+constexpr int kPitch = Px(360), kSize = Px(375);
+constexpr int kLastRow = LevelGrid::kLastRow, kLastColumn = LevelGrid::kLastColumn;
+}  // namespace
+
+QString TileWords(std::string_view pictureName) {
+    const std::string_view name = TileName(pictureName);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+TileBoard::TileBoard(QWidget* parent, const QPixmap& picture, std::string_view pictureName) : QWidget(parent) {
+    InstallAccessibleGrids();
+    cells_.fill({picture, pictureName});
+    resize(kPitch * kLastColumn + kSize, kPitch * (kLastRow - LevelGrid::kFirstRow) + kSize);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the cells cover every pixel
+    setFocusPolicy(Qt::TabFocus);           // a click gives the focus only on a cell
+}
+
+void TileBoard::SetPicture(Cell cell, const QPixmap& picture, std::string_view pictureName) {
+    Shown& shown = cells_[static_cast<std::size_t>(IndexOf(cell))];
+    shown.picture = picture;
+    const bool renamed = shown.name != pictureName;
+    shown.name = pictureName;
+    Repaint(cell);
+    if (renamed) NotifyItem(this, IndexOf(cell), QAccessible::NameChanged);
+}
+
+QString TileBoard::CellText(Cell cell) const {
+    return QStringLiteral("Row %1, column %2: %3").arg(cell.row).arg(cell.column).arg(TileWords(At(cell).name));
+}
+
+void TileBoard::SetCurrent(Cell cell) {
+    if (cell == current_) return;
+    Repaint(current_);
+    current_ = cell;
+    Repaint(current_);
+    if (hasFocus()) NotifyItem(this, IndexOf(current_), QAccessible::Focus);
+}
+
+QRect TileBoard::CellRect(Cell cell) const {
+    return {kPitch * cell.column, kPitch * (cell.row - LevelGrid::kFirstRow), kSize, kSize};
+}
+
+QRect TileBoard::VisibleRect(Cell cell) const {
+    const QRect whole = CellRect(cell);
+    return whole.adjusted(0, 0, cell.column == kLastColumn ? 0 : kPitch - kSize,
+                          cell.row == kLastRow ? 0 : kPitch - kSize);
+}
+
+std::optional<Cell> TileBoard::CellAt(QPoint point) const {
+    if (!rect().contains(point)) return std::nullopt;
+    return Cell{std::min(LevelGrid::kFirstRow + point.y() / kPitch, kLastRow),
+                std::min(point.x() / kPitch, kLastColumn)};
+}
+
+QAccessible::State TileBoard::ItemState(int index) const {
+    QAccessible::State state;
+    state.focusable = true;
+    state.focused = hasFocus() && IndexOf(current_) == index;
+    state.pressed = down_ && IndexOf(*down_) == index;
+    return state;
+}
+
+std::optional<int> TileBoard::ItemAt(QPoint point) const {
+    const std::optional<Cell> cell = CellAt(point);
+    return cell ? std::optional<int>(IndexOf(*cell)) : std::nullopt;
+}
+
+void TileBoard::PressItem(int index) {
+    if (handlers_.activate) handlers_.activate(CellOf(index));
+}
+
+// In order, row by row: a cell painted later covers the edge it shares with the one before.
+void TileBoard::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect area = event->rect();
+    const QPalette& colours = palette();
+    const int firstRow = LevelGrid::kFirstRow + std::max(area.top() / kPitch - 1, 0);
+    const int lastRow = std::min(LevelGrid::kFirstRow + area.bottom() / kPitch, kLastRow);
+    const int firstColumn = std::max(area.left() / kPitch - 1, 0);
+    const int lastColumn = std::min(area.right() / kPitch, kLastColumn);
+    const bool focused = hasFocus();
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const Cell cell{row, column};
+            if (!VisibleRect(cell).intersects(area)) continue;
+            PaintPictureFace(painter, colours, CellRect(cell), At(cell).picture,
+                             {down_ == cell, false, focused && current_ == cell});
+        }
+}
+
+void TileBoard::SetDown(std::optional<Cell> cell) {
+    if (cell == down_) return;
+    if (down_) Repaint(*down_);
+    down_ = cell;
+    if (down_) Repaint(*down_);
+}
+
+void TileBoard::mousePressEvent(QMouseEvent* event) {
+    const std::optional<Cell> cell = CellAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !cell || pressed_) {
+        event->ignore();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    SetCurrent(*cell);
+    pressed_ = cell;
+    SetDown(cell);
+    if (handlers_.press) handlers_.press(*cell);
+}
+
+// While held, the pressed cell looks down only while the pointer is on it, as a button does.
+void TileBoard::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressed_ || !(event->buttons() & Qt::LeftButton)) {
+        event->ignore();
+        return;
+    }
+    const std::optional<Cell> cell = CellAt(event->position().toPoint());
+    SetDown(cell == pressed_ ? pressed_ : std::nullopt);
+    if (handlers_.move) handlers_.move(cell);
+}
+
+void TileBoard::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressed_) {
+        event->ignore();
+        return;
+    }
+    pressed_.reset();
+    SetDown(spaceDown_);
+    if (handlers_.release) handlers_.release();
+}
+
+void TileBoard::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    Cell next = current_;
+    switch (event->key()) {
+        case Qt::Key_Up: next.row = std::max(next.row - 1, LevelGrid::kFirstRow); break;
+        case Qt::Key_Down: next.row = std::min(next.row + 1, kLastRow); break;
+        case Qt::Key_Left: next.column = std::max(next.column - 1, 0); break;
+        case Qt::Key_Right: next.column = std::min(next.column + 1, kLastColumn); break;
+        case Qt::Key_Space:
+            if (!event->isAutoRepeat() && !pressed_) {
+                spaceDown_ = current_;
+                SetDown(current_);
+            }
+            return;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    if (!spaceDown_) SetCurrent(next);
+}
+
+// Space presses the cell when it is let go, as on a button.
+void TileBoard::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space || event->isAutoRepeat() || !spaceDown_) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    const Cell cell = *spaceDown_;
+    spaceDown_.reset();
+    SetDown(pressed_);
+    if (handlers_.activate) handlers_.activate(cell);
+}
+
+void TileBoard::focusInEvent(QFocusEvent* event) {
+    // Only the focused cell changes; the base class would repaint the whole board.
+    (void)event;
+    Repaint(current_);
+    NotifyItem(this, IndexOf(current_), QAccessible::Focus);
+}
+
+void TileBoard::focusOutEvent(QFocusEvent* event) {
+    Repaint(current_);
+    if (spaceDown_) {
+        spaceDown_.reset();
+        SetDown(pressed_);
+    }
+    (void)event;
+}
+
+}  // namespace kivo

@@ -1,0 +1,92 @@
+#pragma once
+// The board as one widget that paints its 12 x 18 cells itself, each a picture button of 25 pixels
+// on a pitch of 24, so neighbours overlap by a pixel and the right and lower one covers it. It is
+// one Tab stop: the arrow keys move the focused cell, Space presses it. The mouse is reported in
+// cells: a press on a cell, the cell under the pointer while the button is held (none off the
+// board), and the release. Screen readers see each cell as a button ("Row 5, column 3: dirt").
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "AccessibleGrid.h"
+#include "Cell.h"
+#include "LevelGrid.h"
+
+namespace kivo {
+
+struct BoardHandlers {
+    std::function<void(Cell)> press;                // the mouse pressed on a cell
+    std::function<void(std::optional<Cell>)> move;  // held and moved: the cell under the pointer
+    std::function<void()> release;                  // the mouse released after a press
+    std::function<void(Cell)> activate;             // Space on the focused cell
+};
+
+class TileBoard final : public QWidget, public AccessibleGrid {
+public:
+    // Every cell shows `picture`, which screen readers call by `pictureName`.
+    TileBoard(QWidget* parent, const QPixmap& picture, std::string_view pictureName);
+
+    void SetHandlers(BoardHandlers handlers) { handlers_ = std::move(handlers); }
+
+    // The picture is drawn as it is and goes into none of Qt's shared caches; the cell is repainted.
+    void SetPicture(Cell cell, const QPixmap& picture, std::string_view pictureName);
+    const QPixmap& Picture(Cell cell) const { return At(cell).picture; }
+    QString CellText(Cell cell) const;  // "Row 5, column 3: dirt"
+
+    // The cell that shows the focus while the board has it, and that Tab comes back to.
+    Cell Current() const { return current_; }
+    void SetCurrent(Cell cell);
+
+    QRect CellRect(Cell cell) const;  // the whole button, in the board's pixels
+    std::optional<Cell> CellAt(QPoint point) const;
+
+    // AccessibleGrid: the cells row by row, top to bottom.
+    int ItemCount() const override { return LevelGrid::kRows * LevelGrid::kColumns; }
+    QString ItemText(int index) const override { return CellText(CellOf(index)); }
+    QRect ItemRect(int index) const override { return CellRect(CellOf(index)); }
+    QAccessible::State ItemState(int index) const override;
+    std::optional<int> ItemAt(QPoint point) const override;
+    std::optional<int> FocusItem() const override { return IndexOf(current_); }
+    void PressItem(int index) override;
+
+    static int IndexOf(Cell cell) { return (cell.row - LevelGrid::kFirstRow) * LevelGrid::kColumns + cell.column; }
+    static Cell CellOf(int index) {
+        return {LevelGrid::kFirstRow + index / LevelGrid::kColumns, index % LevelGrid::kColumns};
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    struct Shown {
+        QPixmap picture;
+        std::string_view name;
+    };
+    const Shown& At(Cell cell) const { return cells_[static_cast<std::size_t>(IndexOf(cell))]; }
+    // The part of a cell that its neighbours leave showing; these tile the board.
+    QRect VisibleRect(Cell cell) const;
+    void Repaint(Cell cell) { update(VisibleRect(cell)); }
+    void SetDown(std::optional<Cell> cell);
+
+    std::array<Shown, LevelGrid::kRows * LevelGrid::kColumns> cells_;
+    BoardHandlers handlers_;
+    Cell current_{LevelGrid::kFirstRow + 1, 1};  // the top left cell that takes clicks
+    std::optional<Cell> pressed_;                // by the mouse, until the release
+    std::optional<Cell> spaceDown_;              // by Space, until its release
+    std::optional<Cell> down_;                   // drawn sunken
+};
+
+// A tile's name as a person reads it, from the catalogue ("Enemy1left" is "enemy 1 left").
+QString TileWords(std::string_view pictureName);
+
+}  // namespace kivo
