@@ -23,13 +23,13 @@ int Distance(QRgb a, QRgb b) {
 // The pixels inside the outermost ring (of `ring` pixels) where `selected` differs clearly from
 // `unselected`, both where it is and where the pushed picture comes from: what the push of the
 // picture by `push` pixels changes is not counted.
-int ClearlyDifferent(const QImage& unselected, const QImage& selected, int ring, int push) {
+int ClearlyDifferent(const QImage& unselected, const QImage& selected, int ring, int push, int threshold) {
     int count = 0;
     for (int y = ring; y < selected.height() - ring; ++y)
         for (int x = ring; x < selected.width() - ring; ++x) {
             const QRgb now = selected.pixel(x, y);
-            count +=
-                Distance(now, unselected.pixel(x, y)) > 32 && Distance(now, unselected.pixel(x - push, y - push)) > 32;
+            count += Distance(now, unselected.pixel(x, y)) > threshold &&
+                     Distance(now, unselected.pixel(x - push, y - push)) > threshold;
         }
     return count;
 }
@@ -104,7 +104,10 @@ TEST(SelectedSlotLook, DiffersInAFifthOfItsPixelsForEveryPictureInEveryPalette) 
             const QImage disabled = lone.Shown(tile.slot, false, false);
 
             const int scale = static_cast<int>(look.scale), inside = (25 - 2) * (25 - 2) * scale * scale;
-            EXPECT_GE(5 * ClearlyDifferent(unselected, selected, scale, scale), inside);
+            // More than 60 of 255 in a channel is a step a person sees at a glance.
+            EXPECT_GE(5 * ClearlyDifferent(unselected, selected, scale, scale, 60), inside);
+            EXPECT_GE(5 * ClearlyDifferent(disabled, selected, scale, scale, 60), inside)
+                << "a disabled slot looks like the selected one";
             // A disabled slot is raised in the disabled colours, with its picture greyed.
             const auto colour = [&look](QPalette::ColorRole role) {
                 return look.colours.color(QPalette::Disabled, role).rgb();
@@ -359,7 +362,7 @@ TEST_F(Keyboard, TheFocusShowsOnEveryPicture) {
         const QImage unfocused = editor->Slots()->grab(place).toImage();
         FocusOnSlot(slot);
         const QImage focused = editor->Slots()->grab(place).toImage();
-        EXPECT_GE(ClearlyDifferent(unfocused, focused, 2, 0), 30);
+        EXPECT_GE(ClearlyDifferent(unfocused, focused, 2, 0, 32), 30);
     }
 }
 

@@ -213,22 +213,37 @@ TEST_F(SlotLook, SunkenWithThePictureMovedWhileDownOrChecked) {
         EXPECT_EQ(Pixel(1, 1), Colour(QPalette::Dark));
         EXPECT_EQ(Pixel(24, 24), Colour(QPalette::Light));
         EXPECT_EQ(Pixel(23, 23), Colour(QPalette::Midlight));
-        EXPECT_EQ(Pixel(22, 22), red);
-        const QColor face = Pixel(2, 2);
         if (!checked) {
-            EXPECT_EQ(face.rgb(), Colour(QPalette::Button));
+            EXPECT_EQ(Pixel(2, 2), Colour(QPalette::Button));
+            EXPECT_EQ(Pixel(22, 22), red) << "the picture moved by a pixel";
+            EXPECT_EQ(Pixel(3, 3), red);
             QTest::mouseRelease(palette, Qt::LeftButton, {}, Middle());
-        } else {  // the pressed face: the light colour and the selection colour half and half
-            const QColor light = Colour(QPalette::Light), tint = Colour(QPalette::Highlight);
-            ASSERT_NE(light.rgb(), tint.rgb());
-            EXPECT_EQ(face.rgb(), qRgb((light.red() + tint.red()) / 2, (light.green() + tint.green()) / 2,
-                                       (light.blue() + tint.blue()) / 2))
-                << face.name().toStdString();
-            EXPECT_EQ(Pixel(12, 2), face.rgb()) << "along the top";
-            EXPECT_EQ(Pixel(2, 12), face.rgb()) << "and down the left";
+            palette->clearFocus();  // the press gave it the focus
+        } else {                    // ringed in the selection colour inside the edge, over the picture's edge
+            for (const QPoint at : {QPoint(2, 2), QPoint(3, 3), QPoint(21, 21), QPoint(22, 22), QPoint(12, 2),
+                                    QPoint(3, 12), QPoint(12, 22), QPoint(21, 12)})
+                EXPECT_EQ(Pixel(at.x(), at.y()), Colour(QPalette::Highlight)) << at.x() << "," << at.y();
+            for (const QPoint at : {QPoint(4, 4), QPoint(20, 20), QPoint(12, 4), QPoint(20, 12)})
+                EXPECT_EQ(Pixel(at.x(), at.y()), Colour(QPalette::HighlightedText)) << at.x() << "," << at.y();
+            EXPECT_EQ(Pixel(5, 5), red);
+            EXPECT_EQ(Pixel(19, 19), red);
         }
         Show(false, true);
     }
+}
+
+// Around a picture smaller than the face, a checked slot shows the pressed face: the light colour
+// and the selection colour half and half.
+TEST_F(SlotLook, TheCheckedFaceIsLightTintedHalfWayToTheSelectionColour) {
+    palette->SetPicture(kSlot, QPixmap::fromImage(Plain(red).copy(0, 0, 10, 10)));
+    Show(true, true);
+    const QColor light = Colour(QPalette::Light), tint = Colour(QPalette::Highlight);
+    ASSERT_NE(light.rgb(), tint.rgb());
+    const QRgb face =
+        qRgb((light.red() + tint.red()) / 2, (light.green() + tint.green()) / 2, (light.blue() + tint.blue()) / 2);
+    for (const QPoint at : {QPoint(5, 5), QPoint(7, 12), QPoint(19, 19), QPoint(12, 18)})
+        EXPECT_EQ(Pixel(at.x(), at.y()), face) << at.x() << "," << at.y();
+    EXPECT_EQ(Pixel(12, 12), red);
 }
 
 TEST_F(SlotLook, FocusIsADottedRingInsideThePicture) {

@@ -16,6 +16,14 @@ void FillEdge(QPainter& painter, QRect area, const QColor& topLeft, const QColor
     painter.fillRect(area.adjusted(0, 0, -1, -1), topLeft);
 }
 
+// A ring `width` pixels wide just inside `area`, in one colour.
+void FillRing(QPainter& painter, QRect area, int width, const QColor& colour) {
+    painter.fillRect(QRect(area.left(), area.top(), area.width(), width), colour);
+    painter.fillRect(QRect(area.left(), area.bottom() - width + 1, area.width(), width), colour);
+    painter.fillRect(QRect(area.left(), area.top() + width, width, area.height() - 2 * width), colour);
+    painter.fillRect(QRect(area.right() - width + 1, area.top() + width, width, area.height() - 2 * width), colour);
+}
+
 // A one-pixel ring whose pixels take turns between two colours, so that it shows on any picture.
 void FillDottedRing(QPainter& painter, QRect ring, const QColor& one, const QColor& other) {
     const QRect sides[] = {{ring.left(), ring.top(), ring.width(), 1},
@@ -55,10 +63,19 @@ void PaintPictureFace(QPainter& painter, const QPalette& colours, QRect outer, c
         outer.topLeft() + QPoint((outer.width() - size.width()) / 2, (outer.height() - size.height()) / 2) + shift,
         size);
     painter.drawPixmap(place.topLeft(), picture);
-    // The focus shows just inside the picture's edge, leaving the button's edge to show its state.
+    // The selected button of a group is ringed just inside its sunken edge, over the picture's own
+    // edge: two pixels of the selection colour and, inside them, one of the text colour on it, so
+    // that the ring stands out from any picture, focused or not.
+    const QRect inner = face.adjusted(2, 2, -2, -2);
+    if (state.checked) {
+        FillRing(painter, face, 2, colours.color(QPalette::Highlight));
+        FillRing(painter, inner, 1, colours.color(QPalette::HighlightedText));
+    }
+    // The focus shows just inside the picture's edge, leaving the button's edge to show its state;
+    // on the selected button it dots the ring's inner line.
     if (state.focused)
-        FillDottedRing(painter, (size.isEmpty() ? face : place).adjusted(1, 1, -1, -1), colours.color(QPalette::Button),
-                       colours.color(QPalette::ButtonText));
+        FillDottedRing(painter, state.checked ? inner : (size.isEmpty() ? face : place).adjusted(1, 1, -1, -1),
+                       colours.color(QPalette::Button), colours.color(QPalette::ButtonText));
 }
 
 QPixmap GreyedPicture(const QWidget* widget, const QPixmap& picture) {

@@ -1,8 +1,9 @@
 #pragma once
 // The look of a tile button, drawn into a larger widget: a plain face with the picture centred on
 // it and a raised two-pixel edge. While held down the edge sinks and the picture moves by a pixel;
-// a checked button stays sunken and gets the pressed face, a light shade of the selection colour,
-// so the selected one of a group is found at a glance. Filled rectangles only, no paths: a repaint
+// a checked button stays sunken, gets the pressed face, a light shade of the selection colour,
+// and a two-pixel ring in the selection colour inside its edge, so the selected one of a group is
+// found at a glance. Filled rectangles only, no paths: a repaint
 // stays cheap on a board of 216 cells.
 
 #include <QPixmap>
