@@ -324,6 +324,17 @@ int main(int argc, char** argv) {
                     ratio <= target ? "ok" : "OVER");
     };
     show("start-up", 1e3, "ms", 1.2);
+    if (gPairs.count("start-up")) {
+        // Whether the runs form one group: a run that waits shows up in the slowest tenth.
+        const auto spread = [](std::vector<double> times) {
+            std::sort(times.begin(), times.end());
+            return std::pair(times.front() * 1e3, times[times.size() * 9 / 10] * 1e3);
+        };
+        const auto [editorFastest, editorSlow] = spread(gPairs["start-up"].editor);
+        const auto [floorFastest, floorSlow] = spread(gPairs["start-up"].floor);
+        std::printf("  start-up runs: editor fastest %.1f ms, slowest tenth from %.1f ms; floor %.1f ms, %.1f ms\n",
+                    editorFastest, editorSlow, floorFastest, floorSlow);
+    }
     show("start-up, bare", 1e3, "ms", 1.5);
     show("board click", 1e6, "us", 2.0);
     show("16-cell stroke", 1e6, "us", 1.2);
