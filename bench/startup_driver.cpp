@@ -1,5 +1,5 @@
 // Start-up as a whole process, for the benchmark: the editor exactly as the program starts it, or
-// one of its floors, each shown and quit once its event loop is idle:
+// one of its floors, each shown and quit once its window has been painted for the first time:
 //   --editor      the editor
 //   --menu-floor  an empty main window of the editor's size with the same menu bar (the five titles,
 //                 the Save and Help menus with their items), in plain Qt: what any window with text
@@ -20,6 +20,21 @@
 namespace {
 
 constexpr QSize kClient(545, 329);
+
+// Quits once the window has had its first paint, when its event loop is next idle.
+class QuitAfterFirstPaint final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    bool painted_ = false;
+};
 
 std::unique_ptr<QWidget> MenuFloor() {
     auto window = std::make_unique<QMainWindow>();
@@ -57,7 +72,9 @@ int main(int argc, char** argv) {
         kivo::UseBuiltInFont();
         window = std::make_unique<kivo::Form1>(toolkit, files, *system);
     }
+    QuitAfterFirstPaint quit;
+    window->installEventFilter(&quit);
     window->show();
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    QTimer::singleShot(5000, &app, &QCoreApplication::quit);  // should no paint ever come
     return app.exec();
 }
