@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "BoardQueries.h"
@@ -149,6 +150,47 @@ TEST(Strokes, AStrokeEqualsClicksOnEachOfItsCellsInOrder) {
     }
 }
 
+// Random strokes on random boards: the same as clicks, in order, on each cell of rows 2 to 12 that
+// the lines between the points cross for the first time, up to the click that gives up the slot.
+TEST(Strokes, RandomStrokesEqualTheirClicks) {
+    std::mt19937 random(404);
+    for (int round = 0; round < 300; ++round) {
+        LevelEditor stroked, clicked;
+        const ClickedLevel start = PlayRandomClicks(static_cast<unsigned>(round), round % 40 * 5);
+        stroked.Load(start.grid);
+        clicked.Load(start.grid);
+        const int slot = RandomClick(random, stroked.Tiles()).slot;
+        stroked.Select(slot);
+        clicked.Select(slot);
+        stroked.BeginStroke();
+        std::optional<Cell> last;
+        std::set<std::pair<int, int>> placed;
+        for (int move = 0; move < 6; ++move) {
+            std::optional<Cell> point;
+            if (random() % 6)
+                point =
+                    Cell{std::uniform_int_distribution(1, 12)(random), std::uniform_int_distribution(0, 17)(random)};
+            stroked.StrokeTo(point);
+            if (!point) {
+                last.reset();
+                continue;
+            }
+            for (const Cell& cell : last ? CellsOnLine(*last, *point) : std::vector<Cell>{*point}) {
+                if (cell.row == 1 || !placed.insert({cell.row, cell.column}).second) continue;
+                if (clicked.Tiles().SelectedSlot() == slot) clicked.Click(cell.row, cell.column);
+            }
+            last = point;
+        }
+        stroked.EndStroke();
+        ASSERT_EQ(StateOf(stroked), StateOf(clicked)) << "round " << round;
+        ASSERT_EQ(stroked.CanUndo(), clicked.CanUndo()) << "round " << round;
+        if (stroked.CanUndo()) {
+            stroked.Undo();
+            ASSERT_EQ(stroked.Grid(), start.grid) << "one step, round " << round;
+        }
+    }
+}
+
 TEST(Strokes, AFastMoveFillsTheLineBetweenTwoPoints) {
     LevelEditor editor;
     editor.Select(kDirtSlot);
@@ -229,12 +271,12 @@ TEST(Strokes, RowOneTakesNothing) {
     EXPECT_EQ(untouched.Grid(), LevelGrid{});
 }
 
-TEST(Strokes, AStrokeUsesTheSlotSelectedAtItsStart) {
+TEST(Strokes, AStrokePlacesOnlyTheSlotSelectedAtItsStart) {
     LevelEditor editor;
     editor.Select(kBallSlot);
     editor.BeginStroke();
     editor.StrokeTo(Cell{5, 2});
-    editor.Select(kDirtSlot);  // the board holds the pointer, but the stroke is not fooled
+    editor.Select(kDirtSlot);  // not from the window, which holds the pointer; the stroke is over
     editor.StrokeTo(Cell{5, 3});
     editor.EndStroke();
     EXPECT_EQ(editor.Grid().At(5, 2), kBall);
@@ -377,6 +419,21 @@ TEST(UndoRedo, ReportTheCellsOfTheStep) {
     const std::vector<Cell> cells{{4, 1}, {4, 2}, {4, 3}};
     EXPECT_EQ(editor.Undo().cells, cells);
     EXPECT_EQ(editor.Redo().cells, cells);
+}
+
+// PlaceTile also writes the side walls of the clicked row; on a board without them (one the reader
+// would refuse) undo still gives back exactly what was there, and the window repaints them.
+TEST(UndoRedo, RestoresTheSideWallsPlaceTileWrites) {
+    LevelGrid open;
+    open.Set(5, 0, 1);
+    open.Set(5, 17, 6);
+    LevelEditor editor;
+    editor.Load(open);
+    editor.Select(kBallSlot);
+    EXPECT_EQ(editor.Click(5, 5).cells, (std::vector<Cell>{{5, 5}, {5, 0}, {5, 17}}));
+    EXPECT_EQ(editor.Grid().At(5, 0), kWall);
+    editor.Undo();
+    EXPECT_EQ(editor.Grid(), open);
 }
 
 TEST(UndoRedo, UndoInTheMiddleOfAStrokeEndsItFirst) {
