@@ -2,6 +2,7 @@
 // replay of the steps still done, New, Open, the saved state, and what the history holds.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <set>
 #include <sstream>

@@ -2,6 +2,7 @@
 // refused at the line and column where it first goes wrong.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 
 #include "ClickStreams.h"
