@@ -41,11 +41,11 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
     board_->SetHandlers({.press =
                              [this](Cell cell) {
                                  editor_.BeginStroke();
-                                 Show(editor_.StrokeTo(cell));
+                                 ShowChanges(editor_.StrokeTo(cell));
                              },
-                         .move = [this](std::optional<Cell> cell) { Show(editor_.StrokeTo(cell)); },
+                         .move = [this](std::optional<Cell> cell) { ShowChanges(editor_.StrokeTo(cell)); },
                          .release = [this] { editor_.EndStroke(); },
-                         .activate = [this](Cell cell) { Show(editor_.Click(cell.row, cell.column)); }});
+                         .activate = [this](Cell cell) { ShowChanges(editor_.Click(cell.row, cell.column)); }});
     slots_ = BuildPalette(client, {6960, 240});
     slots_->OnSelect([this](int slot) { editor_.Select(slot); });
     PaintStartPictures();
@@ -101,7 +101,7 @@ void Form1::PaintStartPictures() {
 
 // Every cell the step touched shows its tile's picture again, read from its file, also when its
 // code did not change.
-void Form1::Show(const Changed& changed) {
+void Form1::ShowChanges(const Changed& changed) {
     for (const Cell& cell : changed.cells)
         if (const auto picture = PictureName(editor_.Grid().At(cell.row, cell.column))) ShowCellPicture(cell, *picture);
     slots_->Show(editor_.Tiles());

@@ -33,7 +33,8 @@ public:
 private:
     QMenuBar* BuildMenuBar();
     void PaintStartPictures();
-    void Show(const Changed& changed);  // the cells' pictures from the board, and the palette
+    // Repaints the changed cells from the board and brings the palette to the editor's.
+    void ShowChanges(const Changed& changed);
     void ShowCellPicture(Cell cell, std::string_view pictureName);
     void Exit();
 
