@@ -408,4 +408,41 @@ TEST_F(Keyboard, AccessibleNamesStayTrueAfterEveryChange) {
                  {AccessibleCell(editor->Board(), {12, 8}), "Row 12, column 8: exit"}});
 }
 
+// A screen reader finds the cell or slot under a point and the one with the focus, and presses
+// them as a click does.
+TEST_F(Keyboard, ScreenReadersFindFocusAndPressCellsAndSlots) {
+    StartActive();
+    TileBoard* board = editor->Board();
+    QAccessibleInterface* cells = QAccessible::queryAccessibleInterface(board);
+    QAccessibleInterface* tiles = QAccessible::queryAccessibleInterface(editor->Slots());
+    const QPoint middle = board->mapToGlobal(board->CellRect({5, 3}).center());
+    EXPECT_EQ(cells->childAt(middle.x(), middle.y()), AccessibleCell(board, {5, 3}));
+    EXPECT_EQ(AccessibleCell(board, {5, 3})->rect(),
+              QRect(board->mapToGlobal(board->CellRect({5, 3}).topLeft()), QSize(25, 25)));
+    EXPECT_EQ(cells->indexOfChild(AccessibleCell(board, {5, 3})), TileBoard::IndexOf({5, 3}));
+    EXPECT_EQ(AccessibleCell(board, {5, 3})->parent(), cells);
+
+    EXPECT_EQ(tiles->focusChild(), AccessibleSlot(editor->Slots(), kBlankSlot));
+    EXPECT_TRUE(AccessibleSlot(editor->Slots(), kBlankSlot)->state().focused);
+    FocusOnCell(4, 6);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(cells->focusChild(), AccessibleCell(board, {5, 6}));
+    EXPECT_TRUE(AccessibleCell(board, {5, 6})->state().focused);
+    EXPECT_FALSE(AccessibleCell(board, {4, 6})->state().focused);
+
+    const auto press = [](QAccessibleInterface* item) {
+        QAccessibleActionInterface* actions = item->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    };
+    press(AccessibleSlot(editor->Slots(), 13));
+    EXPECT_EQ(editor->Tiles().SelectedSlot(), 13);
+    press(AccessibleSlot(editor->Slots(), 8));  // unavailable
+    EXPECT_EQ(editor->Tiles().SelectedSlot(), 13);
+    press(AccessibleCell(board, {7, 7}));
+    EXPECT_EQ(editor->Grid().At(7, 7), 6);
+    EXPECT_EQ(CellShows(7, 7), Plain(FileColour("rock")));
+    EXPECT_EQ(AccessibleCell(board, {7, 7})->text(QAccessible::Name), "Row 7, column 7: rock");
+}
+
 }  // namespace
