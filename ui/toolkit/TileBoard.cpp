@@ -83,11 +83,27 @@ void TileBoard::PressItem(int index) {
     if (handlers_.activate) handlers_.activate(CellOf(index));
 }
 
-// In order, row by row: a cell painted later covers the edge it shares with the one before.
+const QPixmap& TileBoard::RaisedFace(const QPixmap& picture, qreal scale) {
+    QPixmap& face = faces_[picture.cacheKey()];
+    if (face.isNull() || face.devicePixelRatio() != scale) {
+        face = QPixmap(QSize(kSize, kSize) * scale);
+        face.setDevicePixelRatio(scale);
+        QPainter painter(&face);
+        PaintPictureFace(painter, palette(), {0, 0, kSize, kSize}, picture, {});
+    }
+    return face;
+}
+
+// In order, row by row: a cell painted later covers the edge it shares with the one before. At
+// a whole-numbered scale most cells are copies of a face drawn once for their picture; at any
+// other, where a cell's edges fall between device pixels, each is drawn where it stands.
 void TileBoard::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
     const QPalette& colours = palette();
+    const qreal scale = devicePixelRatioF();
+    const bool copies = scale == static_cast<int>(scale);
+    if (faces_.size() > cells_.size()) faces_.clear();  // pictures no cell shows any more
     const int firstRow = LevelGrid::kFirstRow + std::max(area.top() / kPitch - 1, 0);
     const int lastRow = std::min(LevelGrid::kFirstRow + area.bottom() / kPitch, kLastRow);
     const int firstColumn = std::max(area.left() / kPitch - 1, 0);
@@ -97,9 +113,18 @@ void TileBoard::paintEvent(QPaintEvent* event) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
             const Cell cell{row, column};
             if (!VisibleRect(cell).intersects(area)) continue;
-            PaintPictureFace(painter, colours, CellRect(cell), At(cell).picture,
-                             {down_ == cell, false, focused && current_ == cell});
+            const FaceState state{down_ == cell, false, focused && current_ == cell};
+            const QPixmap& picture = At(cell).picture;
+            if (copies && !state.down && !state.focused)
+                painter.drawPixmap(CellRect(cell).topLeft(), RaisedFace(picture, scale));
+            else
+                PaintPictureFace(painter, colours, CellRect(cell), picture, state);
         }
+}
+
+void TileBoard::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) faces_.clear();
+    QWidget::changeEvent(event);
 }
 
 void TileBoard::SetDown(std::optional<Cell> cell) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -59,6 +60,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -77,8 +79,11 @@ private:
     QRect VisibleRect(Cell cell) const;
     void Repaint(Cell cell) { update(VisibleRect(cell)); }
     void SetDown(std::optional<Cell> cell);
+    // A raised cell showing `picture`, drawn once and copied to every cell that shows it.
+    const QPixmap& RaisedFace(const QPixmap& picture, qreal scale);
 
     std::array<Shown, LevelGrid::kRows * LevelGrid::kColumns> cells_;
+    std::map<qint64, QPixmap> faces_;  // by the picture's cache key
     BoardHandlers handlers_;
     Cell current_{LevelGrid::kFirstRow + 1, 1};  // the top left cell that takes clicks
     std::optional<Cell> pressed_;                // by the mouse, until the release
