@@ -84,7 +84,7 @@ void TileBoard::PressItem(int index) {
 }
 
 const QPixmap& TileBoard::RaisedFace(const QPixmap& picture, qreal scale) {
-    QPixmap& face = faces_[picture.cacheKey()];
+    QPixmap& face = faces_[{picture.cacheKey(), palette().currentColorGroup()}];
     if (face.isNull() || face.devicePixelRatio() != scale) {
         face = QPixmap(QSize(kSize, kSize) * scale);
         face.setDevicePixelRatio(scale);
@@ -103,7 +103,7 @@ void TileBoard::paintEvent(QPaintEvent* event) {
     const QPalette& colours = palette();
     const qreal scale = devicePixelRatioF();
     const bool copies = scale == static_cast<int>(scale);
-    if (faces_.size() > cells_.size()) faces_.clear();  // pictures no cell shows any more
+    if (faces_.size() > 4 * kSlotCount) faces_.clear();  // pictures that no cell may show any more
     const int firstRow = LevelGrid::kFirstRow + std::max(area.top() / kPitch - 1, 0);
     const int lastRow = std::min(LevelGrid::kFirstRow + area.bottom() / kPitch, kLastRow);
     const int firstColumn = std::max(area.left() / kPitch - 1, 0);

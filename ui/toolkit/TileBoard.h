@@ -83,7 +83,8 @@ private:
     const QPixmap& RaisedFace(const QPixmap& picture, qreal scale);
 
     std::array<Shown, LevelGrid::kRows * LevelGrid::kColumns> cells_;
-    std::map<qint64, QPixmap> faces_;  // by the picture's cache key
+    // By the picture's cache key and the colour group (the window active or not).
+    std::map<std::pair<qint64, int>, QPixmap> faces_;
     BoardHandlers handlers_;
     Cell current_{LevelGrid::kFirstRow + 1, 1};  // the top left cell that takes clicks
     std::optional<Cell> pressed_;                // by the mouse, until the release
