@@ -1,5 +1,6 @@
 // Picture files that only POSIX systems have under a picture's name: a FIFO, which must not make
-// start-up wait, and a link to /dev/zero, which must not be read without end.
+// start-up wait, and a link to /dev/zero, which must not be read without end. And the threads of
+// the process, which Linux lists in /proc/self/task.
 #include <sys/stat.h>
 
 #include <QTest>
@@ -24,6 +25,24 @@ TEST_F(PictureFiles, AFifoOrADeviceIsRefusedWithoutWaiting) {
     EXPECT_EQ(SlotShows(2), BuiltIn("dirt"));
     for (const char* picture : {"wall", "dirt"})
         EXPECT_NE(errors.find(PicturePath(picture).string() + " (not a regular file)"), std::string::npos) << errors;
+}
+
+// Qt's painter hands large fills to a pool of threads that it starts on first use and waits for;
+// showing the editor must not start them (each test case runs in a process of its own).
+using FirstPaint = EditorFixture;
+
+TEST_F(FirstPaint, ShowingTheEditorAndItsBoardPageStartsNoThreads) {
+    const auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                             std::filesystem::directory_iterator());
+    };
+    const auto before = threads();
+    Start();
+    editor->Windows().Show(WindowName::Form3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor->Windows().Find(WindowName::Form3)));
+    QCoreApplication::processEvents();
+    (void)editor->grab();
+    EXPECT_EQ(threads(), before);
 }
 
 }  // namespace
