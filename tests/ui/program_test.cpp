@@ -1,5 +1,5 @@
 // The real program, started as a user starts it, under conditions set from outside; a preloaded
-// library (save_at_start.cpp) chooses Save to Disk and reports the boxes.
+// library (save_at_start.cpp) reports the boxes and the title, then chooses Save to Disk.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -9,7 +9,10 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <vector>
+
 #include "TempFolder.h"
+#include "TextOf.h"
 
 using namespace kivo::testing_support;
 
@@ -20,8 +23,9 @@ struct ProgramRun {
     std::string output;
 };
 
-// Starts a copy of the program in the folder, with the file-size limit and SIGXFSZ at its default.
-ProgramRun StartProgram(const std::filesystem::path& program, rlim_t fileSizeLimit) {
+// Starts the program with the arguments, the file-size limit and SIGXFSZ at its default.
+ProgramRun StartProgram(const std::filesystem::path& program, rlim_t fileSizeLimit,
+                        const std::vector<std::string>& arguments = {}) {
     int out[2];
     if (pipe(out) != 0) return {};
     const pid_t child = fork();
@@ -40,7 +44,10 @@ ProgramRun StartProgram(const std::filesystem::path& program, rlim_t fileSizeLim
         const std::string runtime = (program.parent_path() / "runtime").string();
         mkdir(runtime.c_str(), 0700);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        execl(program.c_str(), program.c_str(), nullptr);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -53,22 +60,73 @@ ProgramRun StartProgram(const std::filesystem::path& program, rlim_t fileSizeLim
     return run;
 }
 
-TEST(Program, AFileSizeLimitFailsTheSaveAndTheEditorGoesOn) {
-    TempFolder folder;
+// A copy of the program with its pictures in a folder of its own.
+std::filesystem::path CopyProgram(const TempFolder& folder) {
     const auto program = folder.Path() / "kivo";
     std::filesystem::copy_file(KIVO_PROGRAM, program);
     std::filesystem::copy(KIVO_PIC_DIR, folder.Path() / "Pic");
+    return program;
+}
+
+TEST(Program, AFileSizeLimitFailsTheSaveAndTheEditorGoesOn) {
+    TempFolder folder;
+    const auto program = CopyProgram(folder);
     const auto target = folder.Path() / "Created Levels";
     WriteBytes(target, "EARLIER");
 
     const ProgramRun run = StartProgram(program, 100);  // the level is 534 bytes
     ASSERT_FALSE(WIFSIGNALED(run.status)) << "ended by signal " << WTERMSIG(run.status);
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
-    EXPECT_EQ(run.output,
-              "Save Error\nThe level could not be saved to \"" + target.string() + "\": File too large\nsaved\n");
+    EXPECT_EQ(run.output, "window: KIVO alpha\nSave Error\nThe level could not be saved to \"" + target.string() +
+                              "\": File too large\nsaved\n");
     EXPECT_EQ(ReadBytes(target), "EARLIER");
     for (const std::string& name : folder.Entries())
         EXPECT_TRUE(name == "Created Levels" || !name.starts_with("Created Levels")) << name;
+}
+
+// "kivo FILE" opens FILE, whatever its name; Save to Disk then writes the same bytes.
+TEST(Program, OpensTheLevelNamedOnTheCommandLine) {
+    TempFolder folder;
+    const auto program = CopyProgram(folder);
+    kivo::LevelGrid grid;
+    grid.Set(2, 5, kivo::kPlayer);
+    grid.Set(12, 3, kivo::kExit);
+    grid.Set(8, 8, 61);
+    const auto level = folder.Path() / "levels" / "my l\xc3\xa9vel #2.x";
+    std::filesystem::create_directory(level.parent_path());
+    WriteBytes(level, kivo::testing_support::TextOf(grid));
+
+    const ProgramRun run = StartProgram(program, RLIM_INFINITY, {level.string()});
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    EXPECT_EQ(run.output, "window: my l\xc3\xa9vel #2.x - KIVO alpha\nsaved\n");
+    EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), ReadBytes(level));
+}
+
+// A file that is no level is refused with the box of the Open command, and the editor starts
+// with the initial board.
+TEST(Program, ABadFileOnTheCommandLineIsReportedAndTheBoardIsTheInitialOne) {
+    TempFolder folder;
+    const auto program = CopyProgram(folder);
+    const auto bad = folder.Path() / "bad.x";
+    WriteBytes(bad, "level={\r\n  {0,0,0}\r\n");
+    const auto gone = folder.Path() / "gone.x";
+    const struct {
+        std::filesystem::path file;
+        std::string reason;
+    } cases[] = {
+        {bad, "\", line 2, column 9: Row 1 has 3 codes; every row has 18."},
+        {gone, "\": No such file or directory"},
+        {folder.Path(), "\": not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        std::filesystem::remove(folder.Path() / "Created Levels");
+        const ProgramRun run = StartProgram(program, RLIM_INFINITY, {c.file.string()});
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+        EXPECT_EQ(run.output, "Open Error\nThe level could not be opened from \"" + c.file.string() + c.reason +
+                                  "\nwindow: KIVO alpha\nsaved\n");
+        EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), kivo::testing_support::TextOf(kivo::LevelGrid{}));
+    }
 }
 
 }  // namespace
