@@ -36,7 +36,8 @@ public:
     Changed Click(int row, int column);
 
     // A painting stroke. The slot selected at BeginStroke is the one it places; once the rules
-    // disable that slot (the player or the exit placed) it places nothing more. StrokeTo gets the
+    // disable that slot (the player or the exit placed), or another slot is selected, it places
+    // nothing more. StrokeTo gets the
     // cell under the pointer, or nullopt while the pointer is off the board; each call places, in
     // order, every cell on the line from the previous cell (none after nullopt) to this one that
     // the stroke has not placed yet; row 1 takes nothing. EndStroke makes the whole stroke one
