@@ -1,11 +1,15 @@
 // New, Open, undo and redo, and the question before changes are dropped, in the real editor window
 // with scripted answers.
+#include <QFileDialog>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 #include <QWindow>
 
+#include "AnswerModal.h"
 #include "EditorFixture.h"
 #include "LevelText.h"
+#include "QtToolkit.h"
 #include "TextOf.h"
 
 using namespace kivo;
@@ -280,6 +284,55 @@ TEST_F(LevelWindow, NewAndOpenFromTheKeyboardWithTheMenuBarAsDrawn) {
         EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
     }
     EXPECT_EQ(titles, (QStringList{"&New", "&Open", "&Save", "&Exit", "&Help"}));
+}
+
+// ---- The real toolkit's question and file dialog -----------------------------------------------
+
+// Yes and No only, titled with the application's title; Enter and Esc both answer No.
+TEST(RealToolkit, YesNoBoxKeepsTheWorkUnlessYesIsChosen) {
+    QtToolkit toolkit;
+    const auto answer = [&toolkit](std::function<void(QMessageBox*)> choose) {
+        AnswerModal([choose](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr) return ADD_FAILURE() << "no message box";
+            EXPECT_EQ(box->text(), "Discard the changes to this level?");
+            EXPECT_EQ(box->windowTitle(), QString::fromStdString(QtToolkit().AppTitle()));
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+            choose(box);
+        });
+        return toolkit.YesNoBox("Discard the changes to this level?", std::nullopt);
+    };
+    EXPECT_TRUE(answer([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }));
+    EXPECT_FALSE(answer([](QMessageBox* box) { box->button(QMessageBox::No)->click(); }));
+    EXPECT_FALSE(answer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }));
+    EXPECT_FALSE(answer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }));
+}
+
+// The dialog starts in the folder, offers every file, and gives the chosen path with the
+// system's separators.
+TEST(RealToolkit, OpenFileBoxStartsInTheFolderAndShowsEveryFile) {
+    TempFolder folder;
+    const auto level = folder.Path() / "Created Levels";
+    WriteBytes(level, "x");
+    QtToolkit toolkit;
+    AnswerModal([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (dialog == nullptr) return ADD_FAILURE() << "no file dialog";
+        EXPECT_EQ(std::filesystem::path(dialog->directory().absolutePath().toStdString()),
+                  std::filesystem::canonical(folder.Path()));
+        EXPECT_EQ(dialog->nameFilters(), QStringList{"All files (*)"});
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        dialog->selectFile(QString::fromStdString(level.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const std::optional<std::string> chosen = toolkit.OpenFileBox(folder.Str());
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(std::filesystem::canonical(*chosen), std::filesystem::canonical(level));
+    EXPECT_EQ(*chosen, QDir::toNativeSeparators(QString::fromStdString(*chosen)).toStdString());
+
+    AnswerModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_EQ(toolkit.OpenFileBox(folder.Str()), std::nullopt);
 }
 
 }  // namespace
