@@ -1,6 +1,7 @@
 // KIVO, a level editor for Pellmar on the PSP.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "AppFont.h"
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
     editor.show();
     // "kivo FILE" opens the level in FILE ("Open with", a file dropped on the program). The
     // arguments are Qt's: on Windows they come from the wide command line, so any name survives.
-    if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
-        editor.OpenFile(QDir::toNativeSeparators(arguments.at(1)).toStdString());
+    // A relative FILE is taken from the current folder, which the file dialog then starts in.
+    if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1 && !arguments[1].isEmpty())
+        editor.OpenFile(QDir::toNativeSeparators(QFileInfo(arguments[1]).absoluteFilePath()).toStdString());
     return app.exec();
 }

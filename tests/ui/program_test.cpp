@@ -44,6 +44,7 @@ ProgramRun StartProgram(const std::filesystem::path& program, rlim_t fileSizeLim
         const std::string runtime = (program.parent_path() / "runtime").string();
         mkdir(runtime.c_str(), 0700);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        if (chdir(program.parent_path().c_str()) != 0) _exit(126);  // relative arguments start there
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
@@ -111,17 +112,19 @@ TEST(Program, ABadFileOnTheCommandLineIsReportedAndTheBoardIsTheInitialOne) {
     WriteBytes(bad, "level={\r\n  {0,0,0}\r\n");
     const auto gone = folder.Path() / "gone.x";
     const struct {
+        std::string argument;
         std::filesystem::path file;
         std::string reason;
     } cases[] = {
-        {bad, "\", line 2, column 9: Row 1 has 3 codes; every row has 18."},
-        {gone, "\": No such file or directory"},
-        {folder.Path(), "\": not a regular file"},
+        {bad.string(), bad, "\", line 2, column 9: Row 1 has 3 codes; every row has 18."},
+        {"bad.x", bad, "\", line 2, column 9: Row 1 has 3 codes; every row has 18."},  // from the current folder
+        {gone.string(), gone, "\": No such file or directory"},
+        {folder.Str(), folder.Path(), "\": not a regular file"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file.string());
+        SCOPED_TRACE(c.argument);
         std::filesystem::remove(folder.Path() / "Created Levels");
-        const ProgramRun run = StartProgram(program, RLIM_INFINITY, {c.file.string()});
+        const ProgramRun run = StartProgram(program, RLIM_INFINITY, {c.argument});
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
         EXPECT_EQ(run.output, "Open Error\nThe level could not be opened from \"" + c.file.string() + c.reason +
                                   "\nwindow: KIVO alpha\nsaved\n");
