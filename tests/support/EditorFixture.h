@@ -87,6 +87,10 @@ protected:
     void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void ClickCell(int row, int column) { Click(editor->Cell(row, column)); }
     void ChooseSlot(int slot) { Click(editor->Slot(slot)); }
+    QImage CellShows(int row, int column) const { return Shown(editor->Cell(row, column)); }
+    QImage SlotShows(int slot) const { return Shown(editor->Slot(slot)); }
+    bool SlotEnabled(int slot) const { return editor->Slot(slot)->isEnabled(); }
+    bool SlotSelected(int slot) const { return editor->Slot(slot)->isChecked(); }
     QAction* Menu(const char* name) const { return editor->findChild<QAction*>(name); }
 };
 

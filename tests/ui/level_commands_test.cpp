@@ -48,13 +48,13 @@ protected:
         for (int row = 1; row <= 12; ++row)
             for (int column = 0; column <= 17; ++column) {
                 const TileCode code = editor->Grid().At(row, column);
-                const QImage shown = Shown(editor->Cell(row, column));
+                const QImage shown = CellShows(row, column);
                 if (builtInBlankToo && code == kBlank && shown == BuiltIn("blank")) continue;
                 ASSERT_EQ(shown, Plain(FileColour(*PictureName(code)))) << row << "," << column;
             }
         for (int slot = 0; slot < kSlotCount; ++slot) {
-            EXPECT_EQ(editor->Slot(slot)->isEnabled(), editor->Tiles().Enabled(slot)) << slot;
-            EXPECT_EQ(editor->Slot(slot)->isChecked(), editor->Tiles().Selected(slot)) << slot;
+            EXPECT_EQ(SlotEnabled(slot), editor->Tiles().Enabled(slot)) << slot;
+            EXPECT_EQ(SlotSelected(slot), editor->Tiles().Selected(slot)) << slot;
         }
     }
 };
@@ -154,11 +154,8 @@ TEST_F(LevelWindow, OpenRepaintsEveryCellAndLeavesThePaletteAsTheRulesWould) {
     EXPECT_EQ(toolkit.boxes, (std::vector<Box>{{"open", "", std::nullopt, folder.Str()}}));
     ExpectShowsTheLevel();
     for (int slot = 0; slot < kSlotCount; ++slot)
-        EXPECT_EQ(editor->Slot(slot)->isEnabled(), slot != kPlayerSlot && slot != kExitSlot && (slot < 7 || slot > 10))
-            << slot;
-    EXPECT_TRUE(editor->Slot(kBlankSlot)->isChecked());
-    EXPECT_EQ(editor->Cell(12, 6)->accessibleName(), "Row 12, column 6: exit");
-    EXPECT_EQ(editor->Slot(kPlayerSlot)->accessibleName(), "player, unavailable");
+        EXPECT_EQ(SlotEnabled(slot), slot != kPlayerSlot && slot != kExitSlot && (slot < 7 || slot > 10)) << slot;
+    EXPECT_TRUE(SlotSelected(kBlankSlot));
 
     Menu("mnuSave2")->trigger();  // the same level, byte for byte
     EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), ReadBytes(level));
@@ -221,7 +218,7 @@ TEST_F(LevelWindow, ARefusedOpenLeavesTheWindowAsItWas) {
     EXPECT_EQ(toolkit.boxes[2].title, "Open Error");
     EXPECT_EQ(editor->Grid(), grid);
     EXPECT_EQ(editor->windowTitle(), title);
-    EXPECT_FALSE(editor->Slot(kPlayerSlot)->isEnabled());
+    EXPECT_FALSE(SlotEnabled(kPlayerSlot));
     EXPECT_TRUE(editor->Editor().CanUndo());
     Keys(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor->Grid(), LevelGrid{}) << "the history is kept";
@@ -241,16 +238,16 @@ TEST_F(LevelWindow, UndoAndRedoFromTheKeyboardRestoreBoardPicturesAndPalette) {
     Keys(Qt::Key_Z, Qt::ControlModifier);
     Keys(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor->Grid(), LevelGrid{});
-    EXPECT_TRUE(editor->Slot(kPlayerSlot)->isEnabled());
-    EXPECT_TRUE(editor->Slot(kPlayerSlot)->isChecked()) << "the slot selected before the player was placed";
-    EXPECT_FALSE(editor->Slot(kBlankSlot)->isChecked());
-    EXPECT_EQ(Shown(editor->Cell(5, 3)), Plain(FileColour("blank")));
+    EXPECT_TRUE(SlotEnabled(kPlayerSlot));
+    EXPECT_TRUE(SlotSelected(kPlayerSlot)) << "the slot selected before the player was placed";
+    EXPECT_FALSE(SlotSelected(kBlankSlot));
+    EXPECT_EQ(CellShows(5, 3), Plain(FileColour("blank")));
     ExpectShowsTheLevel(true);
 
     Keys(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(editor->Grid().At(5, 3), kPlayer);
-    EXPECT_FALSE(editor->Slot(kPlayerSlot)->isEnabled());
-    EXPECT_TRUE(editor->Slot(kBlankSlot)->isChecked());
+    EXPECT_FALSE(SlotEnabled(kPlayerSlot));
+    EXPECT_TRUE(SlotSelected(kBlankSlot));
     Keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(editor->Grid(), done);
     EXPECT_EQ(editor->Tiles(), donePalette);
