@@ -22,7 +22,7 @@ struct EditedLevel {
 };
 
 // A level text is 534 bytes; anything much larger is not one, and is not read whole.
-inline constexpr std::size_t kLevelFileLimit = 64 * 1024;
+inline constexpr std::size_t kLevelFileLimit = std::size_t{64} * 1024;
 
 inline constexpr const char* kDiscardQuestion = "Discard the changes to this level?";
 inline constexpr const char* kOpenErrorTitle = "Open Error";

@@ -100,7 +100,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 
 // Undo and redo have no menu items: the menu bar stays as it is drawn, with its help page's arrows.
 void Form1::AddShortcuts() {
-    const auto add = [this](QKeySequence keys, void (Form1::*command)()) {
+    const auto add = [this](const QKeySequence& keys, void (Form1::*command)()) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, command);
     };
     add(QKeySequence(Qt::CTRL | Qt::Key_N), &Form1::New);

@@ -88,7 +88,7 @@ TEST_F(Commands, OpenReadsTheChosenFileWithTheLimitAndShowsEveryCell) {
     const auto changed = Open("/levels/lvl.x");
     ASSERT_TRUE(changed);
     EXPECT_EQ(toolkit.boxes, std::vector<Box>{OpenDialogAt("/opt/kivo")});
-    EXPECT_EQ(reader.limits, std::vector<std::size_t>{64 * 1024});
+    EXPECT_EQ(reader.limits, std::vector<std::size_t>{std::size_t{64} * 1024});
     EXPECT_EQ(level.editor.Grid(), PlayerAndExit());
     EXPECT_EQ(changed->cells.size(), 216u);
     EXPECT_FALSE(level.editor.Tiles().Enabled(kPlayerSlot));
@@ -190,7 +190,7 @@ struct Shown {
 TEST_F(Commands, ARefusedTextNamesTheFileTheLineAndColumnAndLeavesTheLevel) {
     reader.files["/levels/lvl.x"] = TextOf(LevelGrid{});
     std::string bad = TextOf(PlayerAndExit());
-    bad.replace(bad.find("4"), 1, "9");  // the player's code becomes one of no tile
+    bad.replace(bad.find('4'), 1, "9");  // the player's code becomes one of no tile
     reader.files["/levels/bad level"] = bad;
     Open("/levels/lvl.x");
     level.editor.Select(kPlayerSlot);

@@ -20,7 +20,7 @@ TEST_F(RefusedOpen, AMissingFile) { ExpectRefused((folder.Path() / "gone").strin
 TEST_F(RefusedOpen, LargerThanSixtyFourKibibytes) {
     const auto path = folder.Path() / "big";
     std::string text = TextOf(LevelGrid{});
-    text.resize(64 * 1024, '\n');
+    text.resize(std::size_t{64} * 1024, '\n');
     WriteBytes(path, text);
     ExpectRefused(path.string(), "\", line 19, column 1: ");
     toolkit.boxes.clear();

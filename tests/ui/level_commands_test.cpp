@@ -288,7 +288,7 @@ TEST_F(LevelWindow, NewAndOpenFromTheKeyboardWithTheMenuBarAsDrawn) {
 // Yes and No only, titled with the application's title; Enter and Esc both answer No.
 TEST(RealToolkit, YesNoBoxKeepsTheWorkUnlessYesIsChosen) {
     QtToolkit toolkit;
-    const auto answer = [&toolkit](std::function<void(QMessageBox*)> choose) {
+    const auto answer = [&toolkit](const std::function<void(QMessageBox*)>& choose) {
         AnswerModal([choose](QWidget* widget) {
             auto* box = qobject_cast<QMessageBox*>(widget);
             if (box == nullptr) return ADD_FAILURE() << "no message box";
