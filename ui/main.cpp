@@ -8,6 +8,7 @@
 #include "LevelFile.h"
 #include "NativeSystem.h"
 #include "QtToolkit.h"
+#include "frmAbout.h"
 #include "kivo_version.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     kivo::ReportFileSizeLimitAsError();
     QApplication app(argc, argv);
     kivo::UseBuiltInFont();
+    // Every window's icon, also where the system takes none from the program file.
+    QApplication::setWindowIcon(kivo::ProgramIcon());
     QApplication::setApplicationName(KIVO_TITLE);
     QApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(KIVO_VERSION_MAJOR).arg(KIVO_VERSION_MINOR).arg(KIVO_VERSION_PATCH));
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
     kivo::SaveFileSystem files;
     const auto system = kivo::MakeNativeSystemServices();
     kivo::Form1 editor(toolkit, files, *system);
+    toolkit.SetMainWindow(&editor);
     editor.show();
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "AppFont.h"
+#include "frmAbout.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     kivo::UseBuiltInFont();  // as the program does
+    QApplication::setWindowIcon(kivo::ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();
 }

@@ -12,11 +12,13 @@ void KeepOffTaskBar(QWidget* window) {
     if (platform == QLatin1String("xcb")) {
         SetSkipTaskBarHint(window->winId());
     } else if (platform == QLatin1String("windows") && !(window->windowFlags() & Qt::Tool)) {
-        // A tool window has no button anyway. The owner dies with the window, after it.
+        // A tool window has no button anyway, nor has a window that its parent owns. The hidden
+        // owner dies with the window, after it.
+        window->winId();
+        if (window->windowHandle()->transientParent()) return;
         auto* owner = new QWindow;
         static_cast<QObject*>(owner)->setParent(window);
         owner->create();
-        window->winId();
         window->windowHandle()->setTransientParent(owner);
     }
 }
