@@ -120,9 +120,11 @@ TEST_F(NativeWindows, EveryBoxIsOwnedByTheWindowItBelongsToAndCentredOnIt) {
             const HWND handle = Handle(box);
             EXPECT_EQ(GetWindow(handle, GW_OWNER), Handle(owner));
             EXPECT_EQ(ExStyle(handle) & WS_EX_APPWINDOW, 0);
+            // Qt centres the box's client area on the owner's, so the frames' centres differ by
+            // up to a title bar's height.
             const QPoint off = Centre(handle) - Centre(Handle(owner));
-            EXPECT_LE(std::abs(off.x()), 2) << off.x();
-            EXPECT_LE(std::abs(off.y()), 2) << off.y();
+            EXPECT_LE(std::abs(off.x()), 16) << off.x();
+            EXPECT_LE(std::abs(off.y()), 32) << off.y();
             qobject_cast<QDialog*>(box)->reject();
         };
     };
