@@ -32,6 +32,13 @@ TEST(DriveQuestion, TitleAndPromptShowWhole) {
             EXPECT_GE(box->width(), QFontMetrics(font).horizontalAdvance(title) + kWindowsTitleBarChrome)
                 << font.toString().toStdString();
         }
+        // An X11 window manager's title bar, which a program under Wine sees nothing of: the title
+        // in 12 points bold, an icon and a button on the left and a close box on the right, each
+        // 20 pixels, 8 pixels beside each.
+        QFont x11 = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        x11.setPointSize(12);
+        x11.setBold(true);
+        EXPECT_GE(box->width(), QFontMetrics(x11).horizontalAdvance(title) + 3 * 20 + 4 * 8);
         const QLabel* prompt = box->findChild<QLabel*>();
         ASSERT_NE(prompt, nullptr);
         EXPECT_EQ(prompt->text().toStdString(), kDriveQuestion.prompt);

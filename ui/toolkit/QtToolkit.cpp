@@ -17,11 +17,13 @@ namespace {
 // to three buttons and the margins between them.
 constexpr int kTitleBarChrome = 16 + 3 * 24 + 2 * 8;
 
-// The width at which a window's title bar shows the whole title, in the system's title font,
-// which some window managers draw bold.
+// The width at which a window's title bar shows the whole title: in the system's title font,
+// drawn bold by some window managers, and at least 12 points, the size X11 window managers
+// commonly draw titles in, which a program under Wine cannot ask for.
 int WidthForWholeTitle(const QString& title) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
+    if (font.pointSizeF() < 12) font.setPointSizeF(12);
     return QFontMetrics(font).horizontalAdvance(title) + kTitleBarChrome;
 }
 }  // namespace
