@@ -10,28 +10,7 @@ out="${KIVO_WINDOWS_BUILD:-$root/build-windows}"
 "$root/windows/build.sh" tests
 qt="$("$root/windows/qt.sh")"
 
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/kivo-wine.XXXXXX")"
-export WINEPREFIX="$scratch/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  [ -z "${wm:-}" ] || kill "$wm" 2>/dev/null || true
-  [ -z "${xvfb:-}" ] || kill "$xvfb" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-exec 8>"$scratch/display"
-Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-[ -s "$scratch/display" ] || { echo "test.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$scratch/display")"
-icewm >/dev/null 2>&1 &
-wm=$!
-start=$SECONDS
-wineboot -i >/dev/null 2>&1
-echo "test.sh: Wine prefix ready in $((SECONDS - start)) s"
-
-windows_path() { local p="${1//\//\\}"; echo "Z:$p"; }
+. "$root/windows/wine-session.sh"
 gcc_dir="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")"
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$gcc_dir");$(windows_path /usr/x86_64-w64-mingw32/lib)"
 mkdir "$scratch/drive-e"
