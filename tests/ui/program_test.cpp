@@ -9,7 +9,11 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <QCryptographicHash>
+#include <QImage>
+
 #include "TempFolder.h"
+#include "frmAbout.h"
 
 using namespace kivo::testing_support;
 
@@ -20,8 +24,10 @@ struct ProgramRun {
     std::string output;
 };
 
-// Starts a copy of the program in the folder, with the file-size limit and SIGXFSZ at its default.
-ProgramRun StartProgram(const std::filesystem::path& program, rlim_t fileSizeLimit) {
+// Starts a copy of the program in the folder, with the file-size limit and SIGXFSZ at its default,
+// and a library preloaded into it that drives it.
+ProgramRun StartProgram(const std::filesystem::path& program, rlim_t fileSizeLimit,
+                        const char* preload = KIVO_SAVE_AT_START) {
     int out[2];
     if (pipe(out) != 0) return {};
     const pid_t child = fork();
@@ -35,7 +41,7 @@ ProgramRun StartProgram(const std::filesystem::path& program, rlim_t fileSizeLim
         setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, SIG_DFL);  // an ignored signal would stay ignored past exec
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("LD_PRELOAD", KIVO_SAVE_AT_START, 1);
+        setenv("LD_PRELOAD", preload, 1);
         setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);  // the preloaded library comes first
         const std::string runtime = (program.parent_path() / "runtime").string();
         mkdir(runtime.c_str(), 0700);
@@ -69,6 +75,24 @@ TEST(Program, AFileSizeLimitFailsTheSaveAndTheEditorGoesOn) {
     EXPECT_EQ(ReadBytes(target), "EARLIER");
     for (const std::string& name : folder.Entries())
         EXPECT_TRUE(name == "Created Levels" || !name.starts_with("Created Levels")) << name;
+}
+
+// What the program gives every window as its icon: the About box's picture at both sizes.
+TEST(Program, TheEditorWindowTakesTheProgramsIcon) {
+    TempFolder folder;
+    const auto program = folder.Path() / "kivo";
+    std::filesystem::copy_file(KIVO_PROGRAM, program);
+    std::filesystem::copy(KIVO_PIC_DIR, folder.Path() / "Pic");
+    const ProgramRun run = StartProgram(program, RLIM_INFINITY, KIVO_REPORT_ICON);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    std::string expected;
+    for (const int size : {16, 32}) {
+        const QImage image = kivo::AboutIconAt(size).convertToFormat(QImage::Format_RGB32);
+        const QByteArray pixels(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+        expected += std::to_string(size) + "x" + std::to_string(size) + " " +
+                    QCryptographicHash::hash(pixels, QCryptographicHash::Md5).toHex().toStdString() + "\n";
+    }
+    EXPECT_EQ(run.output, expected);
 }
 
 }  // namespace
