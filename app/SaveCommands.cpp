@@ -38,16 +38,19 @@ std::string SaveErrorText(const std::string& path, const std::string& reason) {
 }
 
 // A failed save is reported and the editor goes on; the earlier file at the path stays whole.
-void WriteLevelFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, const std::string& path) {
+std::optional<std::string> WriteLevelFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files,
+                                          const std::string& path) {
     try {
         const auto file = files.CreateTextFile(path);
         WriteLevelText(grid, *file);
         file->Close();
+        return path;
     } catch (const FileError& error) {
         const std::string whole = SaveErrorText(error.Path(), error.Reason());
         const std::string shown =
             SaveErrorText(ElideMiddle(error.Path(), kShownPathLength), ElideMiddle(error.Reason(), kShownReasonLength));
         toolkit.MsgBox(shown, kSaveErrorTitle, shown == whole ? std::string() : whole);
+        return std::nullopt;
     }
 }
 
@@ -61,22 +64,22 @@ std::string DiskLevelPath(const std::string& programFolder, PathStyle style) {
     return programFolder + Separator(style) + "Created Levels";
 }
 
-void SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
+std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
     const std::string answer =
         toolkit.InputBox("Please enter what Drive Letter the psp is.", "PSP Drive Letter Needed!", kDriveHint);
     if (answer.empty() || answer == kDriveHint) {
         toolkit.MsgBox("Error! You did not specify the drive letter of the psp.", kSaveErrorTitle);
-        return;
+        return std::nullopt;
     }
     toolkit.MsgBox(
         "Note: Before saveing this file, you MUST create a new folder named: lvl5 , in the folder: levels , "
         "otherwise you get an error.",
         "Note!");
-    WriteLevelFile(grid, toolkit, files, PspLevelPath(answer, style));
+    return WriteLevelFile(grid, toolkit, files, PspLevelPath(answer, style));
 }
 
-void SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    WriteLevelFile(grid, toolkit, files, DiskLevelPath(toolkit.ProgramFolder(), style));
+std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
+    return WriteLevelFile(grid, toolkit, files, DiskLevelPath(toolkit.ProgramFolder(), style));
 }
 
 }  // namespace kivo

@@ -48,7 +48,7 @@ TEST(SaveToPsp, MissingLvl5FolderIsReportedWithThePath) {
     FakeToolkit toolkit;
     toolkit.answers = {psp.mount.Str()};
     SaveFileSystem files;
-    SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle);
+    EXPECT_EQ(SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle), std::nullopt);
     ASSERT_EQ(toolkit.boxes.size(), 3u);
     EXPECT_EQ(toolkit.boxes[1], kNote);
     const Box& error = toolkit.boxes[2];
@@ -63,7 +63,7 @@ TEST(SaveToDisk, WritesCreatedLevelsBesideTheProgramAndShowsNothing) {
     SaveFileSystem files;
     const auto target = folder.Path() / "Created Levels";
     WriteBytes(target, std::string(2000, 'x'));  // a longer earlier file is replaced, not appended to
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    EXPECT_EQ(SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle), target.string());
     EXPECT_TRUE(toolkit.boxes.empty());
     EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});

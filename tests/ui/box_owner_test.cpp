@@ -28,6 +28,8 @@ protected:
             [this] {
                 boxes.InputBox("Please enter what Drive Letter the psp is.", "PSP Drive Letter Needed!", "hint");
             },
+            [this] { boxes.YesNoBox("Discard the changes?", std::nullopt); },
+            [this] { boxes.OpenFileBox(folder.Str()); },
         };
         for (const auto& box : open) {
             if (activate) {

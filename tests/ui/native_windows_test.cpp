@@ -147,6 +147,8 @@ TEST_F(NativeWindows, EveryBoxIsOwnedByTheWindowItBelongsToAndCentredOnIt) {
         boxes.InputBox("Please enter what Drive Letter the psp is.", "PSP Drive Letter Needed!", "hint");
         AnswerModal(check(editor.get()));
         boxes.MsgBox("Error! You did not specify the drive letter of the psp.", "Save Error");
+        AnswerModal(check(editor.get()));
+        boxes.YesNoBox("Discard the changes?", std::nullopt);
     }
 }
 
