@@ -12,10 +12,11 @@ namespace kivo {
 
 namespace {
 
-// A fixed tool window of its own, not owned by the editor and not in the task bar, centred when it opens.
+// A fixed tool window of its own, not owned by the editor and not in the task bar, centred when it
+// opens; on Windows with a dialog frame, which has no sizing border.
 QWidget* NewPage() {
-    auto* page =
-        new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* page = new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     page->setWindowTitle(QStringLiteral("How To Use"));
     KeepOffTaskBar(page);
     return page;

@@ -11,6 +11,7 @@
 #include "LevelFile.h"
 #include "NativeSystem.h"
 #include "QtToolkit.h"
+#include "frmAbout.h"
 #include "kivo_version.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     kivo::ReportFileSizeLimitAsError();
     QApplication app(argc, argv);
     kivo::UseBuiltInFont();
+    // Every window's icon, also where the system takes none from the program file.
+    QApplication::setWindowIcon(kivo::ProgramIcon());
     QApplication::setApplicationName(KIVO_TITLE);
     QApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(KIVO_VERSION_MAJOR).arg(KIVO_VERSION_MINOR).arg(KIVO_VERSION_PATCH));
@@ -32,6 +35,7 @@ int main(int argc, char** argv) {
     kivo::SmallFileReader reader;
     const auto system = kivo::MakeNativeSystemServices();
     kivo::Form1 editor(toolkit, files, reader, *system);
+    toolkit.SetMainWindow(&editor);
     editor.show();
     // "kivo FILE" opens the level in FILE ("Open with", a file dropped on the program). The
     // arguments are Qt's: on Windows they come from the wide command line, so any name survives.

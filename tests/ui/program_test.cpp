@@ -9,10 +9,13 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <QCryptographicHash>
+#include <QImage>
 #include <vector>
 
 #include "TempFolder.h"
 #include "TextOf.h"
+#include "frmAbout.h"
 
 using namespace kivo::testing_support;
 
@@ -23,9 +26,10 @@ struct ProgramRun {
     std::string output;
 };
 
-// Starts the program with the arguments, the file-size limit and SIGXFSZ at its default.
+// Starts the program with the arguments, the file-size limit and SIGXFSZ at its default, and a
+// library preloaded into it that drives it.
 ProgramRun StartProgram(const std::filesystem::path& program, rlim_t fileSizeLimit,
-                        const std::vector<std::string>& arguments = {}) {
+                        const std::vector<std::string>& arguments = {}, const char* preload = KIVO_SAVE_AT_START) {
     int out[2];
     if (pipe(out) != 0) return {};
     const pid_t child = fork();
@@ -39,7 +43,7 @@ ProgramRun StartProgram(const std::filesystem::path& program, rlim_t fileSizeLim
         setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, SIG_DFL);  // an ignored signal would stay ignored past exec
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("LD_PRELOAD", KIVO_SAVE_AT_START, 1);
+        setenv("LD_PRELOAD", preload, 1);
         setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);  // the preloaded library comes first
         const std::string runtime = (program.parent_path() / "runtime").string();
         mkdir(runtime.c_str(), 0700);
@@ -130,6 +134,21 @@ TEST(Program, ABadFileOnTheCommandLineIsReportedAndTheBoardIsTheInitialOne) {
                                   "\nwindow: KIVO alpha\nsaved\n");
         EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), kivo::testing_support::TextOf(kivo::LevelGrid{}));
     }
+}
+
+// What the program gives every window as its icon: the About box's picture at both sizes.
+TEST(Program, TheEditorWindowTakesTheProgramsIcon) {
+    TempFolder folder;
+    const ProgramRun run = StartProgram(CopyProgram(folder), RLIM_INFINITY, {}, KIVO_REPORT_ICON);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    std::string expected;
+    for (const int size : {16, 32}) {
+        const QImage image = kivo::AboutIconAt(size).convertToFormat(QImage::Format_RGB32);
+        const QByteArray pixels(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+        expected += std::to_string(size) + "x" + std::to_string(size) + " " +
+                    QCryptographicHash::hash(pixels, QCryptographicHash::Md5).toHex().toStdString() + "\n";
+    }
+    EXPECT_EQ(run.output, expected);
 }
 
 }  // namespace

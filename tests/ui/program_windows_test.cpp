@@ -78,7 +78,7 @@ TEST(WindowsProgram, IconIsTheAboutBoxIcon) {
     ASSERT_NE(module, nullptr);
     for (int size : {16, 32, 256}) {
         SCOPED_TRACE(size);
-        auto icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
+        auto icon = static_cast<HICON>(LoadImageW(module, L"IDI_ICON1", IMAGE_ICON, size, size, 0));
         ASSERT_NE(icon, nullptr);
         const QImage shown = QImage::fromHICON(icon).convertToFormat(QImage::Format_RGB32);
         DestroyIcon(icon);
