@@ -7,6 +7,8 @@ namespace kivo {
 namespace {
 
 constexpr const char* kSaveErrorTitle = "Save Error";
+constexpr const char* kDiskFileName = "Created Levels";
+constexpr const char* kNoProgramFolder = "the program's folder cannot be found: ";
 constexpr const char* kDriveHint = "Just enter the letter of the drive. Not x:\\ , where x is the drive letter.";
 
 std::string LevelFolderTail(PathStyle style) {
@@ -37,6 +39,13 @@ std::string SaveErrorText(const std::string& path, const std::string& reason) {
     return "The level could not be saved to \"" + path + "\": " + reason;
 }
 
+void ReportSaveError(Toolkit& toolkit, const std::string& path, const std::string& reason) {
+    const std::string whole = SaveErrorText(path, reason);
+    const std::string shown =
+        SaveErrorText(ElideMiddle(path, kShownPathLength), ElideMiddle(reason, kShownReasonLength));
+    toolkit.MsgBox(shown, kSaveErrorTitle, shown == whole ? std::string() : whole);
+}
+
 // A failed save is reported and the editor goes on; the earlier file at the path stays whole.
 void WriteLevelFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, const std::string& path) {
     try {
@@ -44,10 +53,7 @@ void WriteLevelFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, 
         WriteLevelText(grid, *file);
         file->Close();
     } catch (const FileError& error) {
-        const std::string whole = SaveErrorText(error.Path(), error.Reason());
-        const std::string shown =
-            SaveErrorText(ElideMiddle(error.Path(), kShownPathLength), ElideMiddle(error.Reason(), kShownReasonLength));
-        toolkit.MsgBox(shown, kSaveErrorTitle, shown == whole ? std::string() : whole);
+        ReportSaveError(toolkit, error.Path(), error.Reason());
     }
 }
 
@@ -58,7 +64,7 @@ std::string PspLevelPath(const std::string& answer, PathStyle style) {
 }
 
 std::string DiskLevelPath(const std::string& programFolder, PathStyle style) {
-    return programFolder + Separator(style) + "Created Levels";
+    return programFolder + Separator(style) + kDiskFileName;
 }
 
 void SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
@@ -76,7 +82,10 @@ void SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathS
 }
 
 void SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    WriteLevelFile(grid, toolkit, files, DiskLevelPath(toolkit.ProgramFolder(), style));
+    const FoundFolder folder = toolkit.ProgramFolder();
+    // Without the folder there is no file beside the program, and none is written anywhere else.
+    if (!folder.path) return ReportSaveError(toolkit, kDiskFileName, kNoProgramFolder + folder.reason);
+    WriteLevelFile(grid, toolkit, files, DiskLevelPath(*folder.path, style));
 }
 
 }  // namespace kivo

@@ -39,7 +39,7 @@ GridKeys::Rows PaletteRows(const QButtonGroup* tiles) {
 Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
     : toolkit_(toolkit),
       files_(files),
-      paths_(toolkit.ProgramFolder(), kNativePathStyle),
+      paths_(toolkit.ProgramFolder().path.value_or(std::string()), kNativePathStyle),
       windows_([&toolkit] { toolkit.End(); }) {
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("KIVO alpha"));

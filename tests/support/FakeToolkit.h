@@ -33,7 +33,10 @@ public:
         answers.pop_front();
         return answer == kConfirmHint ? defaultText : answer;
     }
-    std::string ProgramFolder() const override { return folder_; }
+    FoundFolder ProgramFolder() const override {
+        if (!folderReason.empty()) return {std::nullopt, folderReason};
+        return {folder_, {}};
+    }
     std::string AppTitle() const override { return title; }
     AppVersion Version() const override { return version; }
     void End() override { ++ends; }
@@ -41,6 +44,7 @@ public:
     // An answer that confirms whatever the input box showed.
     static constexpr const char* kConfirmHint = "\x01confirm";
 
+    std::string folderReason;  // when set, the program's folder is not found, for this reason
     std::string title = "KIVO";
     AppVersion version{1, 0, 0};
     std::deque<std::string> answers;

@@ -10,7 +10,7 @@ public:
     void MsgBox(const std::string& prompt, const std::optional<std::string>& title,
                 const std::string& details = {}) override;
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
-    std::string ProgramFolder() const override;
+    FoundFolder ProgramFolder() const override;
     std::string AppTitle() const override;
     AppVersion Version() const override;
     void End() override;
