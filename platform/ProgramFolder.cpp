@@ -31,8 +31,8 @@ std::optional<std::string> RunningProgramFolder(std::string& reason) {
     // "C:\kivo.exe" lies in "C:", which with the separator after it names the root of the drive.
     const int folderLength = slash == 0 ? 0 : static_cast<int>(slash - 1);
     // A name that is not valid UTF-16 (a lone surrogate) has no UTF-8 form that leads back to it.
-    const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, path.data(), folderLength, nullptr, 0,
-                                         nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, path.data(), folderLength, nullptr, 0, nullptr, nullptr);
     if (folderLength == 0 || size <= 0) {
         reason = "its name is not valid Unicode";
         return std::nullopt;
