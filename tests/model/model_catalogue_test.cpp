@@ -98,6 +98,11 @@ TEST(InitialLevel, CellsOutsideTheBoardAreRefused) {
     EXPECT_THROW(grid.At(13, 0), std::out_of_range);
     EXPECT_THROW(grid.At(1, 18), std::out_of_range);
     EXPECT_THROW(grid.Set(1, -1, kWall), std::out_of_range);
+    // Inside the rows' storage: only the column check itself refuses these.
+    EXPECT_THROW(grid.At(6, -1), std::out_of_range);
+    EXPECT_THROW(grid.Set(6, -1, kPlayer), std::out_of_range);
+    EXPECT_THROW(grid.At(6, 18), std::out_of_range);
+    EXPECT_THROW(grid.Set(6, 18, kPlayer), std::out_of_range);
     EXPECT_EQ(grid, LevelGrid{});
 }
 

@@ -1,6 +1,8 @@
 // Saving through the real file system: where the level lands and what a failed save leaves behind.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "FailedSave.h"
 #include "FakeToolkit.h"
 #include "LevelFile.h"
@@ -14,6 +16,10 @@ using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
+
+#ifndef _WIN32
+constexpr unsigned long ERROR_PATH_NOT_FOUND = 3;
+#endif
 
 // On Windows the answer is a drive letter; level_file_windows_test covers these on a mapped drive.
 constexpr const char* kMountOnly = "the answer names a mount folder, which only systems without drive letters take";
@@ -95,7 +101,7 @@ TEST_F(FailedSave, ProgramFolderMissing) {
     FakeToolkit gone((folder.Path() / "gone").string());
     SaveToDisk(LevelGrid{}, gone, files, kNativePathStyle);
     toolkit.boxes = gone.boxes;
-    ExpectReported((folder.Path() / "gone" / "Created Levels").string());
+    ExpectReported((folder.Path() / "gone" / "Created Levels").string(), SystemWords(ENOENT, ERROR_PATH_NOT_FOUND));
     EXPECT_TRUE(folder.Entries().empty());
 }
 
@@ -105,7 +111,7 @@ TEST_F(FailedSave, PathThroughARegularFile) {
     toolkit.answers = {folder.Str()};
     SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle);
     toolkit.boxes.erase(toolkit.boxes.begin(), toolkit.boxes.begin() + 2);  // the question and the note
-    ExpectReported(PspLevelPath(folder.Str(), kNativePathStyle));
+    ExpectReported(PspLevelPath(folder.Str(), kNativePathStyle), SystemWords(ENOTDIR, 0));
     EXPECT_EQ(ReadBytes(folder.Path() / "PSP"), earlier);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"PSP"});
 }

@@ -1,8 +1,8 @@
 // Preloaded into the real program by its tests (LD_PRELOAD): makes one system call of the level
 // file's save fail with an errno, as a failing disk or file system would. KIVO_FAIL_CALL names the
 // call and KIVO_FAIL_ERRNO the error; KIVO_CALL_LOG, when set, is a file that gets the name of each
-// such call the save makes, one a line, whether it fails or not (the link's reads are not logged). Only the save's own files are
-// touched: descriptors of a file named "Created Levels..." and the folders flushed, and the link
+// such call the save makes, one a line, whether it fails or not (the link's reads are not logged). Only the save's own
+// files are touched: descriptors of a file named "Created Levels..." and the folders flushed, and the link
 // /proc/self/exe for the program's folder.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -25,8 +25,7 @@ Function* Next(const char* name) {
 bool IsSaveFile(int file) {
     static auto* realReadlink = Next<ssize_t(const char*, char*, size_t)>("readlink");
     char path[4096];
-    const ssize_t length =
-        realReadlink(("/proc/self/fd/" + std::to_string(file)).c_str(), path, sizeof path - 1);
+    const ssize_t length = realReadlink(("/proc/self/fd/" + std::to_string(file)).c_str(), path, sizeof path - 1);
     if (length <= 0) return false;
     path[length] = '\0';
     const char* name = std::strrchr(path, '/');
