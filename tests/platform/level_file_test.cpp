@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "FailedSave.h"
 #include "FakeToolkit.h"
@@ -31,20 +32,44 @@ struct MountedPsp {
     std::filesystem::path file = levels / "lvl5/lvl.x";
 };
 
-TEST(SaveToPsp, WritesTheLevelBelowTheMountFolder) {
-    if (kNativePathStyle == PathStyle::Windows) GTEST_SKIP() << kMountOnly;
-    MountedPsp psp;
-    std::filesystem::create_directories(psp.file.parent_path());
-    FakeToolkit toolkit;
-    toolkit.answers = {psp.mount.Str()};
-    SaveFileSystem files;
+// Both commands write the same bytes, the level text of the board, replacing a longer earlier file
+// and leaving nothing else beside it; they differ in where, and in what they ask.
+TEST(SaveCommands, WriteTheBoardsTextToDiskOrBelowTheMountFolder) {
+    struct Row {
+        const char* name;
+        std::function<void(const LevelGrid&, Toolkit&, FileSystem&, PathStyle)> save;
+        std::vector<Box> boxes;
+        bool toDisk;
+    };
+    const Row rows[] = {
+        {"disk", SaveToDisk, {}, true},
+        {"PSP", SaveToPsp, {kDriveQuestion, kNote}, false},
+    };
     LevelGrid grid;
     Palette palette;
     palette.Select(kPlayerSlot);
     PlaceTile(grid, palette, 4, 4);
-    SaveToPsp(grid, toolkit, files, kNativePathStyle);
-    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kDriveQuestion, kNote}));
-    EXPECT_EQ(ReadBytes(psp.file), TextOf(grid));
+    grid.Set(2, 2, kBall);
+    grid.Set(12, 9, kExit);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.toDisk && kNativePathStyle == PathStyle::Windows) continue;  // level_file_windows_test: a drive letter
+        TempFolder program;
+        MountedPsp psp;
+        std::filesystem::create_directories(psp.file.parent_path());
+        const auto target = row.toDisk ? program.Path() / "Created Levels" : psp.file;
+        FakeToolkit toolkit(program.Str());
+        SaveFileSystem files;
+        WriteBytes(target, std::string(2000, 'x'));  // a longer earlier file is replaced, not appended to
+        for (const LevelGrid& board : {grid, LevelGrid{}}) {
+            toolkit.boxes.clear();
+            toolkit.answers = {psp.mount.Str()};
+            row.save(board, toolkit, files, kNativePathStyle);
+            EXPECT_EQ(toolkit.boxes, row.boxes);
+            EXPECT_EQ(ReadBytes(target), TextOf(board));
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target.parent_path()), {}), 1);
+        }
+    }
 }
 
 TEST(SaveToPsp, MissingLvl5FolderIsReportedWithThePath) {
@@ -61,40 +86,6 @@ TEST(SaveToPsp, MissingLvl5FolderIsReportedWithThePath) {
     EXPECT_EQ(error.title, "Save Error");
     EXPECT_NE(error.prompt.find("\"" + psp.file.string() + "\""), std::string::npos) << error.prompt;
     EXPECT_FALSE(std::filesystem::exists(psp.file.parent_path()));  // no folder made
-}
-
-TEST(SaveToDisk, WritesCreatedLevelsBesideTheProgramAndShowsNothing) {
-    TempFolder folder;
-    FakeToolkit toolkit(folder.Str());
-    SaveFileSystem files;
-    const auto target = folder.Path() / "Created Levels";
-    WriteBytes(target, std::string(2000, 'x'));  // a longer earlier file is replaced, not appended to
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-    EXPECT_TRUE(toolkit.boxes.empty());
-    EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
-
-    LevelGrid changed;
-    changed.Set(6, 6, 53);
-    SaveToDisk(changed, toolkit, files, kNativePathStyle);
-    EXPECT_EQ(ReadBytes(target), TextOf(changed));
-}
-
-TEST(SaveCommands, BothWriteTheSameBytes) {
-    if (kNativePathStyle == PathStyle::Windows) GTEST_SKIP() << kMountOnly;
-    TempFolder folder;
-    MountedPsp psp;
-    std::filesystem::create_directories(psp.file.parent_path());
-    FakeToolkit toolkit(folder.Str());
-    toolkit.answers = {psp.mount.Str()};
-    SaveFileSystem files;
-    LevelGrid grid;
-    grid.Set(2, 2, kBall);
-    grid.Set(12, 9, kExit);
-    SaveToDisk(grid, toolkit, files, kNativePathStyle);
-    SaveToPsp(grid, toolkit, files, kNativePathStyle);
-    EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), ReadBytes(psp.file));
-    EXPECT_EQ(ReadBytes(psp.file).size(), 534u);
 }
 
 TEST_F(FailedSave, ProgramFolderMissing) {

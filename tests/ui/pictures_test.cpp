@@ -49,15 +49,24 @@ QImage AsImage(const BmpPixels& pixels) {
     return image;
 }
 
-TEST(BmpPicture, ShippedPicturesDecodeAsQtReadsThem) {
+// The sixteen files of Pic/: 24-bit BMPs of 20 by 20 pixels, decoded as Qt reads them and the same
+// as the built-in copies.
+TEST(BmpPicture, ShippedPicturesAre24BitTilesDecodedAsQtReadsThemAndAsBuiltIn) {
     for (const TileInfo& tile : kCatalogue) {
         const std::filesystem::path path = std::filesystem::path(KIVO_PIC_DIR) / (std::string(tile.picture) + ".BMP");
         SCOPED_TRACE(path.string());
-        const std::optional<BmpPixels> pixels = DecodeBmp24(ReadBytes(path));
+        const std::string bytes = ReadBytes(path);
+        ASSERT_GE(bytes.size(), 54u);
+        EXPECT_EQ(bytes.substr(0, 2), "BM");
+        EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24);  // bits per pixel
+        const std::optional<BmpPixels> pixels = DecodeBmp24(bytes);
         ASSERT_TRUE(pixels.has_value());
+        EXPECT_EQ(AsImage(*pixels).size(), QSize(20, 20));
         EXPECT_EQ(AsImage(*pixels),
                   QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(AsImage(*pixels), BuiltIn(tile.picture)) << "built-in copy differs";
     }
+    EXPECT_EQ(BuiltIn("blank"), Plain(qRgb(255, 255, 255)));
 }
 
 TEST(BmpPicture, RowOrderAndRowPadding) {
