@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -23,6 +24,16 @@ using namespace kivo::testing_support;
 namespace {
 
 const std::string kTail = ":\\PSP\\Game\\luaplayer\\Applications\\pellmar\\levels\\lvl5\\lvl.x";
+
+// The text names the path and gives the system's words for one of the errors: the first is real
+// Windows', a second what Wine gives where it differs.
+void ExpectReason(const std::string& text, const std::string& path, const std::vector<DWORD>& errors) {
+    std::vector<std::string> expected;
+    for (const DWORD error : errors)
+        expected.push_back("The level could not be saved to \"" + path + "\": " + SystemWords(0, error));
+    EXPECT_NE(std::find(expected.begin(), expected.end(), text), expected.end())
+        << text << "\nexpected: " << expected.front();
+}
 
 class PspDrive : public testing::Test {
 protected:
@@ -44,15 +55,14 @@ protected:
     std::filesystem::path Lvl5() const { return root / "PSP/Game/luaplayer/Applications/pellmar/levels/lvl5"; }
 
     // Saves with the answer and expects the question, the note and then the save error naming path.
-    void ExpectSaveError(const std::string& answer, const std::string& path, DWORD error) {
+    void ExpectSaveError(const std::string& answer, const std::string& path, std::vector<DWORD> errors) {
         toolkit.boxes.clear();
         toolkit.answers = {answer};
         SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle);
         ASSERT_EQ(toolkit.boxes.size(), 3u);
         EXPECT_EQ(toolkit.boxes[1], kNote);
         EXPECT_EQ(toolkit.boxes[2].title, "Save Error");
-        EXPECT_EQ(toolkit.boxes[2].prompt,
-                  "The level could not be saved to \"" + path + "\": " + SystemWords(0, error));
+        ExpectReason(toolkit.boxes[2].prompt, path, errors);
     }
 
     std::string drive;
@@ -86,7 +96,7 @@ TEST_F(PspDrive, DriveLetterAnswerWritesTheLevelAtTheGamesPath) {
 
 TEST_F(PspDrive, MissingLvl5FolderIsReportedWithThePathAndNoFolderIsMade) {
     std::filesystem::create_directories(Lvl5().parent_path());
-    ExpectSaveError(drive, drive + kTail, ERROR_PATH_NOT_FOUND);
+    ExpectSaveError(drive, drive + kTail, {ERROR_PATH_NOT_FOUND});
     EXPECT_FALSE(std::filesystem::exists(Lvl5()));
     // The editor goes on: once the folder is made, the same answer saves.
     std::filesystem::create_directories(Lvl5());
@@ -119,11 +129,12 @@ TEST_F(PspDrive, AnswersThatMakeNoWritablePathAreReported) {
         if ((drives & (1u << (letter - 'A'))) == 0) noDrive = std::string(1, letter);
     ASSERT_FALSE(noDrive.empty());
 
-    ExpectSaveError(noDrive, noDrive + kTail, ERROR_PATH_NOT_FOUND);        // a letter with no drive behind it
-    ExpectSaveError(drive + ":", drive + ":" + kTail, ERROR_INVALID_NAME);  // "E:" as typed gives "E::\PSP\..."
+    ExpectSaveError(noDrive, noDrive + kTail, {ERROR_PATH_NOT_FOUND});  // a letter with no drive behind it
+    // "E:" as typed gives "E::\PSP\...".
+    ExpectSaveError(drive + ":", drive + ":" + kTail, {ERROR_INVALID_NAME, ERROR_PATH_NOT_FOUND});
     std::filesystem::remove_all(root / "PSP");
     WriteBytes(root / "PSP", "a file, not the folder");  // a folder of the path is a file
-    ExpectSaveError(drive, drive + kTail, ERROR_PATH_NOT_FOUND);
+    ExpectSaveError(drive, drive + kTail, {ERROR_PATH_NOT_FOUND});
     EXPECT_EQ(ReadBytes(root / "PSP"), "a file, not the folder");
 }
 
@@ -140,8 +151,7 @@ TEST(WindowsSave, TargetHeldOpenWithoutSharingKeepsTheEarlierFile) {
     CloseHandle(held);
     ASSERT_EQ(toolkit.boxes.size(), 1u);
     EXPECT_EQ(toolkit.boxes[0].title, "Save Error");
-    EXPECT_EQ(toolkit.boxes[0].prompt, "The level could not be saved to \"" + target.string() +
-                                           "\": " + SystemWords(0, ERROR_SHARING_VIOLATION));
+    ExpectReason(toolkit.boxes[0].prompt, target.string(), {ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED});
     EXPECT_EQ(ReadBytes(target), "an earlier level\r\n");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
     // Released, the next save replaces it.
