@@ -47,13 +47,16 @@ void ReportSaveError(Toolkit& toolkit, const std::string& path, const std::strin
 }
 
 // A failed save is reported and the editor goes on; the earlier file at the path stays whole.
-void WriteLevelFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, const std::string& path) {
+std::optional<std::string> WriteLevelFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files,
+                                          const std::string& path) {
     try {
         const auto file = files.CreateTextFile(path);
         WriteLevelText(grid, *file);
         file->Close();
+        return path;
     } catch (const FileError& error) {
         ReportSaveError(toolkit, error.Path(), error.Reason());
+        return std::nullopt;
     }
 }
 
@@ -67,25 +70,28 @@ std::string DiskLevelPath(const std::string& programFolder, PathStyle style) {
     return programFolder + Separator(style) + kDiskFileName;
 }
 
-void SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
+std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
     const std::string answer =
         toolkit.InputBox("Please enter what Drive Letter the psp is.", "PSP Drive Letter Needed!", kDriveHint);
     if (answer.empty() || answer == kDriveHint) {
         toolkit.MsgBox("Error! You did not specify the drive letter of the psp.", kSaveErrorTitle);
-        return;
+        return std::nullopt;
     }
     toolkit.MsgBox(
         "Note: Before saveing this file, you MUST create a new folder named: lvl5 , in the folder: levels , "
         "otherwise you get an error.",
         "Note!");
-    WriteLevelFile(grid, toolkit, files, PspLevelPath(answer, style));
+    return WriteLevelFile(grid, toolkit, files, PspLevelPath(answer, style));
 }
 
-void SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
+std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
     const FoundFolder folder = toolkit.ProgramFolder();
     // Without the folder there is no file beside the program, and none is written anywhere else.
-    if (!folder.path) return ReportSaveError(toolkit, kDiskFileName, kNoProgramFolder + folder.reason);
-    WriteLevelFile(grid, toolkit, files, DiskLevelPath(*folder.path, style));
+    if (!folder.path) {
+        ReportSaveError(toolkit, kDiskFileName, kNoProgramFolder + folder.reason);
+        return std::nullopt;
+    }
+    return WriteLevelFile(grid, toolkit, files, DiskLevelPath(*folder.path, style));
 }
 
 }  // namespace kivo

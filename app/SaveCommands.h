@@ -1,6 +1,7 @@
 #pragma once
 // The two commands that save the level: onto the PSP's memory stick, or beside the program.
 
+#include <optional>
 #include <string>
 
 #include "LevelGrid.h"
@@ -15,9 +16,11 @@ namespace kivo {
 std::string PspLevelPath(const std::string& answer, PathStyle style);
 std::string DiskLevelPath(const std::string& programFolder, PathStyle style);
 
-// Asks for the drive, warns about the "lvl5" folder and writes the level there.
-void SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style);
-// Writes the level to "Created Levels" in the program's folder without asking anything.
-void SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style);
+// Asks for the drive, warns about the "lvl5" folder and writes the level there. The path written,
+// or nothing when no file was written (no drive given, or the save failed and said so).
+std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style);
+// Writes the level to "Created Levels" in the program's folder without asking anything. The path
+// written, or nothing when the save failed and said so.
+std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style);
 
 }  // namespace kivo

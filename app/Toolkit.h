@@ -29,6 +29,12 @@ public:
     // Modal; the confirmed text, or empty text when cancelled.
     virtual std::string InputBox(const std::string& prompt, const std::string& title,
                                  const std::string& defaultText) = 0;
+    // Modal, Yes and No, no icon; true for Yes. Closing the box answers No. Without a title the box
+    // carries the application title.
+    virtual bool YesNoBox(const std::string& prompt, const std::optional<std::string>& title = std::nullopt) = 0;
+    // The system's dialog for choosing a file to open, showing every file and starting in the
+    // folder; the chosen path, or nothing when cancelled. Paths are UTF-8 on every system.
+    virtual std::optional<std::string> OpenFileBox(const std::string& startFolder) = 0;
     // The folder of the program file, as the system's bytes, or why it cannot be found.
     virtual FoundFolder ProgramFolder() const = 0;
     virtual std::string AppTitle() const = 0;

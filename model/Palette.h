@@ -23,10 +23,13 @@ public:
     // The first selected slot in slot order.
     std::optional<int> SelectedSlot() const;
 
+    friend bool operator==(const Palette&, const Palette&) = default;
+
 private:
     struct Slot {
         bool enabled = true;
         bool selected = false;
+        friend bool operator==(const Slot&, const Slot&) = default;
     };
     std::array<Slot, kSlotCount> slots_{};
 };

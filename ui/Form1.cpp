@@ -9,7 +9,6 @@
 #include "HelpPages.h"
 #include "MenuBarPitch.h"
 #include "NativePathStyle.h"
-#include "PlaceTile.h"
 #include "SaveCommands.h"
 #include "SysInfo.h"
 #include "TextFile.h"
@@ -58,9 +57,10 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
     cells_ = BuildBoard(client);
     for (int row = LevelGrid::kFirstRow + 1; row <= LevelGrid::kLastRow; ++row)  // the top row takes no clicks
         for (int column = 0; column <= LevelGrid::kLastColumn; ++column)
-            connect(Cell(row, column), &QPushButton::clicked, this, [this, row, column] { BoardClick(row, column); });
+            connect(Cell(row, column), &QPushButton::clicked, this,
+                    [this, row, column] { ShowChanges(editor_.Click(row, column)); });
     tiles_ = BuildPalette(client, {6960, 240});
-    connect(tiles_, &QButtonGroup::idClicked, this, [this](int slot) { palette_.Select(slot); });
+    connect(tiles_, &QButtonGroup::idClicked, this, [this](int slot) { editor_.Select(slot); });
     PaintStartPictures();
 
     // The board and the palette are one Tab stop each. The board is entered where its focus was
@@ -93,9 +93,9 @@ QMenuBar* Form1::BuildMenuBar() {
     QMenu* save = bar->addMenu(QStringLiteral("&Save"));
     save->setObjectName("mnuSaveDrop");
     connect(item(save->addAction(QStringLiteral("Save to &PSP")), "mnuSave"), &QAction::triggered, this,
-            [this] { SaveToPsp(grid_, toolkit_, files_, kNativePathStyle); });
+            [this] { SaveToPsp(Grid(), toolkit_, files_, kNativePathStyle); });
     connect(item(save->addAction(QStringLiteral("Save to &Disk")), "mnuSave2"), &QAction::triggered, this,
-            [this] { SaveToDisk(grid_, toolkit_, files_, kNativePathStyle); });
+            [this] { SaveToDisk(Grid(), toolkit_, files_, kNativePathStyle); });
 
     connect(item(bar->addAction(QStringLiteral("&Exit")), "mnuExit"), &QAction::triggered, this, &Form1::Exit);
 
@@ -117,40 +117,36 @@ void Form1::PaintStartPictures() {
     }
     for (int column = 0; column <= LevelGrid::kLastColumn; ++column)
         for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row)
-            if (grid_.At(row, column) == kWall) ShowCellPicture(row, column, "wall");
+            if (Grid().At(row, column) == kWall) ShowCellPicture(row, column, "wall");
 }
 
-void Form1::BoardClick(int row, int column) {
-    const PlacementResult result = PlaceTile(grid_, palette_, row, column);
-    if (!result.picture.empty()) ShowCellPicture(result.row, result.column, result.picture);
-    for (const PaletteChange& change : result.changes) ApplyPaletteChange(change);
+void Form1::ShowChanges(const Changed& changed) {
+    for (const kivo::Cell& cell : changed.cells)
+        if (const auto picture = PictureName(Grid().At(cell.row, cell.column)))
+            ShowCellPicture(cell.row, cell.column, *picture);
+    ShowPalette();
+}
+
+// Only the slots whose state differs are touched, so a click repaints one or two slot buttons.
+void Form1::ShowPalette() {
+    const Palette& palette = Tiles();
+    // An exclusive group keeps one button checked; for a moment none or two may be.
+    tiles_->setExclusive(false);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        QAbstractButton* button = Slot(slot);
+        if (button->isChecked() != palette.Selected(slot)) button->setChecked(palette.Selected(slot));
+        if (button->isEnabled() != palette.Enabled(slot)) {
+            button->setEnabled(palette.Enabled(slot));
+            DescribeSlot(button);
+        }
+    }
+    tiles_->setExclusive(true);
 }
 
 void Form1::ShowCellPicture(int row, int column, std::string_view pictureName) {
     PictureButton* cell = Cell(row, column);
     cell->SetPicture(LoadTilePicture(paths_.PathOf(pictureName), pictureName, decoded_));
     DescribeCell(cell, pictureName);
-}
-
-void Form1::ApplyPaletteChange(const PaletteChange& change) {
-    QAbstractButton* slot = Slot(change.slot);
-    switch (change.kind) {
-        case PaletteChange::Kind::Enable:
-            slot->setEnabled(true);
-            DescribeSlot(slot);
-            break;
-        case PaletteChange::Kind::Disable:
-            slot->setEnabled(false);
-            DescribeSlot(slot);
-            break;
-        case PaletteChange::Kind::ClearSelected:
-            // An exclusive group keeps one button checked; the select that follows checks another.
-            tiles_->setExclusive(false);
-            slot->setChecked(false);
-            tiles_->setExclusive(true);
-            break;
-        case PaletteChange::Kind::Select: slot->setChecked(true); break;
-    }
 }
 
 // Ends the program at once, every window with it, asking nothing.

@@ -4,8 +4,7 @@
 
 #include <QWidget>
 
-#include "LevelGrid.h"
-#include "Palette.h"
+#include "LevelEditor.h"
 #include "PicturePaths.h"
 #include "Pictures.h"
 #include "TileButtons.h"
@@ -20,15 +19,14 @@ class FileSystem;
 class GridKeys;
 class SystemServices;
 class Toolkit;
-struct PaletteChange;
 
 class Form1 final : public QWidget {
     Q_OBJECT
 public:
     Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system);
 
-    const LevelGrid& Grid() const { return grid_; }
-    const Palette& Tiles() const { return palette_; }
+    const LevelGrid& Grid() const { return editor_.Grid(); }
+    const Palette& Tiles() const { return editor_.Tiles(); }
     WindowSet& Windows() { return windows_; }
     PictureButton* Cell(int row, int column) const { return CellAt(cells_, row, column); }
     PictureButton* Slot(int slot) const { return SlotButton(tiles_, slot); }
@@ -36,17 +34,17 @@ public:
 private:
     QMenuBar* BuildMenuBar();
     void PaintStartPictures();
-    void BoardClick(int row, int column);
+    // Repaints the changed cells from the board and brings every slot button to the palette.
+    void ShowChanges(const Changed& changed);
+    void ShowPalette();
     void ShowCellPicture(int row, int column, std::string_view pictureName);
-    void ApplyPaletteChange(const PaletteChange& change);
     void Exit();
 
     Toolkit& toolkit_;
     FileSystem& files_;
     PicturePaths paths_;
     DecodedPictures decoded_;
-    LevelGrid grid_;
-    Palette palette_;
+    LevelEditor editor_;
     WindowSet windows_;
     BoardCells cells_{};
     QButtonGroup* tiles_ = nullptr;

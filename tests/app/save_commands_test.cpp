@@ -61,16 +61,18 @@ TEST_P(SaveToPspAnswers, BoxesInOrderAndThePathWritten) {
     toolkit.answers = {c.answer};
     RecordingFileSystem files;
     const LevelGrid grid;
-    SaveToPsp(grid, toolkit, files, PathStyle::Windows);
+    const std::optional<std::string> saved = SaveToPsp(grid, toolkit, files, PathStyle::Windows);
 
     if (c.accepted) {
         EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kDriveQuestion, kNote}));
         const std::string path = c.answer + ":\\PSP\\Game\\luaplayer\\Applications\\pellmar\\levels\\lvl5\\lvl.x";
         EXPECT_EQ(files.paths, std::vector<std::string>{path});
         EXPECT_EQ(files.files[path], TextOf(grid));
+        EXPECT_EQ(saved, path);
     } else {
         EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kDriveQuestion, kNoDrive}));
         EXPECT_TRUE(files.paths.empty());
+        EXPECT_EQ(saved, std::nullopt);
     }
 }
 
@@ -120,7 +122,7 @@ std::pair<std::string, std::string> SaveErrorFor(const std::string& answer) {
     FakeToolkit toolkit;
     toolkit.answers = {answer};
     FailingFileSystem files;
-    SaveToPsp(LevelGrid{}, toolkit, files, PathStyle::Windows);
+    EXPECT_EQ(SaveToPsp(LevelGrid{}, toolkit, files, PathStyle::Windows), std::nullopt) << "a failed save is no save";
     EXPECT_EQ(toolkit.boxes.size(), 3u);
     EXPECT_EQ(toolkit.boxes.back().title, "Save Error");
     return {toolkit.boxes.back().prompt, toolkit.details.back()};

@@ -37,7 +37,7 @@ struct MountedPsp {
 TEST(SaveCommands, WriteTheBoardsTextToDiskOrBelowTheMountFolder) {
     struct Row {
         const char* name;
-        std::function<void(const LevelGrid&, Toolkit&, FileSystem&, PathStyle)> save;
+        std::function<std::optional<std::string>(const LevelGrid&, Toolkit&, FileSystem&, PathStyle)> save;
         std::vector<Box> boxes;
         bool toDisk;
     };
@@ -64,7 +64,7 @@ TEST(SaveCommands, WriteTheBoardsTextToDiskOrBelowTheMountFolder) {
         for (const LevelGrid& board : {grid, LevelGrid{}}) {
             toolkit.boxes.clear();
             toolkit.answers = {psp.mount.Str()};
-            row.save(board, toolkit, files, kNativePathStyle);
+            EXPECT_EQ(row.save(board, toolkit, files, kNativePathStyle), target.string());
             EXPECT_EQ(toolkit.boxes, row.boxes);
             EXPECT_EQ(ReadBytes(target), TextOf(board));
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target.parent_path()), {}), 1);
@@ -79,7 +79,7 @@ TEST(SaveToPsp, MissingLvl5FolderIsReportedWithThePath) {
     FakeToolkit toolkit;
     toolkit.answers = {psp.mount.Str()};
     SaveFileSystem files;
-    SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle);
+    EXPECT_EQ(SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle), std::nullopt);
     ASSERT_EQ(toolkit.boxes.size(), 3u);
     EXPECT_EQ(toolkit.boxes[1], kNote);
     const Box& error = toolkit.boxes[2];

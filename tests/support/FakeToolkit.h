@@ -2,6 +2,7 @@
 // A toolkit whose modal boxes are answered from a script and recorded, for tests.
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 namespace kivo::testing_support {
 
 struct Box {
-    std::string kind;  // "msg" or "input"
+    std::string kind;  // "msg", "input", "yesno" or "open" (whose default text is the start folder)
     std::string prompt;
     std::optional<std::string> title;
     std::string defaultText;
@@ -33,6 +34,20 @@ public:
         answers.pop_front();
         return answer == kConfirmHint ? defaultText : answer;
     }
+    bool YesNoBox(const std::string& prompt, const std::optional<std::string>& title) override {
+        boxes.push_back({"yesno", prompt, title, ""});
+        if (yesNoAnswers.empty()) return false;  // as if closed
+        const bool yes = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return yes;
+    }
+    std::optional<std::string> OpenFileBox(const std::string& startFolder) override {
+        boxes.push_back({"open", "", std::nullopt, startFolder});
+        if (openAnswers.empty()) return std::nullopt;  // as if cancelled
+        std::optional<std::string> path = openAnswers.front();
+        openAnswers.pop_front();
+        return path;
+    }
     FoundFolder ProgramFolder() const override {
         if (!folderReason.empty()) return {std::nullopt, folderReason};
         return {folder_, {}};
@@ -47,7 +62,9 @@ public:
     std::string folderReason;  // when set, the program's folder is not found, for this reason
     std::string title = "KIVO";
     AppVersion version{1, 0, 0};
-    std::deque<std::string> answers;
+    std::deque<std::string> answers;                     // of the input boxes
+    std::deque<bool> yesNoAnswers;                       // of the Yes/No boxes, true for Yes
+    std::deque<std::optional<std::string>> openAnswers;  // of the file dialogs
     std::vector<Box> boxes;
     std::vector<std::string> details;  // of each message box in turn, empty when it had none
     int ends = 0;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -29,6 +30,28 @@ std::string QtToolkit::InputBox(const std::string& prompt, const std::string& ti
     box.setLabelText(QString::fromStdString(prompt));
     box.setTextValue(QString::fromStdString(defaultText));
     return box.exec() == QDialog::Accepted ? box.textValue().toStdString() : std::string();
+}
+
+bool QtToolkit::YesNoBox(const std::string& prompt, const std::optional<std::string>& title) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title.value_or(AppTitle())), QString(),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setObjectName("YesNoBox");
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(prompt));
+    // Enter keeps the work and Esc or the close box answers No: only a deliberate Yes loses it.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder) {
+    // The levels are "lvl.x" and "Created Levels" (no extension), so every file is offered. The
+    // dialog is the system's own where there is one (Windows); its path has "/" separators.
+    const QString path =
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Open"),
+                                     QString::fromStdString(startFolder), QStringLiteral("All files (*)"));
+    if (path.isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(path).toStdString();
 }
 
 FoundFolder QtToolkit::ProgramFolder() const {

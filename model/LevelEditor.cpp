@@ -1,0 +1,199 @@
+#include "LevelEditor.h"
+
+#include <utility>
+
+#include "BoardQueries.h"
+#include "CellLine.h"
+#include "PlaceTile.h"
+
+namespace kivo {
+
+namespace {
+
+bool OnBoard(Cell cell) {
+    return cell.row >= LevelGrid::kFirstRow && cell.row <= LevelGrid::kLastRow && cell.column >= 0 &&
+           cell.column <= LevelGrid::kLastColumn;
+}
+
+// Rows 2 to 12: row 1 has no click action at all.
+bool TakesTiles(Cell cell) { return OnBoard(cell) && cell.row > LevelGrid::kFirstRow; }
+
+std::size_t IndexOf(Cell cell) {
+    return static_cast<std::size_t>(cell.row - LevelGrid::kFirstRow) * LevelGrid::kColumns +
+           static_cast<std::size_t>(cell.column);
+}
+
+Changed EveryCell() {
+    Changed changed;
+    changed.cells.reserve(std::size_t{LevelGrid::kRows} * LevelGrid::kColumns);
+    for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row)
+        for (int column = 0; column <= LevelGrid::kLastColumn; ++column) changed.cells.push_back({row, column});
+    return changed;
+}
+
+}  // namespace
+
+LevelEditor::LevelEditor() : saved_(grid_) {}
+
+LevelEditor::PaletteState LevelEditor::Capture(const Palette& palette) {
+    PaletteState state;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const auto bit = static_cast<std::uint16_t>(1u << slot);
+        if (palette.Enabled(slot)) state.enabled |= bit;
+        if (palette.Selected(slot)) state.selected |= bit;
+    }
+    return state;
+}
+
+// The palette keeps exactly one slot selected, so the first selected bit is the whole selection.
+void LevelEditor::Restore(Palette& palette, PaletteState state) {
+    std::optional<int> selected;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        palette.SetEnabled(slot, (state.enabled >> slot) & 1u);
+        palette.ClearSelected(slot);
+        if (!selected && ((state.selected >> slot) & 1u)) selected = slot;
+    }
+    if (selected) palette.Select(*selected);
+}
+
+void LevelEditor::Select(int slot) {
+    if (slot >= 0 && slot < kSlotCount && palette_.Enabled(slot)) palette_.Select(slot);
+}
+
+// PlaceTile writes the clicked cell and the two side walls of its row; the first code of each is
+// kept so that the step holds only what it changed.
+void LevelEditor::Place(Cell cell, Pending& pending, Changed& changed) {
+    const Cell written[] = {cell, {cell.row, 0}, {cell.row, LevelGrid::kLastColumn}};
+    for (const Cell& c : written) {
+        if (pending.touched[IndexOf(c)]) continue;
+        pending.touched[IndexOf(c)] = true;
+        const auto code = static_cast<std::uint8_t>(grid_.At(c.row, c.column));
+        pending.step.cells.push_back(
+            {static_cast<std::uint8_t>(c.row), static_cast<std::uint8_t>(c.column), code, code});
+    }
+    const TileCode wallsBefore[] = {grid_.At(cell.row, 0), grid_.At(cell.row, LevelGrid::kLastColumn)};
+    PlaceTile(grid_, palette_, cell.row, cell.column);
+    changed.cells.push_back(cell);
+    if (cell.column != 0 && grid_.At(cell.row, 0) != wallsBefore[0]) changed.cells.push_back({cell.row, 0});
+    if (cell.column != LevelGrid::kLastColumn && grid_.At(cell.row, LevelGrid::kLastColumn) != wallsBefore[1])
+        changed.cells.push_back({cell.row, LevelGrid::kLastColumn});
+}
+
+void LevelEditor::Finish(Pending& pending) {
+    Step& step = pending.step;
+    std::erase_if(step.cells, [this](CellChange& c) {
+        c.after = static_cast<std::uint8_t>(grid_.At(c.row, c.column));
+        return c.after == c.before;
+    });
+    step.after = Capture(palette_);
+    if (step.cells.empty() && step.after == step.before) return;
+    step.cells.shrink_to_fit();
+    steps_.resize(done_);  // a new step drops the undone ones
+    steps_.push_back(std::move(step));
+    done_ = steps_.size();
+}
+
+Changed LevelEditor::Click(int row, int column) {
+    EndStroke();
+    const Cell cell{row, column};
+    if (!TakesTiles(cell)) return {};
+    Pending pending;
+    pending.step.before = Capture(palette_);
+    Changed changed;
+    Place(cell, pending, changed);
+    Finish(pending);
+    return changed;
+}
+
+void LevelEditor::BeginStroke() {
+    EndStroke();
+    stroke_.emplace();
+    stroke_->slot = palette_.SelectedSlot().value_or(-1);
+    stroke_->pending.step.before = Capture(palette_);
+}
+
+Changed LevelEditor::StrokeTo(std::optional<Cell> cell) {
+    if (!stroke_) return {};
+    Stroke& stroke = *stroke_;
+    if (!cell || !OnBoard(*cell)) {
+        stroke.last.reset();  // back on the board, the stroke goes on from where it re-enters
+        return {};
+    }
+    const std::vector<Cell> line = stroke.last ? CellsOnLine(*stroke.last, *cell) : std::vector<Cell>{*cell};
+    stroke.last = cell;
+    Changed changed;
+    for (const Cell& c : line) {
+        // The stroke's slot only ever loses the selection by being disabled: then it is over.
+        if (stroke.slot < 0 || !palette_.Enabled(stroke.slot) || palette_.SelectedSlot() != stroke.slot) break;
+        if (!TakesTiles(c) || stroke.placed[IndexOf(c)]) continue;
+        stroke.placed[IndexOf(c)] = true;
+        Place(c, stroke.pending, changed);
+    }
+    return changed;
+}
+
+void LevelEditor::EndStroke() {
+    if (!stroke_) return;
+    Finish(stroke_->pending);
+    stroke_.reset();
+}
+
+void LevelEditor::ApplyStep(const Step& step, bool forward, Changed& changed) {
+    for (const CellChange& c : step.cells) {
+        grid_.Set(c.row, c.column, forward ? c.after : c.before);
+        changed.cells.push_back({c.row, c.column});
+    }
+    Restore(palette_, forward ? step.after : step.before);
+}
+
+Changed LevelEditor::Undo() {
+    EndStroke();
+    Changed changed;
+    if (!CanUndo()) return changed;
+    --done_;
+    ApplyStep(steps_[done_], false, changed);
+    return changed;
+}
+
+Changed LevelEditor::Redo() {
+    EndStroke();
+    Changed changed;
+    if (!CanRedo()) return changed;
+    ApplyStep(steps_[done_], true, changed);
+    ++done_;
+    return changed;
+}
+
+void LevelEditor::ClearHistory() {
+    stroke_.reset();
+    steps_ = {};
+    done_ = 0;
+}
+
+Changed LevelEditor::Reset() {
+    ClearHistory();
+    grid_ = LevelGrid{};
+    palette_ = Palette{};
+    saved_ = grid_;
+    return EveryCell();
+}
+
+Changed LevelEditor::Load(const LevelGrid& grid) {
+    ClearHistory();
+    grid_ = grid;
+    for (int slot = 0; slot < kSlotCount; ++slot) palette_.SetEnabled(slot, SlotInfo(slot).enabledAtStart);
+    palette_.SetEnabled(kPlayerSlot, !HasPlayer(grid_));
+    palette_.SetEnabled(kExitSlot, !HasExit(grid_));
+    const std::optional<int> selected = palette_.SelectedSlot();
+    if (!selected || !palette_.Enabled(*selected)) palette_.Select(kBlankSlot);
+    saved_ = grid_;
+    return EveryCell();
+}
+
+std::size_t LevelEditor::HistoryBytes() const {
+    std::size_t bytes = steps_.capacity() * sizeof(Step);
+    for (const Step& step : steps_) bytes += step.cells.capacity() * sizeof(CellChange);
+    return bytes;
+}
+
+}  // namespace kivo
