@@ -194,7 +194,8 @@ public:
         if (!swapped && rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
         // The new name is on the disk only once the folder is: until then a power cut may bring
         // the earlier file back. A failure here or of the close is undone while the earlier file
-        // is still at hand, under the temporary name.
+        // is still at hand, under the temporary name; a system that cannot swap two names has
+        // replaced it for good by then.
         int error = SyncFolder(FolderOf(target_));
         if (close(file_) != 0 && error == 0) error = errno;
         file_ = -1;
