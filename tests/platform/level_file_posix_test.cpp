@@ -171,6 +171,7 @@ TEST_F(FailedSave, AHardLinkUnderTheTemporaryNameIsLeftAlone) {
 struct NodeCase {
     const char* name;
     std::function<void(const std::filesystem::path& target)> make;
+    const char* reason = "Not a regular file";
 };
 
 void PrintTo(const NodeCase& c, std::ostream* out) { *out << c.name; }
@@ -185,7 +186,7 @@ TEST_P(NotARegularFile, IsRefusedAndLeftAsItWas) {
     const auto beforeFollowed = std::filesystem::status(target).type();
     const std::vector<std::string> entries = folder.Entries();
     SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-    ExpectReported(target.string(), "Not a regular file");
+    ExpectReported(target.string(), GetParam().reason);
     EXPECT_EQ(std::filesystem::symlink_status(target).type(), before);
     EXPECT_EQ(std::filesystem::status(target).type(), beforeFollowed);
     EXPECT_EQ(folder.Entries(), entries);
@@ -203,6 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  std::filesystem::create_symlink(device, target);
                              }},
                     NodeCase{"Fifo", [](const auto& target) { ASSERT_EQ(mkfifo(target.c_str(), 0644), 0); }},
+                    NodeCase{"Folder", [](const auto& target) { std::filesystem::create_directory(target); },
+                             "Is a directory"},
                     NodeCase{"LinkToASocket",
                              [](const auto& target) {
                                  const auto socketPath = target.parent_path() / "socket";

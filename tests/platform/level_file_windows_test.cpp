@@ -161,6 +161,29 @@ TEST(WindowsSave, TargetHeldOpenWithoutSharingKeepsTheEarlierFile) {
     EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
 }
 
+// The leftover of a killed save under the temporary name is replaced whole, however long it was;
+// a folder where the file should be is refused and left.
+TEST(WindowsSave, ALeftoverIsReplacedWholeAndAFolderInTheWayIsLeft) {
+    TempFolder folder;
+    FakeToolkit toolkit(folder.Str());
+    SaveFileSystem files;
+    const auto target = folder.Path() / "Created Levels";
+    WriteBytes(folder.Path() / (std::string("Created Levels") + kSaveSuffix), std::string(2000, 'x'));
+    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    EXPECT_EQ(toolkit.boxes, std::vector<Box>{});
+    EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
+
+    std::filesystem::remove(target);
+    std::filesystem::create_directory(target);
+    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    ASSERT_EQ(toolkit.boxes.size(), 1u);
+    EXPECT_EQ(toolkit.boxes[0].prompt,
+              "The level could not be saved to \"" + target.string() + "\": Not a regular file");
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
+}
+
 // The save's calls to the system, seen and failed one at a time as a failing disk would fail them.
 namespace calls {
 

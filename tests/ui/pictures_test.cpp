@@ -127,7 +127,9 @@ std::string PlainBmp(QRgb colour, int width = kPictureSize, int height = kPictur
     return QtEncoded(image, "BMP");
 }
 
-TEST_F(PictureFiles, OtherPictureFormsAndAFileOfTheWholeAllowedSizeAreRead) {
+// Every picture at the limits still allowed is shown: a file of exactly 1 MiB, pictures of 256 by
+// 256 pixels in both the program's BMP and a form Qt reads.
+TEST_F(PictureFiles, OtherPictureFormsAndPicturesAtTheLimitsAreRead) {
     QImage indexed(kPictureSize, kPictureSize, QImage::Format_Indexed8);
     indexed.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 0)});
     indexed.fill(1);
@@ -135,7 +137,13 @@ TEST_F(PictureFiles, OtherPictureFormsAndAFileOfTheWholeAllowedSizeAreRead) {
     WriteBytes(PicturePath("ball"), QtEncoded(Plain(qRgb(1, 2, 3)), "PNG"));  // PNG under a BMP name
     const std::string bmp = PlainBmp(qRgb(4, 5, 6));
     WriteBytes(PicturePath("dirt"), bmp + std::string((1 << 20) - bmp.size(), '\0'));  // 1 MiB exactly
+    WriteBytes(PicturePath("wall2"), PlainBmp(qRgb(7, 8, 9), 256, 256));
+    QImage png(256, 256, QImage::Format_RGB32);
+    png.fill(qRgb(10, 11, 12));
+    WriteBytes(PicturePath("player"), QtEncoded(png, "PNG"));
     Start();
+    EXPECT_EQ(Shown(editor->Slot(14)), Plain(qRgb(7, 8, 9)));
+    EXPECT_EQ(Shown(editor->Slot(12)), Plain(qRgb(10, 11, 12)));
     EXPECT_EQ(Shown(editor->Slot(13)), Plain(qRgb(200, 100, 0)));
     EXPECT_EQ(Shown(editor->Slot(0)), Plain(qRgb(1, 2, 3)));
     EXPECT_EQ(Shown(editor->Slot(2)), Plain(qRgb(4, 5, 6)));
@@ -178,6 +186,14 @@ std::string BmpWith(std::size_t at, std::uint32_t value, int size) {
 
 void Write(const std::filesystem::path& at, const std::string& bytes) { WriteBytes(at, bytes); }
 
+// An 8-bit BMP of side by side pixels, as Qt writes one.
+std::string IndexedBmp(int side) {
+    QImage indexed(side, side, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 0)});
+    indexed.fill(1);
+    return QtEncoded(indexed, "BMP");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, UnusablePictureFiles,
     testing::Values(
@@ -210,7 +226,14 @@ INSTANTIATE_TEST_SUITE_P(
         UnusablePicture{"BmpSayingItIsPackedOver24BitPixels", [](const auto& at) { Write(at, BmpWith(30, 1, 4)); },
                         "a BMP of 24 bits a pixel with compression 1"},
         UnusablePicture{"BmpWithTwoPlanes", [](const auto& at) { Write(at, BmpWith(26, 2, 2)); },
-                        "a BMP with 2 planes"}),
+                        "a BMP with 2 planes"},
+        // Its colour table would be read from its pixels.
+        UnusablePicture{"BmpSaying8BitsOver24BitPixels", [](const auto& at) { Write(at, BmpWith(28, 8, 2)); },
+                        "a BMP whose pixels are said to start at byte 54"},
+        // Rows of 3 bytes padded to 4: the last row lacks only its padding.
+        UnusablePicture{"EightBitBmpCutByAByte",
+                        [](const auto& at) { Write(at, IndexedBmp(3).substr(0, IndexedBmp(3).size() - 1)); },
+                        "a BMP file cut short: 11 of its 12 bytes of pixels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The colour at a point of what the button shows on screen.

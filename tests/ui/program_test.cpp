@@ -189,16 +189,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Program, WithoutADisplayItSaysSoAndEnds) {
     int free = 4000;
     while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(free))) ++free;
-    const std::pair<const char*, std::optional<std::string>> displays[] = {
-        {"no DISPLAY", std::nullopt},
-        {"DISPLAY of no server", ":" + std::to_string(free)},
+    struct Row {
+        const char* what;
+        std::optional<std::string> display, platform;
+    };
+    const Row rows[] = {
+        {"no DISPLAY", std::nullopt, std::nullopt},
+        {"DISPLAY of no server", ":" + std::to_string(free), std::nullopt},
+        {"DISPLAY of no server, X asked for", ":" + std::to_string(free), "xcb"},
     };
     TempFolder folder;
     const auto program = CopyProgram(folder, "kivo");
-    for (const auto& [what, display] : displays) {
-        SCOPED_TRACE(what);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
         const ProgramRun run = StartProgram(
-            program, {{{"QT_QPA_PLATFORM", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"DISPLAY", display}},
+            program, {{{"QT_QPA_PLATFORM", row.platform}, {"WAYLAND_DISPLAY", std::nullopt}, {"DISPLAY", row.display}},
                       RLIM_INFINITY,
                       ""});
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.status;
