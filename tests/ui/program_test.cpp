@@ -189,14 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Program, WithoutADisplayItSaysSoAndEnds) {
     int free = 4000;
     while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(free))) ++free;
+    std::string absent = std::to_string(free);
+    absent.insert(0, 1, ':');
     struct Row {
         const char* what;
         std::optional<std::string> display, platform;
     };
     const Row rows[] = {
         {"no DISPLAY", std::nullopt, std::nullopt},
-        {"DISPLAY of no server", ":" + std::to_string(free), std::nullopt},
-        {"DISPLAY of no server, X asked for", ":" + std::to_string(free), "xcb"},
+        {"DISPLAY of no server", absent, std::nullopt},
+        {"DISPLAY of no server, X asked for", absent, "xcb"},
     };
     TempFolder folder;
     const auto program = CopyProgram(folder, "kivo");
