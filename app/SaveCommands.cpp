@@ -1,5 +1,6 @@
 #include "SaveCommands.h"
 
+#include "ElideText.h"
 #include "LevelText.h"
 
 namespace kivo {
@@ -22,18 +23,6 @@ std::string LevelFolderTail(PathStyle style) {
 // Longer texts are shortened in the box's text, so that the reason and the OK button stay on
 // screen for any answer; the whole message is then the box's details.
 constexpr std::size_t kShownPathLength = 160, kShownReasonLength = 240;
-
-// The first and last characters of an over-long text around "…", cut between UTF-8 characters.
-std::string ElideMiddle(const std::string& text, std::size_t length) {
-    if (text.size() <= length) return text;
-    const auto isContinuation = [&text](std::size_t at) {
-        return (static_cast<unsigned char>(text[at]) & 0xc0) == 0x80;
-    };
-    std::size_t head = length / 2, tail = text.size() - length / 2;
-    while (head > 0 && isContinuation(head)) --head;
-    while (tail < text.size() && isContinuation(tail)) ++tail;
-    return text.substr(0, head) + "\xe2\x80\xa6" + text.substr(tail);  // "…" in UTF-8
-}
 
 std::string SaveErrorText(const std::string& path, const std::string& reason) {
     return "The level could not be saved to \"" + path + "\": " + reason;

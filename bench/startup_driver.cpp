@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "AppFont.h"
+#include "FileRead.h"
 #include "Form1.h"
 #include "LevelFile.h"
 #include "NativeSystem.h"
@@ -17,13 +18,14 @@ int main(int argc, char** argv) {
     if (!floor) kivo::UseBuiltInFont();
     kivo::QtToolkit toolkit;
     kivo::SaveFileSystem files;
+    kivo::SmallFileReader reader;
     const auto system = kivo::MakeNativeSystemServices();
     std::unique_ptr<QWidget> window;
     if (floor) {
         window = std::make_unique<QMainWindow>();
         window->setFixedSize(545, 329 + 22);
     } else {
-        window = std::make_unique<kivo::Form1>(toolkit, files, *system);
+        window = std::make_unique<kivo::Form1>(toolkit, files, reader, *system);
     }
     window->show();
     QTimer::singleShot(0, &app, &QCoreApplication::quit);

@@ -1,7 +1,9 @@
 #include "Form1.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "Geometry.h"
@@ -9,7 +11,6 @@
 #include "HelpPages.h"
 #include "MenuBarPitch.h"
 #include "NativePathStyle.h"
-#include "SaveCommands.h"
 #include "SysInfo.h"
 #include "TextFile.h"
 #include "Toolkit.h"
@@ -35,13 +36,14 @@ GridKeys::Rows PaletteRows(const QButtonGroup* tiles) {
 }
 }  // namespace
 
-Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
+Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServices& system)
     : toolkit_(toolkit),
       files_(files),
+      reader_(reader),
       paths_(toolkit.ProgramFolder().path.value_or(std::string()), kNativePathStyle),
       windows_([&toolkit] { toolkit.End(); }) {
     setObjectName("Form1");
-    setWindowTitle(QStringLiteral("KIVO alpha"));
+    ShowTitle();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -58,9 +60,9 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
     for (int row = LevelGrid::kFirstRow + 1; row <= LevelGrid::kLastRow; ++row)  // the top row takes no clicks
         for (int column = 0; column <= LevelGrid::kLastColumn; ++column)
             connect(Cell(row, column), &QPushButton::clicked, this,
-                    [this, row, column] { ShowChanges(editor_.Click(row, column)); });
+                    [this, row, column] { ShowChanges(level_.editor.Click(row, column)); });
     tiles_ = BuildPalette(client, {6960, 240});
-    connect(tiles_, &QButtonGroup::idClicked, this, [this](int slot) { editor_.Select(slot); });
+    connect(tiles_, &QButtonGroup::idClicked, this, [this](int slot) { level_.editor.Select(slot); });
     PaintStartPictures();
 
     // The board and the palette are one Tab stop each. The board is entered where its focus was
@@ -77,7 +79,35 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
     windows_.Register(WindowName::Form3, [this] { return MakeForm3(windows_); });
     windows_.Register(WindowName::Form4, [this] { return MakeForm4(windows_); });
     windows_.Register(WindowName::frmAbout, [this, &system] { return new frmAbout(windows_, toolkit_, system); });
+    // Filters run latest first, so the question before closing comes before the window set sees
+    // the close and, with no other window open, ends the program.
+    installEventFilter(this);
+    AddShortcuts();
     CentreOnScreen(this);
+}
+
+void Form1::OpenFile(const std::string& path) {
+    if (const auto changed = OpenLevelFile(level_, path, toolkit_, reader_, kNativePathStyle)) ShowChanges(*changed);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::Close && !MayDiscardChanges(level_.editor, toolkit_)) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Undo and redo have no menu items: the menu bar stays as it is drawn, with its help page's arrows.
+void Form1::AddShortcuts() {
+    const auto add = [this](const QKeySequence& keys, void (Form1::*command)()) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, command);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_N), &Form1::New);
+    add(QKeySequence(Qt::CTRL | Qt::Key_O), &Form1::Open);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Z), &Form1::Undo);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Y), &Form1::Redo);
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &Form1::Redo);
 }
 
 QMenuBar* Form1::BuildMenuBar() {
@@ -87,15 +117,19 @@ QMenuBar* Form1::BuildMenuBar() {
         action->setObjectName(name);
         return action;
     };
-    item(bar->addAction(QStringLiteral("&New")), "mnuNew")->setEnabled(false);
-    item(bar->addAction(QStringLiteral("&Open")), "mnuOpen")->setEnabled(false);
+    connect(item(bar->addAction(QStringLiteral("&New")), "mnuNew"), &QAction::triggered, this, &Form1::New);
+    connect(item(bar->addAction(QStringLiteral("&Open")), "mnuOpen"), &QAction::triggered, this, &Form1::Open);
 
     QMenu* save = bar->addMenu(QStringLiteral("&Save"));
     save->setObjectName("mnuSaveDrop");
-    connect(item(save->addAction(QStringLiteral("Save to &PSP")), "mnuSave"), &QAction::triggered, this,
-            [this] { SaveToPsp(Grid(), toolkit_, files_, kNativePathStyle); });
-    connect(item(save->addAction(QStringLiteral("Save to &Disk")), "mnuSave2"), &QAction::triggered, this,
-            [this] { SaveToDisk(Grid(), toolkit_, files_, kNativePathStyle); });
+    connect(item(save->addAction(QStringLiteral("Save to &PSP")), "mnuSave"), &QAction::triggered, this, [this] {
+        SaveLevelToPsp(level_, toolkit_, files_, kNativePathStyle);
+        ShowTitle();
+    });
+    connect(item(save->addAction(QStringLiteral("Save to &Disk")), "mnuSave2"), &QAction::triggered, this, [this] {
+        SaveLevelToDisk(level_, toolkit_, files_, kNativePathStyle);
+        ShowTitle();
+    });
 
     connect(item(bar->addAction(QStringLiteral("&Exit")), "mnuExit"), &QAction::triggered, this, &Form1::Exit);
 
@@ -125,6 +159,7 @@ void Form1::ShowChanges(const Changed& changed) {
         if (const auto picture = PictureName(Grid().At(cell.row, cell.column)))
             ShowCellPicture(cell.row, cell.column, *picture);
     ShowPalette();
+    ShowTitle();
 }
 
 // Only the slots whose state differs are touched, so a click repaints one or two slot buttons.
@@ -149,8 +184,28 @@ void Form1::ShowCellPicture(int row, int column, std::string_view pictureName) {
     DescribeCell(cell, pictureName);
 }
 
-// Ends the program at once, every window with it, asking nothing.
+void Form1::ShowTitle() {
+    const QString title = QString::fromStdString(WindowTitle(level_, kNativePathStyle));
+    setWindowTitle(title);
+    // Qt warns of a mark asked for with no place for it in the title.
+    setWindowModified(title.contains(QStringLiteral("[*]")) && level_.editor.Modified());
+}
+
+void Form1::New() {
+    if (const auto changed = NewLevel(level_, toolkit_)) ShowChanges(*changed);
+}
+
+void Form1::Open() {
+    if (const auto changed = OpenLevel(level_, toolkit_, reader_, kNativePathStyle)) ShowChanges(*changed);
+}
+
+void Form1::Undo() { ShowChanges(level_.editor.Undo()); }
+
+void Form1::Redo() { ShowChanges(level_.editor.Redo()); }
+
+// Ends the program at once, every window with it; changes not saved are dropped only on a Yes.
 void Form1::Exit() {
+    if (!MayDiscardChanges(level_.editor, toolkit_)) return;
     windows_.UnloadAll();
     hide();
     toolkit_.End();

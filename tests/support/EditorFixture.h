@@ -12,6 +12,7 @@
 
 #include "FakeSystem.h"
 #include "FakeToolkit.h"
+#include "FileRead.h"
 #include "Form1.h"
 #include "LevelFile.h"
 #include "Pictures.h"
@@ -56,6 +57,7 @@ protected:
     TempFolder folder;
     FakeToolkit toolkit{folder.Str()};
     SaveFileSystem files;
+    SmallFileReader reader;
     FakeSystem system;
     std::unique_ptr<Form1> editor;
 
@@ -72,7 +74,7 @@ protected:
         for (const TileInfo& tile : kCatalogue) WritePicture(tile.picture, FileColour(tile.picture));
     }
     void Start() {
-        editor = std::make_unique<Form1>(toolkit, files, system);
+        editor = std::make_unique<Form1>(toolkit, files, reader, system);
         editor->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
     }
@@ -85,6 +87,10 @@ protected:
     void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void ClickCell(int row, int column) { Click(editor->Cell(row, column)); }
     void ChooseSlot(int slot) { Click(editor->Slot(slot)); }
+    QImage CellShows(int row, int column) const { return Shown(editor->Cell(row, column)); }
+    QImage SlotShows(int slot) const { return Shown(editor->Slot(slot)); }
+    bool SlotEnabled(int slot) const { return editor->Slot(slot)->isEnabled(); }
+    bool SlotSelected(int slot) const { return editor->Slot(slot)->isChecked(); }
     QAction* Menu(const char* name) const { return editor->findChild<QAction*>(name); }
 };
 

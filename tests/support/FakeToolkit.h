@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct Box {
     std::optional<std::string> title;
     std::string defaultText;
     friend bool operator==(const Box&, const Box&) = default;
+    friend void PrintTo(const Box& box, std::ostream* out) {
+        *out << box.kind << " \"" << box.title.value_or("(no title)") << "\": \"" << box.prompt << "\" ["
+             << box.defaultText << "]";
+    }
 };
 
 class FakeToolkit final : public Toolkit {

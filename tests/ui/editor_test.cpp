@@ -45,8 +45,8 @@ TEST_F(EditorStart, MenuBarItemsInOrderWithTheirStates) {
     QStringList titles;
     for (QAction* action : bar) titles << action->text();
     EXPECT_EQ(titles, (QStringList{"&New", "&Open", "&Save", "&Exit", "&Help"}));
-    EXPECT_FALSE(Menu("mnuNew")->isEnabled());
-    EXPECT_FALSE(Menu("mnuOpen")->isEnabled());
+    EXPECT_TRUE(Menu("mnuNew")->isEnabled());
+    EXPECT_TRUE(Menu("mnuOpen")->isEnabled());
     EXPECT_TRUE(Menu("mnuExit")->isEnabled());
     EXPECT_EQ(bar[3], Menu("mnuExit"));  // a command of the bar itself
     EXPECT_EQ(Menu("mnuSave")->text(), "Save to &PSP");

@@ -1,6 +1,6 @@
 // The real program, started as a user starts it, under conditions set from outside: preloaded
-// libraries choose Save to Disk and report the boxes (save_at_start.cpp) and make a system call
-// of the save fail (fail_call.cpp).
+// libraries report the boxes and the title, then choose Save to Disk (save_at_start.cpp), and make
+// a system call of the save fail (fail_call.cpp).
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "TempFolder.h"
 #include "TextOf.h"
@@ -33,6 +34,7 @@ struct Conditions {
     std::map<std::string, std::optional<std::string>> environment;  // nothing: the variable unset
     rlim_t fileSizeLimit = RLIM_INFINITY;
     std::string preload = KIVO_SAVE_AT_START;
+    std::vector<std::string> arguments;
 };
 
 std::string ReadAll(int from) {
@@ -43,7 +45,7 @@ std::string ReadAll(int from) {
     return all;
 }
 
-// Starts the program in folder/name, with SIGXFSZ at its default, offscreen unless the conditions
+// Starts the program in its folder, with SIGXFSZ at its default, offscreen unless the conditions
 // say otherwise.
 ProgramRun StartProgram(const std::filesystem::path& program, const Conditions& conditions = {}) {
     int out[2], err[2];
@@ -66,7 +68,11 @@ ProgramRun StartProgram(const std::filesystem::path& program, const Conditions& 
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         for (const auto& [name, value] : conditions.environment)
             value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-        execl(program.c_str(), program.c_str(), nullptr);
+        if (chdir(program.parent_path().c_str()) != 0) _exit(126);  // relative arguments start there
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : conditions.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -84,7 +90,7 @@ bool EndedWell(const ProgramRun& run) { return WIFEXITED(run.status) && WEXITSTA
 const std::string kOddName = "kivo \xff";
 const std::string kOddNameShown = "kivo \xef\xbf\xbd";  // U+FFFD for the byte
 
-// The program copied with its pictures into folder/name.
+// The program copied with its pictures into folder/name; "." for the folder itself.
 std::filesystem::path CopyProgram(const TempFolder& folder, const std::string& name = kOddName) {
     const auto home = folder.Path() / name;
     std::filesystem::create_directory(home);
@@ -116,9 +122,9 @@ TEST(Program, InAFolderWhoseNameIsNotUtf8ItReadsItsPicturesThereAndSavesBesideIt
     std::filesystem::remove(home / "Pic" / "rock.BMP");  // the one picture reported missing
     const std::string log = (folder.Path() / "calls").string();
     const ProgramRun run = StartProgram(
-        program, {{{"KIVO_CALL_LOG", log}}, RLIM_INFINITY, std::string(KIVO_SAVE_AT_START) + ":" + KIVO_FAIL_CALL});
+        program, {{{"KIVO_CALL_LOG", log}}, RLIM_INFINITY, std::string(KIVO_SAVE_AT_START) + ":" + KIVO_FAIL_CALL, {}});
     EXPECT_TRUE(EndedWell(run)) << run.status << run.errors;
-    EXPECT_EQ(run.output, "saved\n");
+    EXPECT_EQ(run.output, "window: KIVO alpha\nsaved\n");
     EXPECT_EQ(ProgramsOwnLines(run.errors), "KIVO: cannot read the picture " + (home / "Pic" / "rock.BMP").string() +
                                                 " (No such file or directory); showing the built-in rock picture\n");
     EXPECT_EQ(ReadBytes(home / "Created Levels"), TextOf(LevelGrid{}));
@@ -153,14 +159,15 @@ TEST_P(SaveFaults, GiveTheCallsReasonAndLeaveTheEarlierFile) {
         const ProgramRun run =
             StartProgram(program, {{{"KIVO_FAIL_CALL", fault.call}, {"KIVO_FAIL_ERRNO", std::to_string(fault.error)}},
                                    fault.fileSizeLimit,
-                                   std::string(KIVO_SAVE_AT_START) + ":" + KIVO_FAIL_CALL});
+                                   std::string(KIVO_SAVE_AT_START) + ":" + KIVO_FAIL_CALL,
+                                   {}});
         ASSERT_FALSE(WIFSIGNALED(run.status)) << "ended by signal " << WTERMSIG(run.status);
         EXPECT_TRUE(EndedWell(run)) << run.status << run.errors;
         const std::string shownFolder = (folder.Path() / kOddNameShown).string();
         const std::string shownPath =
             std::string(fault.call) == "readlink" ? "Created Levels" : shownFolder + "/Created Levels";
-        EXPECT_EQ(run.output,
-                  "Save Error\nThe level could not be saved to \"" + shownPath + "\": " + fault.reason + "\nsaved\n");
+        EXPECT_EQ(run.output, "window: KIVO alpha\nSave Error\nThe level could not be saved to \"" + shownPath +
+                                  "\": " + fault.reason + "\nsaved\n");
         if (earlierFile) {
             EXPECT_EQ(ReadBytes(target), "EARLIER");
         } else {
@@ -207,12 +214,60 @@ TEST(Program, WithoutADisplayItSaysSoAndEnds) {
         const ProgramRun run = StartProgram(
             program, {{{"QT_QPA_PLATFORM", row.platform}, {"WAYLAND_DISPLAY", std::nullopt}, {"DISPLAY", row.display}},
                       RLIM_INFINITY,
-                      ""});
+                      "",
+                      {}});
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.status;
         EXPECT_EQ(run.errors,
                   "KIVO needs a display: none is set or none can be reached (DISPLAY, WAYLAND_DISPLAY); try xvfb-run "
                   "for a virtual one.\n");
         EXPECT_EQ(run.output, "");
+    }
+}
+
+// "kivo FILE" opens FILE, whatever its name; Save to Disk then writes the same bytes.
+TEST(Program, OpensTheLevelNamedOnTheCommandLine) {
+    TempFolder folder;
+    const auto program = CopyProgram(folder, ".");
+    kivo::LevelGrid grid;
+    grid.Set(2, 5, kivo::kPlayer);
+    grid.Set(12, 3, kivo::kExit);
+    grid.Set(8, 8, 61);
+    const auto level = folder.Path() / "levels" / "my l\xc3\xa9vel #2.x";
+    std::filesystem::create_directory(level.parent_path());
+    WriteBytes(level, kivo::testing_support::TextOf(grid));
+
+    const ProgramRun run = StartProgram(program, {{}, RLIM_INFINITY, KIVO_SAVE_AT_START, {level.string()}});
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    EXPECT_EQ(run.output, "window: my l\xc3\xa9vel #2.x - KIVO alpha\nsaved\n");
+    EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), ReadBytes(level));
+}
+
+// A file that is no level is refused with the box of the Open command, and the editor starts
+// with the initial board.
+TEST(Program, ABadFileOnTheCommandLineIsReportedAndTheBoardIsTheInitialOne) {
+    TempFolder folder;
+    const auto program = CopyProgram(folder, ".");
+    const auto bad = folder.Path() / "bad.x";
+    WriteBytes(bad, "level={\r\n  {0,0,0}\r\n");
+    const auto gone = folder.Path() / "gone.x";
+    const struct {
+        std::string argument;
+        std::filesystem::path file;
+        std::string reason;
+    } cases[] = {
+        {bad.string(), bad, "\", line 2, column 9: Row 1 has 3 codes; every row has 18."},
+        {"bad.x", bad, "\", line 2, column 9: Row 1 has 3 codes; every row has 18."},  // from the current folder
+        {gone.string(), gone, "\": No such file or directory"},
+        {folder.Str(), folder.Path(), "\": not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        std::filesystem::remove(folder.Path() / "Created Levels");
+        const ProgramRun run = StartProgram(program, {{}, RLIM_INFINITY, KIVO_SAVE_AT_START, {c.argument}});
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+        EXPECT_EQ(run.output, "Open Error\nThe level could not be opened from \"" + c.file.string() + c.reason +
+                                  "\nwindow: KIVO alpha\nsaved\n");
+        EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), kivo::testing_support::TextOf(kivo::LevelGrid{}));
     }
 }
 
