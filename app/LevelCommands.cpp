@@ -66,7 +66,7 @@ std::optional<Changed> NewLevel(EditedLevel& level, Toolkit& toolkit) {
 std::optional<Changed> OpenLevel(EditedLevel& level, Toolkit& toolkit, FileReader& reader, PathStyle style) {
     if (!MayDiscardChanges(level.editor, toolkit)) return std::nullopt;
     const std::optional<std::string> path =
-        toolkit.OpenFileBox(level.folder.empty() ? toolkit.ProgramFolder() : level.folder);
+        toolkit.OpenFileBox(level.folder.empty() ? toolkit.ProgramFolder().path.value_or(std::string()) : level.folder);
     if (!path) return std::nullopt;
     return OpenLevelFile(level, *path, toolkit, reader, style);
 }

@@ -8,6 +8,8 @@ namespace kivo {
 namespace {
 
 constexpr const char* kSaveErrorTitle = "Save Error";
+constexpr const char* kDiskFileName = "Created Levels";
+constexpr const char* kNoProgramFolder = "the program's folder cannot be found: ";
 constexpr const char* kDriveHint = "Just enter the letter of the drive. Not x:\\ , where x is the drive letter.";
 
 std::string LevelFolderTail(PathStyle style) {
@@ -26,6 +28,13 @@ std::string SaveErrorText(const std::string& path, const std::string& reason) {
     return "The level could not be saved to \"" + path + "\": " + reason;
 }
 
+void ReportSaveError(Toolkit& toolkit, const std::string& path, const std::string& reason) {
+    const std::string whole = SaveErrorText(path, reason);
+    const std::string shown =
+        SaveErrorText(ElideMiddle(path, kShownPathLength), ElideMiddle(reason, kShownReasonLength));
+    toolkit.MsgBox(shown, kSaveErrorTitle, shown == whole ? std::string() : whole);
+}
+
 // A failed save is reported and the editor goes on; the earlier file at the path stays whole.
 std::optional<std::string> WriteLevelFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files,
                                           const std::string& path) {
@@ -35,10 +44,7 @@ std::optional<std::string> WriteLevelFile(const LevelGrid& grid, Toolkit& toolki
         file->Close();
         return path;
     } catch (const FileError& error) {
-        const std::string whole = SaveErrorText(error.Path(), error.Reason());
-        const std::string shown =
-            SaveErrorText(ElideMiddle(error.Path(), kShownPathLength), ElideMiddle(error.Reason(), kShownReasonLength));
-        toolkit.MsgBox(shown, kSaveErrorTitle, shown == whole ? std::string() : whole);
+        ReportSaveError(toolkit, error.Path(), error.Reason());
         return std::nullopt;
     }
 }
@@ -50,7 +56,7 @@ std::string PspLevelPath(const std::string& answer, PathStyle style) {
 }
 
 std::string DiskLevelPath(const std::string& programFolder, PathStyle style) {
-    return programFolder + Separator(style) + "Created Levels";
+    return programFolder + Separator(style) + kDiskFileName;
 }
 
 std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
@@ -68,7 +74,13 @@ std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, Fi
 }
 
 std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    return WriteLevelFile(grid, toolkit, files, DiskLevelPath(toolkit.ProgramFolder(), style));
+    const FoundFolder folder = toolkit.ProgramFolder();
+    // Without the folder there is no file beside the program, and none is written anywhere else.
+    if (!folder.path) {
+        ReportSaveError(toolkit, kDiskFileName, kNoProgramFolder + folder.reason);
+        return std::nullopt;
+    }
+    return WriteLevelFile(grid, toolkit, files, DiskLevelPath(*folder.path, style));
 }
 
 }  // namespace kivo

@@ -53,7 +53,10 @@ public:
         openAnswers.pop_front();
         return path;
     }
-    std::string ProgramFolder() const override { return folder_; }
+    FoundFolder ProgramFolder() const override {
+        if (!folderReason.empty()) return {std::nullopt, folderReason};
+        return {folder_, {}};
+    }
     std::string AppTitle() const override { return title; }
     AppVersion Version() const override { return version; }
     void End() override { ++ends; }
@@ -61,6 +64,7 @@ public:
     // An answer that confirms whatever the input box showed.
     static constexpr const char* kConfirmHint = "\x01confirm";
 
+    std::string folderReason;  // when set, the program's folder is not found, for this reason
     std::string title = "KIVO";
     AppVersion version{1, 0, 0};
     std::deque<std::string> answers;                     // of the input boxes

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 
+#include "ProgramFolder.h"
 #include "TaskBar.h"
 #include "kivo_version.h"
 
@@ -83,9 +85,14 @@ std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder
     return QDir::toNativeSeparators(path).toStdString();
 }
 
-std::string QtToolkit::ProgramFolder() const {
-    // applicationDirPath has no final separator; on Windows it is given back with backslashes.
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
+FoundFolder QtToolkit::ProgramFolder() const {
+    std::string reason;
+    if (std::optional<std::string> folder = RunningProgramFolder(reason)) return {std::move(folder), {}};
+    if (!reason.empty()) return {std::nullopt, reason};
+    // Where the system is not asked directly: Qt's idea of it, in the file system's encoding.
+    const QString folder = QCoreApplication::applicationDirPath();
+    if (folder.isEmpty()) return {std::nullopt, "the system does not say where the program is"};
+    return {QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString(), {}};
 }
 
 std::string QtToolkit::AppTitle() const { return KIVO_TITLE; }
