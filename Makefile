@@ -11,7 +11,7 @@ BUILD := $(BUILD)-sanitize
 CMAKE_FLAGS += -DKIVO_SANITIZE=ON
 endif
 
-.PHONY: all deps build test run bench format format-check lint clean windows test-windows
+.PHONY: all deps build test run bench bench-windows format format-check lint clean windows test-windows
 
 all: build
 
@@ -45,6 +45,10 @@ windows: deps
 # The whole suite cross-built for Windows and run under Wine, one Wine process per test program.
 test-windows: deps
 	JOBS=$(WINDOWS_JOBS) windows/test.sh
+
+# Start-up of kivo.exe under Wine beside an empty Qt window of the same Qt (see windows/bench.sh).
+bench-windows: deps
+	JOBS=$(WINDOWS_JOBS) windows/bench.sh
 
 # Benchmarks in a separate optimised tree; not part of `make test`.
 bench: deps

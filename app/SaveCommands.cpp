@@ -1,5 +1,6 @@
 #include "SaveCommands.h"
 
+#include "ElideText.h"
 #include "LevelText.h"
 
 namespace kivo {
@@ -7,6 +8,8 @@ namespace kivo {
 namespace {
 
 constexpr const char* kSaveErrorTitle = "Save Error";
+constexpr const char* kDiskFileName = "Created Levels";
+constexpr const char* kNoProgramFolder = "the program's folder cannot be found: ";
 constexpr const char* kDriveHint = "Just enter the letter of the drive. Not x:\\ , where x is the drive letter.";
 
 std::string LevelFolderTail(PathStyle style) {
@@ -21,20 +24,15 @@ std::string LevelFolderTail(PathStyle style) {
 // screen for any answer; the whole message is then the box's details.
 constexpr std::size_t kShownPathLength = 160, kShownReasonLength = 240;
 
-// The first and last characters of an over-long text around "…", cut between UTF-8 characters.
-std::string ElideMiddle(const std::string& text, std::size_t length) {
-    if (text.size() <= length) return text;
-    const auto isContinuation = [&text](std::size_t at) {
-        return (static_cast<unsigned char>(text[at]) & 0xc0) == 0x80;
-    };
-    std::size_t head = length / 2, tail = text.size() - length / 2;
-    while (head > 0 && isContinuation(head)) --head;
-    while (tail < text.size() && isContinuation(tail)) ++tail;
-    return text.substr(0, head) + "\xe2\x80\xa6" + text.substr(tail);  // "…" in UTF-8
-}
-
 std::string SaveErrorText(const std::string& path, const std::string& reason) {
     return "The level could not be saved to \"" + path + "\": " + reason;
+}
+
+void ReportSaveError(Toolkit& toolkit, const std::string& path, const std::string& reason) {
+    const std::string whole = SaveErrorText(path, reason);
+    const std::string shown =
+        SaveErrorText(ElideMiddle(path, kShownPathLength), ElideMiddle(reason, kShownReasonLength));
+    toolkit.MsgBox(shown, kSaveErrorTitle, shown == whole ? std::string() : whole);
 }
 
 // A failed save is reported and the editor goes on; the earlier file at the path stays whole.
@@ -46,10 +44,7 @@ std::optional<std::string> WriteLevelFile(const LevelGrid& grid, Toolkit& toolki
         file->Close();
         return path;
     } catch (const FileError& error) {
-        const std::string whole = SaveErrorText(error.Path(), error.Reason());
-        const std::string shown =
-            SaveErrorText(ElideMiddle(error.Path(), kShownPathLength), ElideMiddle(error.Reason(), kShownReasonLength));
-        toolkit.MsgBox(shown, kSaveErrorTitle, shown == whole ? std::string() : whole);
+        ReportSaveError(toolkit, error.Path(), error.Reason());
         return std::nullopt;
     }
 }
@@ -61,7 +56,7 @@ std::string PspLevelPath(const std::string& answer, PathStyle style) {
 }
 
 std::string DiskLevelPath(const std::string& programFolder, PathStyle style) {
-    return programFolder + Separator(style) + "Created Levels";
+    return programFolder + Separator(style) + kDiskFileName;
 }
 
 std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
@@ -79,7 +74,13 @@ std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, Fi
 }
 
 std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    return WriteLevelFile(grid, toolkit, files, DiskLevelPath(toolkit.ProgramFolder(), style));
+    const FoundFolder folder = toolkit.ProgramFolder();
+    // Without the folder there is no file beside the program, and none is written anywhere else.
+    if (!folder.path) {
+        ReportSaveError(toolkit, kDiskFileName, kNoProgramFolder + folder.reason);
+        return std::nullopt;
+    }
+    return WriteLevelFile(grid, toolkit, files, DiskLevelPath(*folder.path, style));
 }
 
 }  // namespace kivo

@@ -8,6 +8,12 @@
 
 namespace kivo {
 
+// A folder the system named, or why it could not be found.
+struct FoundFolder {
+    std::optional<std::string> path;  // without a final separator
+    std::string reason;               // when there is no path
+};
+
 struct AppVersion {
     int major, minor, revision;
 };
@@ -29,8 +35,8 @@ public:
     // The system's dialog for choosing a file to open, showing every file and starting in the
     // folder; the chosen path, or nothing when cancelled. Paths are UTF-8 on every system.
     virtual std::optional<std::string> OpenFileBox(const std::string& startFolder) = 0;
-    // The folder of the program file, without a final separator.
-    virtual std::string ProgramFolder() const = 0;
+    // The folder of the program file, as the system's bytes, or why it cannot be found.
+    virtual FoundFolder ProgramFolder() const = 0;
     virtual std::string AppTitle() const = 0;
     virtual AppVersion Version() const = 0;
     // Stops the program at once.

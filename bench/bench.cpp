@@ -20,6 +20,7 @@
 
 #include "FakeSystem.h"
 #include "FakeToolkit.h"
+#include "FileRead.h"
 #include "Form1.h"
 #include "LevelFile.h"
 #include "LevelText.h"
@@ -123,8 +124,9 @@ struct ShownEditor {
     PictureFolder pictures;
     FakeToolkit toolkit{pictures.folder.Str()};
     SaveFileSystem files;
+    SmallFileReader reader;
     FakeSystem system;
-    Form1 editor{toolkit, files, system};
+    Form1 editor{toolkit, files, reader, system};
     ShownEditor() {
         editor.show();
         (void)QTest::qWaitForWindowExposed(&editor);
@@ -214,6 +216,36 @@ LevelGrid FullBoard() {
         for (int column = 1; column <= 16; ++column) grid.Set(row, column, 50 + (row + column) % 4);
     return grid;
 }
+
+// Opening a full board from its file (read, checked, every cell and slot repainted, the title)
+// beside the same repaint of the 216 cells from a board in memory, in a second editor window.
+void OpenFullBoard(benchmark::State& state) {
+    ShownEditor opening, painting;
+    const LevelGrid grid = FullBoard();
+    const std::string level = (opening.pictures.folder.Path() / "lvl.x").string();
+    {
+        MemoryText text;
+        WriteLevelText(grid, text);
+        std::FILE* file = std::fopen(level.c_str(), "wb");
+        std::fwrite(text.Text().data(), 1, text.Text().size(), file);
+        std::fclose(file);
+    }
+    const PicturePaths paths(painting.pictures.folder.Str(), kNativePathStyle);
+    DecodedPictures decoded;
+    TimePairs(
+        state, "open", [&] { opening.editor.OpenFile(level); },
+        [&] {
+            for (int row = 1; row <= LevelGrid::kLastRow; ++row)
+                for (int column = 0; column <= LevelGrid::kLastColumn; ++column) {
+                    const std::string_view picture = *PictureName(grid.At(row, column));
+                    painting.editor.Board()->SetPicture(
+                        {row, column}, LoadTilePicture(paths.PathOf(picture), picture, decoded), picture);
+                }
+        });
+    if (!opening.toolkit.boxes.empty() || opening.editor.Grid() != grid)
+        state.SkipWithError("the level was not opened");
+}
+BENCHMARK(OpenFullBoard)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 // Save to Disk of a full board beside the same bytes written, flushed and renamed by hand, each
 // into a folder of its own that keeps its file from one save to the next.
@@ -338,6 +370,7 @@ int main(int argc, char** argv) {
     show("start-up, bare", 1e3, "ms", 1.5);
     show("board click", 1e6, "us", 2.0);
     show("16-cell stroke", 1e6, "us", 1.2);
+    show("open", 1e6, "us", 1.5);
     show("save to disk", 1e6, "us", 1.2);
     const auto memory = [](const char* name, const char* floor, double target) {
         if (!gPeakKiB.count("--editor") || !gPeakKiB.count(floor)) return;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "AppFont.h"
+#include "FileRead.h"
 #include "Form1.h"
 #include "LevelFile.h"
 #include "NativeSystem.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kivo::QtToolkit toolkit;
     kivo::SaveFileSystem files;
+    kivo::SmallFileReader reader;
     const auto system = kivo::MakeNativeSystemServices();
     std::unique_ptr<QWidget> window;
     if (std::strcmp(mode, "--floor") == 0) {
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
         window = MenuFloor();
     } else {
         kivo::UseBuiltInFont();
-        window = std::make_unique<kivo::Form1>(toolkit, files, *system);
+        window = std::make_unique<kivo::Form1>(toolkit, files, reader, *system);
     }
     QuitAfterFirstPaint quit;
     window->installEventFilter(&quit);

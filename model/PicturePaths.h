@@ -13,6 +13,8 @@ namespace kivo {
 
 class PicturePaths {
 public:
+    // An empty folder, for a program whose folder cannot be found, gives empty paths, which name
+    // no file: the pictures are then never looked for in some other folder.
     explicit PicturePaths(const std::string& programFolder, PathStyle style);
 
     // The path of one of the sixteen picture names; throws std::out_of_range for any other name.

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>  // renameat2
 #endif
 
 namespace kivo {
@@ -129,7 +130,7 @@ public:
     explicit TempFile(const std::string& path) : path_(path), target_(FollowLinks(path)), temp_(target_ + kSaveSuffix) {
         if (path.find('\0') != std::string::npos) throw FileError(path_, kNulInPath);
         struct stat earlier {};
-        const bool exists = stat(target_.c_str(), &earlier) == 0;
+        const bool exists = exists_ = stat(target_.c_str(), &earlier) == 0;
         if (!exists && errno != ENOENT) throw FileError(path_, std::strerror(errno));  // a loop, a file as folder
         if (exists && !S_ISREG(earlier.st_mode))
             throw FileError(path_, S_ISDIR(earlier.st_mode) ? std::strerror(EISDIR) : kNotRegular);
@@ -139,7 +140,8 @@ public:
         // An earlier leftover of this save is opened again, emptied and so removed by the rename;
         // anything else under its name is not this program's and is left alone.
         struct stat leftover {};
-        if (lstat(temp_.c_str(), &leftover) == 0 && !S_ISREG(leftover.st_mode))
+        const bool leftoverThere = lstat(temp_.c_str(), &leftover) == 0;
+        if (leftoverThere && !S_ISREG(leftover.st_mode))
             throw FileError(path_, "\"" + temp_ + "\" is in the way and is not a regular file");
         const int file = open(temp_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
         if (file < 0) {
@@ -150,12 +152,17 @@ public:
             throw FileError(path_, std::strerror(error));
         }
         // Locked, and still the file of that name: a save of another editor may have just renamed
-        // it. A file system without locks is written all the same.
+        // it. A file system that has no locks is written all the same; a lock that fails is reported.
+        const int lockError = flock(file, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        if (lockError != 0 && lockError != EWOULDBLOCK && lockError != EOPNOTSUPP && lockError != ENOTSUP) {
+            if (!leftoverThere) unlink(temp_.c_str());
+            close(file);
+            throw FileError(path_, std::strerror(lockError));
+        }
         struct stat opened {};
         struct stat named {};
-        const bool busy = (flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || fstat(file, &opened) != 0 ||
-                          lstat(temp_.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
-                          named.st_ino != opened.st_ino;
+        const bool busy = lockError == EWOULDBLOCK || fstat(file, &opened) != 0 || lstat(temp_.c_str(), &named) != 0 ||
+                          named.st_dev != opened.st_dev || named.st_ino != opened.st_ino;
         if (busy) {
             close(file);
             throw FileError(path_, "Another save of this file is under way");
@@ -182,15 +189,49 @@ public:
             if (written <= 0) Fail(written < 0 ? errno : EIO);
             done += static_cast<std::size_t>(written);
         }
-        if (fsync(file_) != 0 || rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
-        close(file_);
+        if (fsync(file_) != 0) Fail(errno);
+        const bool swapped = exists_ && Exchange();
+        if (!swapped && rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+        // The new name is on the disk only once the folder is: until then a power cut may bring
+        // the earlier file back. A failure here or of the close is undone while the earlier file
+        // is still at hand, under the temporary name; a system that cannot swap two names has
+        // replaced it for good by then.
+        int error = SyncFolder(FolderOf(target_));
+        if (close(file_) != 0 && error == 0) error = errno;
         file_ = -1;
+        if (error != 0) {
+            if (swapped) {
+                Exchange();
+                unlink(temp_.c_str());
+            } else if (!exists_) {
+                unlink(target_.c_str());
+            }
+            throw FileError(path_, std::strerror(error));
+        }
+        if (swapped) unlink(temp_.c_str());  // the earlier file
     }
 
 private:
     [[noreturn]] void Fail(int error) {
         Discard();
         throw FileError(path_, std::strerror(error));
+    }
+    // Swaps the temporary file and the target in one step, where the system can; false where not.
+    bool Exchange() const {
+#ifdef RENAME_EXCHANGE
+        return renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0;
+#else
+        return false;
+#endif
+    }
+    // Zero, or the reason the folder could not be flushed. A folder that cannot be opened to be
+    // flushed, or a file system whose folders cannot be flushed, leaves the rename as it is.
+    static int SyncFolder(const std::string& folder) {
+        const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (handle < 0) return errno == EACCES ? 0 : errno;
+        const int error = fsync(handle) == 0 || errno == EINVAL ? 0 : errno;
+        close(handle);
+        return error;
     }
     // Removed while still locked, so it cannot be another save's file by then.
     void Discard() {
@@ -201,6 +242,7 @@ private:
     }
 
     std::string path_, target_, temp_;
+    bool exists_ = false;  // the target, before this save
     int file_ = -1;
 };
 

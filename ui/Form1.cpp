@@ -1,13 +1,14 @@
 #include "Form1.h"
 
+#include <QCloseEvent>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "Geometry.h"
 #include "HelpPages.h"
 #include "MenuBarPitch.h"
 #include "NativePathStyle.h"
-#include "SaveCommands.h"
 #include "SysInfo.h"
 #include "TextFile.h"
 #include "TileFrames.h"
@@ -16,15 +17,17 @@
 
 namespace kivo {
 
-Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
+Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServices& system)
     : toolkit_(toolkit),
       files_(files),
-      paths_(toolkit.ProgramFolder(), kNativePathStyle),
+      reader_(reader),
+      paths_(toolkit.ProgramFolder().path.value_or(std::string()), kNativePathStyle),
       windows_([&toolkit] { toolkit.End(); }) {
     setObjectName("Form1");
-    setWindowTitle(QStringLiteral("KIVO alpha"));
+    ShowTitle();
+    // Fixed on Windows too: a dialog frame, which has no sizing border.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     auto* client = new QWidget(this);
     client->setObjectName("client");
@@ -40,14 +43,14 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
     board_ = BuildBoard(client, BuiltInPicture("blank"), "blank");
     board_->SetHandlers({.press =
                              [this](Cell cell) {
-                                 editor_.BeginStroke();
-                                 ShowChanges(editor_.StrokeTo(cell));
+                                 level_.editor.BeginStroke();
+                                 ShowChanges(level_.editor.StrokeTo(cell));
                              },
-                         .move = [this](std::optional<Cell> cell) { ShowChanges(editor_.StrokeTo(cell)); },
-                         .release = [this] { editor_.EndStroke(); },
-                         .activate = [this](Cell cell) { ShowChanges(editor_.Click(cell.row, cell.column)); }});
+                         .move = [this](std::optional<Cell> cell) { ShowChanges(level_.editor.StrokeTo(cell)); },
+                         .release = [this] { level_.editor.EndStroke(); },
+                         .activate = [this](Cell cell) { ShowChanges(level_.editor.Click(cell.row, cell.column)); }});
     slots_ = BuildPalette(client, {6960, 240});
-    slots_->OnSelect([this](int slot) { editor_.Select(slot); });
+    slots_->OnSelect([this](int slot) { level_.editor.Select(slot); });
     PaintStartPictures();
     slots_->setFocus(Qt::TabFocusReason);
 
@@ -56,7 +59,35 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, SystemServices& system)
     windows_.Register(WindowName::Form3, [this] { return MakeForm3(windows_); });
     windows_.Register(WindowName::Form4, [this] { return MakeForm4(windows_); });
     windows_.Register(WindowName::frmAbout, [this, &system] { return new frmAbout(windows_, toolkit_, system); });
+    // Filters run latest first, so the question before closing comes before the window set sees
+    // the close and, with no other window open, ends the program.
+    installEventFilter(this);
+    AddShortcuts();
     CentreOnScreen(this);
+}
+
+void Form1::OpenFile(const std::string& path) {
+    if (const auto changed = OpenLevelFile(level_, path, toolkit_, reader_, kNativePathStyle)) ShowChanges(*changed);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::Close && !MayDiscardChanges(level_.editor, toolkit_)) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Undo and redo have no menu items: the menu bar stays as it is drawn, with its help page's arrows.
+void Form1::AddShortcuts() {
+    const auto add = [this](const QKeySequence& keys, void (Form1::*command)()) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, command);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_N), &Form1::New);
+    add(QKeySequence(Qt::CTRL | Qt::Key_O), &Form1::Open);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Z), &Form1::Undo);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Y), &Form1::Redo);
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &Form1::Redo);
 }
 
 QMenuBar* Form1::BuildMenuBar() {
@@ -66,15 +97,19 @@ QMenuBar* Form1::BuildMenuBar() {
         action->setObjectName(name);
         return action;
     };
-    item(bar->addAction(QStringLiteral("&New")), "mnuNew")->setEnabled(false);
-    item(bar->addAction(QStringLiteral("&Open")), "mnuOpen")->setEnabled(false);
+    connect(item(bar->addAction(QStringLiteral("&New")), "mnuNew"), &QAction::triggered, this, &Form1::New);
+    connect(item(bar->addAction(QStringLiteral("&Open")), "mnuOpen"), &QAction::triggered, this, &Form1::Open);
 
     QMenu* save = bar->addMenu(QStringLiteral("&Save"));
     save->setObjectName("mnuSaveDrop");
-    connect(item(save->addAction(QStringLiteral("Save to &PSP")), "mnuSave"), &QAction::triggered, this,
-            [this] { SaveToPsp(editor_.Grid(), toolkit_, files_, kNativePathStyle); });
-    connect(item(save->addAction(QStringLiteral("Save to &Disk")), "mnuSave2"), &QAction::triggered, this,
-            [this] { SaveToDisk(editor_.Grid(), toolkit_, files_, kNativePathStyle); });
+    connect(item(save->addAction(QStringLiteral("Save to &PSP")), "mnuSave"), &QAction::triggered, this, [this] {
+        SaveLevelToPsp(level_, toolkit_, files_, kNativePathStyle);
+        ShowTitle();
+    });
+    connect(item(save->addAction(QStringLiteral("Save to &Disk")), "mnuSave2"), &QAction::triggered, this, [this] {
+        SaveLevelToDisk(level_, toolkit_, files_, kNativePathStyle);
+        ShowTitle();
+    });
 
     connect(item(bar->addAction(QStringLiteral("&Exit")), "mnuExit"), &QAction::triggered, this, &Form1::Exit);
 
@@ -96,23 +131,47 @@ void Form1::PaintStartPictures() {
     }
     for (int column = 0; column <= LevelGrid::kLastColumn; ++column)
         for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row)
-            if (editor_.Grid().At(row, column) == kWall) ShowCellPicture({row, column}, "wall");
+            if (Grid().At(row, column) == kWall) ShowCellPicture({row, column}, "wall");
 }
 
 // Every cell the step touched shows its tile's picture again, read from its file, also when its
 // code did not change.
 void Form1::ShowChanges(const Changed& changed) {
     for (const Cell& cell : changed.cells)
-        if (const auto picture = PictureName(editor_.Grid().At(cell.row, cell.column))) ShowCellPicture(cell, *picture);
-    slots_->Show(editor_.Tiles());
+        if (const auto picture = PictureName(Grid().At(cell.row, cell.column))) ShowCellPicture(cell, *picture);
+    ShowPalette();
+    ShowTitle();
 }
+
+// Only the slots whose state differs are repainted, so a click repaints one or two slots.
+void Form1::ShowPalette() { slots_->Show(Tiles()); }
 
 void Form1::ShowCellPicture(Cell cell, std::string_view pictureName) {
     board_->SetPicture(cell, LoadTilePicture(paths_.PathOf(pictureName), pictureName, decoded_), pictureName);
 }
 
-// Ends the program at once, every window with it, asking nothing.
+void Form1::ShowTitle() {
+    const QString title = QString::fromStdString(WindowTitle(level_, kNativePathStyle));
+    setWindowTitle(title);
+    // Qt warns of a mark asked for with no place for it in the title.
+    setWindowModified(title.contains(QStringLiteral("[*]")) && level_.editor.Modified());
+}
+
+void Form1::New() {
+    if (const auto changed = NewLevel(level_, toolkit_)) ShowChanges(*changed);
+}
+
+void Form1::Open() {
+    if (const auto changed = OpenLevel(level_, toolkit_, reader_, kNativePathStyle)) ShowChanges(*changed);
+}
+
+void Form1::Undo() { ShowChanges(level_.editor.Undo()); }
+
+void Form1::Redo() { ShowChanges(level_.editor.Redo()); }
+
+// Ends the program at once, every window with it; changes not saved are dropped only on a Yes.
 void Form1::Exit() {
+    if (!MayDiscardChanges(level_.editor, toolkit_)) return;
     windows_.UnloadAll();
     hide();
     toolkit_.End();

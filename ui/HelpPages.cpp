@@ -15,10 +15,11 @@ namespace kivo {
 
 namespace {
 
-// A fixed tool window of its own, not owned by the editor and not in the task bar, centred when it opens.
+// A fixed tool window of its own, not owned by the editor and not in the task bar, centred when it
+// opens; on Windows with a dialog frame, which has no sizing border.
 QWidget* NewPage() {
-    auto* page =
-        new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* page = new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     page->setWindowTitle(QStringLiteral("How To Use"));
     KeepOffTaskBar(page);
     return page;
@@ -101,10 +102,8 @@ QWidget* MakeForm4(WindowSet& windows) {
     LayTitlesOnPitch(bar, 360, 480);  // as the editor's bar, each title over its arrow
     QWidget* client = MakeClient(page, 5295, 3495, bar);
 
-    MakeBoxedLabel(client, "Label1", QStringLiteral("Create a New Level.  Not Implamented Yet."),
-                   TwipsRect(120, 2880, 1575, 495));
-    MakeBoxedLabel(client, "Label2", QStringLiteral("Open a Level for Editing.  Not Implamented Yet."),
-                   TwipsRect(720, 2160, 1815, 495));
+    MakeBoxedLabel(client, "Label1", QStringLiteral("Create a New Level."), TwipsRect(120, 2880, 1575, 495));
+    MakeBoxedLabel(client, "Label2", QStringLiteral("Open a Level for Editing."), TwipsRect(720, 2160, 1815, 495));
     MakeBoxedLabel(client, "Label3",
                    QStringLiteral("Save the Current Level being Editing.  2 Choices: to PSP or to Disk."),
                    TwipsRect(1200, 1440, 2775, 495));

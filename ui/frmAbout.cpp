@@ -41,8 +41,21 @@ QImage AboutIcon() {
     return image.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither);
 }
 
+QImage AboutIconAt(int size) {
+    const QImage icon = AboutIcon();
+    return icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+        .convertToFormat(QImage::Format_Indexed8, icon.colorTable());
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 256}) icon.addPixmap(QPixmap::fromImage(AboutIconAt(size)));
+    return icon;
+}
+
 frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
       windows_(windows) {
     setWindowTitle(QStringLiteral("About KIVO"));
     QWidget* client = MakeClient(this, 5730, 3555);

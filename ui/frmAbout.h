@@ -2,6 +2,8 @@
 // The About box: the editor's name, version and description, and a button that starts the
 // system information tool.
 
+#include <QIcon>
+#include <QImage>
 #include <QWidget>
 
 namespace kivo {
@@ -26,5 +28,10 @@ private:
 
 // The box's icon, 32 by 32 in 16 colours.
 QImage AboutIcon();
+// The same picture at another size, scaled without smoothing, in the same colours.
+QImage AboutIconAt(int size);
+// The program's icon for its windows: the About box's icon at the sizes of kivo.exe's icon
+// resource (16, 32 and 256), so every system shows the same pixels.
+QIcon ProgramIcon();
 
 }  // namespace kivo

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds KIVO for 64-bit Windows on Debian: `build.sh program` builds kivo.exe and packs the
-# zip, `build.sh tests` builds the whole suite. Qt for Windows comes from qt.sh (built once, cached);
-# the tools the build runs (the tile pictures' and the icon's writers) are built for this machine.
+# zip, `build.sh tests` builds the whole suite, `build.sh bench` the zip and the start-up
+# benchmark's programs. Qt for Windows comes from qt.sh (built once, cached); the tools the build
+# runs (the tile pictures' and the icon's writers) are built for this machine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 what="${1:-program}"
@@ -24,5 +25,7 @@ case "$what" in
   program) cmake --build "$out/cross" --target kivo -j "$jobs"
            "$root/windows/pack.sh" "$qt" "$out" ;;
   tests) cmake --build "$out/cross" -j "$jobs" ;;
-  *) echo "usage: build.sh program|tests" >&2; exit 2 ;;
+  bench) cmake --build "$out/cross" --target kivo kivo_startup_windows empty_window -j "$jobs"
+         "$root/windows/pack.sh" "$qt" "$out" ;;
+  *) echo "usage: build.sh program|tests|bench" >&2; exit 2 ;;
 esac

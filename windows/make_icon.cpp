@@ -68,11 +68,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QImage icon = kivo::AboutIcon();
-    const auto scaled = [&icon](int size) {
-        return icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .convertToFormat(QImage::Format_Indexed8, icon.colorTable());
-    };
-    const QImage small = scaled(16), large = scaled(256);
+    const QImage small = kivo::AboutIconAt(16), large = kivo::AboutIconAt(256);
     const std::vector<std::pair<QImage, Bytes>> entries = {
         {small, FourBitEntry(small)}, {icon, FourBitEntry(icon)}, {large, PngEntry(large)}};
 

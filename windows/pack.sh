@@ -3,6 +3,31 @@
 # Qt DLLs, platforms\qwindows.dll, the style plugin and the MinGW runtime DLLs, plus the licence
 # notices of all of it. Every DLL that a packed file imports must be packed or be part of Windows.
 set -euo pipefail
+
+# The texts that notices refer to as /usr/share/common-licenses/NAME, each name once.
+referenced_texts() {
+  grep -rhoE '/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9+]' "$1" | sed 's|.*/||' | sort -u
+}
+
+# Fails the pack if a text file of the zip is no Windows text file, a notice refers to a text that
+# is not packed, or one of the notices the zip must have is missing.
+check_texts() {
+  local stage="$1" bad=0 file text
+  while read -r file; do
+    case "$file" in *.txt) ;; *) echo "pack.sh: ${file#$stage/} is not named .txt" >&2; bad=1; continue ;; esac
+    if LC_ALL=C grep -qv $'\r$' "$file"; then echo "pack.sh: ${file#$stage/} has lines without CR LF" >&2; bad=1; fi
+  done < <(find "$stage/README.txt" "$stage/licenses" -type f)
+  for text in $(referenced_texts "$stage/licenses"); do
+    [ -f "$stage/licenses/common-licenses/$text.txt" ] ||
+      { echo "pack.sh: a notice refers to $text, which is not in licenses\\common-licenses" >&2; bad=1; }
+  done
+  if grep -q '@[A-Z_]*@' "$stage/README.txt"; then echo "pack.sh: README.txt has a placeholder left" >&2; bad=1; fi
+  for file in liberation-fonts/LICENSE.txt liberation-fonts/GPL-2.txt qt/BUILDING.txt qt/LGPL-3.0-only.txt; do
+    [ -f "$stage/licenses/$file" ] || { echo "pack.sh: licenses/$file is missing" >&2; bad=1; }
+  done
+  [ "$bad" = 0 ]
+}
+
 qt="$1"
 out="$2"
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -22,13 +47,34 @@ gcc_dir="$(dirname "$($triple-g++-posix -print-libgcc-file-name)")"
 cp "$gcc_dir/libstdc++-6.dll" "$gcc_dir/libgcc_s_seh-1.dll" "/usr/$triple/lib/libwinpthread-1.dll" "$stage/"
 find "$stage" -name '*.exe' -o -name '*.dll' | xargs $triple-strip --strip-unneeded
 
-cp -r "$qt/licenses/qt" "$qt/licenses/qt-third-party" "$stage/licenses/"
-rm -f "$stage/licenses/.complete"
+# The licence notices: Qt's own and those of the code built into it, the built-in font's, the
+# MinGW runtime's and the texts their notices refer to by a Debian path, and how Qt was built.
+licenses="$stage/licenses"
+cp -r "$qt/licenses/qt" "$qt/licenses/qt-third-party" "$licenses/"
+rm -f "$licenses/.complete"
 for package in gcc-mingw-w64-base mingw-w64-common; do
-  cp "/usr/share/doc/$package/copyright" "$stage/licenses/mingw-w64/$package-copyright"
+  cp "/usr/share/doc/$package/copyright" "$licenses/mingw-w64/$package-copyright"
 done
-cp "$root/windows/README.txt" "$stage/README.txt"
-sed -i 's/$/\r/' "$stage/README.txt"
+mkdir -p "$licenses/liberation-fonts"
+cp "$root/ui/toolkit/fonts/LICENSE" "$root/ui/toolkit/fonts/GPL-2" "$licenses/liberation-fonts/"
+"$root/windows/qt-build-notes.sh" "$qt" > "$licenses/qt/BUILDING.txt"
+mkdir -p "$licenses/common-licenses"
+for text in $(referenced_texts "$licenses"); do
+  cp -L "/usr/share/common-licenses/$text" "$licenses/common-licenses/$text"
+done
+# README.txt names the Qt version built, as this machine's packages have it.
+debver="$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)"
+qtver="${debver%%+*}"
+sed "s/@QT_VERSION@/${qtver%%-*}/g; s/@QT_DEBIAN_VERSION@/$debver/g; s/@QT_SNAPSHOT_VERSION@/${debver//+/%2B}/g" \
+  "$root/windows/README.txt" > "$stage/README.txt"
+
+# Each notice as a Windows text file, which a double-click opens: a .txt name and CR LF line ends.
+find "$licenses" -type f ! -name '*.txt' | while read -r file; do
+  [ ! -e "$file.txt" ] || { echo "pack.sh: both ${file#$stage/} and its .txt name" >&2; exit 1; }
+  mv "$file" "$file.txt"
+done
+find "$stage/README.txt" "$licenses" -type f -exec sed -i 's/\r$//; s/$/\r/' {} +
+check_texts "$stage"
 
 # Windows' own DLLs, which every Windows 10 or 11 machine has.
 system_dlls=" advapi32 authz bcrypt comctl32 comdlg32 crypt32 d3d11 d3d12 d3d9 dwmapi dwrite dxgi gdi32 imm32 "

@@ -30,6 +30,11 @@ options=(
 )
 
 key="$( (echo "qt-mingw 1 $debver"; printf '%s\n' "${options[@]}"; cat "$here/toolchain-mingw64.cmake") | sha256sum | cut -c1-12)"
+# `qt.sh --options` prints the configure options, one a line, for the notes that go with the DLLs.
+if [ "${1:-}" = "--options" ]; then
+  printf '%s\n' "${options[@]}"
+  exit 0
+fi
 prefix="$cache/qt-$qtver-mingw-$key"
 if [ -f "$prefix/.complete" ] && [ -f "$prefix/licenses/.complete" ]; then
   echo "$prefix"

@@ -1,31 +1,23 @@
 #!/usr/bin/env bash
 # Builds the whole suite for Windows and runs it under Wine through CTest, one Wine process per
 # test program, in a throwaway Wine prefix that is removed afterwards. In that prefix the tests
-# may set registry values, and a scratch folder is drive E: as a PSP in USB mode would be.
+# may set registry values, and a scratch folder is drive E: as a PSP in USB mode would be. Wine
+# draws on a virtual X display of its own with a window manager, where the tests of the windows
+# as Windows makes them (ui_native_test) run; the other suites use Qt's offscreen platform.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${KIVO_WINDOWS_BUILD:-$root/build-windows}"
 "$root/windows/build.sh" tests
 qt="$("$root/windows/qt.sh")"
 
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/kivo-wine.XXXXXX")"
-export WINEPREFIX="$scratch/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-start=$SECONDS
-wineboot -i >/dev/null 2>&1
-echo "test.sh: Wine prefix ready in $((SECONDS - start)) s"
-
-windows_path() { local p="${1//\//\\}"; echo "Z:$p"; }
+. "$root/windows/wine-session.sh"
 gcc_dir="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")"
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path "$gcc_dir");$(windows_path /usr/x86_64-w64-mingw32/lib)"
 mkdir "$scratch/drive-e"
 ln -s "$scratch/drive-e" "$WINEPREFIX/dosdevices/e:"
 export KIVO_TEST_DRIVE=E KIVO_TEST_DRIVE_FOLDER="$(windows_path "$scratch/drive-e")" KIVO_THROWAWAY_PREFIX=1
-export QT_QPA_PLATFORM=offscreen
+# Wine hands no QT_ variable on to a Windows program: the test programs choose offscreen
+# themselves, and ui_native_test gets Windows' own platform by its command line.
 
 cd "$out/cross"
 status=0

@@ -97,6 +97,18 @@ TEST(SaveToPsp, EachSaveAsksAgain) {
     EXPECT_EQ(files.paths.size(), 1u);
 }
 
+TEST(SaveToDisk, WithoutTheProgramsFolderNothingIsWrittenAndTheReasonIsShown) {
+    FakeToolkit toolkit;
+    toolkit.folderReason = "Permission denied";
+    RecordingFileSystem files;
+    SaveToDisk(LevelGrid{}, toolkit, files, PathStyle::Posix);
+    EXPECT_TRUE(files.paths.empty());
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{{"msg",
+                                                "The level could not be saved to \"Created Levels\": the program's "
+                                                "folder cannot be found: Permission denied",
+                                                "Save Error", ""}}));
+}
+
 // A file system whose every file fails to be made, for the "Save Error" text.
 class FailingFileSystem final : public FileSystem {
 public:

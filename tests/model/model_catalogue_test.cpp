@@ -26,9 +26,11 @@ TEST(Catalogue, EveryCodeHasItsPictureSlotAndPlace) {
         {60, "Enemy2up", 10, 600, 3600},   {61, "Enemy2down", 7, 120, 3120}, {62, "Enemy2left", 8, 600, 3120},
         {63, "Enemy2right", 9, 120, 3600},
     };
+    const PicturePaths paths("/k", PathStyle::Posix);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
         EXPECT_EQ(PictureName(row.code), row.picture);
+        EXPECT_EQ(paths.PathOf(row.picture), "/k/Pic/" + std::string(row.picture) + ".BMP");
         EXPECT_EQ(SlotOf(row.code), row.slot);
         EXPECT_EQ(SlotCode(row.slot), row.code);
         EXPECT_EQ(SlotInfo(row.slot).left, row.left);
@@ -98,23 +100,37 @@ TEST(InitialLevel, CellsOutsideTheBoardAreRefused) {
     EXPECT_THROW(grid.At(13, 0), std::out_of_range);
     EXPECT_THROW(grid.At(1, 18), std::out_of_range);
     EXPECT_THROW(grid.Set(1, -1, kWall), std::out_of_range);
+    // Inside the rows' storage: only the column check itself refuses these.
+    EXPECT_THROW(grid.At(6, -1), std::out_of_range);
+    EXPECT_THROW(grid.Set(6, -1, kPlayer), std::out_of_range);
+    EXPECT_THROW(grid.At(6, 18), std::out_of_range);
+    EXPECT_THROW(grid.Set(6, 18, kPlayer), std::out_of_range);
     EXPECT_EQ(grid, LevelGrid{});
 }
 
+// The path of every catalogue picture is checked with the catalogue above; here, how the folder and
+// the system shape it.
 TEST(PicturePathsTable, FolderThenPicThenNameAndUpperCaseExtension) {
-    const PicturePaths windows("C:\\Editor", PathStyle::Windows);
-    EXPECT_EQ(windows.PathOf("Enemy1left"), "C:\\Editor\\Pic\\Enemy1left.BMP");
-    EXPECT_EQ(windows.PathOf("wall"), "C:\\Editor\\Pic\\wall.BMP");
-
-    const PicturePaths posix("/opt/kivo", PathStyle::Posix);
-    EXPECT_EQ(posix.PathOf("Enemy2down"), "/opt/kivo/Pic/Enemy2down.BMP");
-    EXPECT_EQ(posix.PathOf("exit2"), "/opt/kivo/Pic/exit2.BMP");
-}
-
-TEST(PicturePathsTable, EveryCataloguePictureHasAPathAndNothingElseDoes) {
+    struct Row {
+        const char* folder;
+        PathStyle style;
+        const char* picture;
+        const char* path;
+    };
+    const Row rows[] = {
+        {"C:\\Editor", PathStyle::Windows, "Enemy1left", "C:\\Editor\\Pic\\Enemy1left.BMP"},
+        {"C:\\Editor", PathStyle::Windows, "wall", "C:\\Editor\\Pic\\wall.BMP"},
+        {"/opt/kivo", PathStyle::Posix, "Enemy2down", "/opt/kivo/Pic/Enemy2down.BMP"},
+        {"/opt/kivo", PathStyle::Posix, "exit2", "/opt/kivo/Pic/exit2.BMP"},
+        {"/opt/k\xff", PathStyle::Posix, "rock", "/opt/k\xff/Pic/rock.BMP"},  // the folder's bytes as they are
+        {"", PathStyle::Posix, "rock", ""},  // no folder known: no path, not one in the root
+        {"", PathStyle::Windows, "rock", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(PicturePaths(row.folder, row.style).PathOf(row.picture), row.path);
+    }
     const PicturePaths paths("/k", PathStyle::Posix);
-    for (const TileInfo& tile : kCatalogue)
-        EXPECT_EQ(paths.PathOf(tile.picture), "/k/Pic/" + std::string(tile.picture) + ".BMP");
     EXPECT_THROW(paths.PathOf("enemy1up"), std::out_of_range);
     EXPECT_THROW(paths.PathOf(""), std::out_of_range);
 }

@@ -41,7 +41,7 @@ TEST_F(FailedSave, FileSizeLimitHalfWay) {
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
 
-    ExpectReported(target.string());
+    ExpectReported(target.string(), "File too large");
     EXPECT_EQ(ReadBytes(target), earlier);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
     // The editor goes on: the next save works.
@@ -55,9 +55,8 @@ TEST_F(FailedSave, LinkIntoAMissingFolderNamesTheLinkAndTheFolder) {
     const auto link = folder.Path() / "Created Levels";
     std::filesystem::create_symlink(folder.Path() / "stick" / "lvl.x", link);
     SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-    ExpectReported(link.string());
-    EXPECT_NE(toolkit.boxes[0].prompt.find("\"" + (folder.Path() / "stick").string() + "\""), std::string::npos)
-        << toolkit.boxes[0].prompt;
+    ExpectReported(link.string(), "No such file or directory: the link leads into the folder \"" +
+                                      (folder.Path() / "stick").string() + "\", which is missing");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
 }
 
@@ -125,6 +124,7 @@ TEST_F(FailedSave, LeftoverOfAKilledSaveIsRemovedByTheNextSave) {
     const std::string leftover = std::string("Created Levels") + kSaveSuffix;
     ASSERT_TRUE(std::filesystem::exists(folder.Path() / leftover)) << "the killed save left nothing to remove";
     EXPECT_EQ(ReadBytes(target), earlier);
+    WriteBytes(folder.Path() / leftover, std::string(2000, 'x'));  // as one killed after its write: longer
 
     SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
     EXPECT_TRUE(toolkit.boxes.empty());
@@ -147,7 +147,7 @@ TEST_F(FailedSave, ASaveUnderWayElsewhereIsLeftAlone) {
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
     close(held);
-    ExpectReported(target.string());
+    ExpectReported(target.string(), "Another save of this file is under way");
     EXPECT_EQ(ReadBytes(other), "level={");
     EXPECT_EQ(ReadBytes(target), earlier);
 }
@@ -161,7 +161,8 @@ TEST_F(FailedSave, AHardLinkUnderTheTemporaryNameIsLeftAlone) {
     WriteBytes(precious, "someone else's file");
     std::filesystem::create_hard_link(precious, folder.Path() / (std::string("Created Levels") + kSaveSuffix));
     SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-    ExpectReported(target.string());
+    ExpectReported(target.string(),
+                   "\"" + target.string() + kSaveSuffix + "\" is in the way and is not a file of this program");
     EXPECT_EQ(ReadBytes(precious), "someone else's file");
     EXPECT_EQ(ReadBytes(target), earlier);
 }
@@ -170,6 +171,7 @@ TEST_F(FailedSave, AHardLinkUnderTheTemporaryNameIsLeftAlone) {
 struct NodeCase {
     const char* name;
     std::function<void(const std::filesystem::path& target)> make;
+    const char* reason = "Not a regular file";
 };
 
 void PrintTo(const NodeCase& c, std::ostream* out) { *out << c.name; }
@@ -184,7 +186,7 @@ TEST_P(NotARegularFile, IsRefusedAndLeftAsItWas) {
     const auto beforeFollowed = std::filesystem::status(target).type();
     const std::vector<std::string> entries = folder.Entries();
     SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-    ExpectReported(target.string());
+    ExpectReported(target.string(), GetParam().reason);
     EXPECT_EQ(std::filesystem::symlink_status(target).type(), before);
     EXPECT_EQ(std::filesystem::status(target).type(), beforeFollowed);
     EXPECT_EQ(folder.Entries(), entries);
@@ -202,6 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  std::filesystem::create_symlink(device, target);
                              }},
                     NodeCase{"Fifo", [](const auto& target) { ASSERT_EQ(mkfifo(target.c_str(), 0644), 0); }},
+                    NodeCase{"Folder", [](const auto& target) { std::filesystem::create_directory(target); },
+                             "Is a directory"},
                     NodeCase{"LinkToASocket",
                              [](const auto& target) {
                                  const auto socketPath = target.parent_path() / "socket";
@@ -216,18 +220,64 @@ INSTANTIATE_TEST_SUITE_P(
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A user may link the level file to where it is wanted: the file linked to is replaced, the link stays.
+// A user may link the level file to where it is wanted: the file linked to is replaced, the link
+// stays. A relative link leads from the link's folder, not from the working folder.
 TEST_F(FailedSave, LinkToARegularFileIsFollowed) {
     std::filesystem::create_directory(folder.Path() / "stick");
     const auto file = folder.Path() / "stick" / "lvl.x";
-    WriteBytes(file, earlier);
     const auto link = folder.Path() / "Created Levels";
-    std::filesystem::create_symlink(file, link);
+    for (const std::filesystem::path& to : {file, std::filesystem::path("stick/lvl.x")}) {
+        SCOPED_TRACE(to.string());
+        WriteBytes(file, earlier);
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(to, link);
+        toolkit.boxes.clear();
+        SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+        EXPECT_EQ(toolkit.boxes, std::vector<Box>{});
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(ReadBytes(file), TextOf(LevelGrid{}));
+        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Created Levels", "stick", "stick/lvl.x"}));
+    }
+}
+
+// The earlier file's permissions stay with the new one; a first save gets the usual ones.
+TEST_F(FailedSave, TheEarlierFilesPermissionsStay) {
+    const auto target = folder.Path() / "Created Levels";
     SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-    EXPECT_TRUE(toolkit.boxes.empty());
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadBytes(file), TextOf(LevelGrid{}));
-    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Created Levels", "stick", "stick/lvl.x"}));
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0666 & ~mask));
+    std::filesystem::permissions(target, std::filesystem::perms(0604));
+    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    EXPECT_EQ(toolkit.boxes, std::vector<Box>{});
+    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0604));
+}
+
+// Under the temporary file's name, anything but a regular file is not a leftover of a save: it is
+// left as it is and the save refused.
+TEST_F(FailedSave, ANodeUnderTheTemporaryNameIsLeftAlone) {
+    const auto target = folder.Path() / "Created Levels";
+    const auto temp = folder.Path() / (std::string("Created Levels") + kSaveSuffix);
+    const auto other = folder.Path() / "other";
+    const std::pair<const char*, std::function<void()>> nodes[] = {
+        {"folder", [&] { std::filesystem::create_directory(temp); }},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(temp.c_str(), 0644), 0); }},
+        {"link to a file", [&] { std::filesystem::create_symlink(other, temp); }},
+    };
+    for (const auto& [what, make] : nodes) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove(temp);
+        WriteBytes(target, earlier);
+        WriteBytes(other, "another file");
+        make();
+        const auto type = std::filesystem::symlink_status(temp).type();
+        toolkit.boxes.clear();
+        SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+        ExpectReported(target.string(), "\"" + temp.string() + "\" is in the way and is not a regular file");
+        EXPECT_EQ(std::filesystem::symlink_status(temp).type(), type);
+        EXPECT_EQ(ReadBytes(other), "another file");
+        EXPECT_EQ(ReadBytes(target), earlier);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Saving through the real file system: where the level lands and what a failed save leaves behind.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
+
 #include "FailedSave.h"
 #include "FakeToolkit.h"
 #include "LevelFile.h"
@@ -15,6 +18,10 @@ using namespace kivo::testing_support;
 
 namespace {
 
+#ifndef _WIN32
+constexpr unsigned long ERROR_PATH_NOT_FOUND = 3;
+#endif
+
 // On Windows the answer is a drive letter; level_file_windows_test covers these on a mapped drive.
 constexpr const char* kMountOnly = "the answer names a mount folder, which only systems without drive letters take";
 
@@ -25,20 +32,44 @@ struct MountedPsp {
     std::filesystem::path file = levels / "lvl5/lvl.x";
 };
 
-TEST(SaveToPsp, WritesTheLevelBelowTheMountFolder) {
-    if (kNativePathStyle == PathStyle::Windows) GTEST_SKIP() << kMountOnly;
-    MountedPsp psp;
-    std::filesystem::create_directories(psp.file.parent_path());
-    FakeToolkit toolkit;
-    toolkit.answers = {psp.mount.Str()};
-    SaveFileSystem files;
+// Both commands write the same bytes, the level text of the board, replacing a longer earlier file
+// and leaving nothing else beside it; they differ in where, and in what they ask.
+TEST(SaveCommands, WriteTheBoardsTextToDiskOrBelowTheMountFolder) {
+    struct Row {
+        const char* name;
+        std::function<std::optional<std::string>(const LevelGrid&, Toolkit&, FileSystem&, PathStyle)> save;
+        std::vector<Box> boxes;
+        bool toDisk;
+    };
+    const Row rows[] = {
+        {"disk", SaveToDisk, {}, true},
+        {"PSP", SaveToPsp, {kDriveQuestion, kNote}, false},
+    };
     LevelGrid grid;
     Palette palette;
     palette.Select(kPlayerSlot);
     PlaceTile(grid, palette, 4, 4);
-    SaveToPsp(grid, toolkit, files, kNativePathStyle);
-    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kDriveQuestion, kNote}));
-    EXPECT_EQ(ReadBytes(psp.file), TextOf(grid));
+    grid.Set(2, 2, kBall);
+    grid.Set(12, 9, kExit);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.toDisk && kNativePathStyle == PathStyle::Windows) continue;  // level_file_windows_test: a drive letter
+        TempFolder program;
+        MountedPsp psp;
+        std::filesystem::create_directories(psp.file.parent_path());
+        const auto target = row.toDisk ? program.Path() / "Created Levels" : psp.file;
+        FakeToolkit toolkit(program.Str());
+        SaveFileSystem files;
+        WriteBytes(target, std::string(2000, 'x'));  // a longer earlier file is replaced, not appended to
+        for (const LevelGrid& board : {grid, LevelGrid{}}) {
+            toolkit.boxes.clear();
+            toolkit.answers = {psp.mount.Str()};
+            EXPECT_EQ(row.save(board, toolkit, files, kNativePathStyle), target.string());
+            EXPECT_EQ(toolkit.boxes, row.boxes);
+            EXPECT_EQ(ReadBytes(target), TextOf(board));
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target.parent_path()), {}), 1);
+        }
+    }
 }
 
 TEST(SaveToPsp, MissingLvl5FolderIsReportedWithThePath) {
@@ -57,45 +88,11 @@ TEST(SaveToPsp, MissingLvl5FolderIsReportedWithThePath) {
     EXPECT_FALSE(std::filesystem::exists(psp.file.parent_path()));  // no folder made
 }
 
-TEST(SaveToDisk, WritesCreatedLevelsBesideTheProgramAndShowsNothing) {
-    TempFolder folder;
-    FakeToolkit toolkit(folder.Str());
-    SaveFileSystem files;
-    const auto target = folder.Path() / "Created Levels";
-    WriteBytes(target, std::string(2000, 'x'));  // a longer earlier file is replaced, not appended to
-    EXPECT_EQ(SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle), target.string());
-    EXPECT_TRUE(toolkit.boxes.empty());
-    EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
-
-    LevelGrid changed;
-    changed.Set(6, 6, 53);
-    SaveToDisk(changed, toolkit, files, kNativePathStyle);
-    EXPECT_EQ(ReadBytes(target), TextOf(changed));
-}
-
-TEST(SaveCommands, BothWriteTheSameBytes) {
-    if (kNativePathStyle == PathStyle::Windows) GTEST_SKIP() << kMountOnly;
-    TempFolder folder;
-    MountedPsp psp;
-    std::filesystem::create_directories(psp.file.parent_path());
-    FakeToolkit toolkit(folder.Str());
-    toolkit.answers = {psp.mount.Str()};
-    SaveFileSystem files;
-    LevelGrid grid;
-    grid.Set(2, 2, kBall);
-    grid.Set(12, 9, kExit);
-    SaveToDisk(grid, toolkit, files, kNativePathStyle);
-    SaveToPsp(grid, toolkit, files, kNativePathStyle);
-    EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), ReadBytes(psp.file));
-    EXPECT_EQ(ReadBytes(psp.file).size(), 534u);
-}
-
 TEST_F(FailedSave, ProgramFolderMissing) {
     FakeToolkit gone((folder.Path() / "gone").string());
     SaveToDisk(LevelGrid{}, gone, files, kNativePathStyle);
     toolkit.boxes = gone.boxes;
-    ExpectReported((folder.Path() / "gone" / "Created Levels").string());
+    ExpectReported((folder.Path() / "gone" / "Created Levels").string(), SystemWords(ENOENT, ERROR_PATH_NOT_FOUND));
     EXPECT_TRUE(folder.Entries().empty());
 }
 
@@ -105,7 +102,7 @@ TEST_F(FailedSave, PathThroughARegularFile) {
     toolkit.answers = {folder.Str()};
     SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle);
     toolkit.boxes.erase(toolkit.boxes.begin(), toolkit.boxes.begin() + 2);  // the question and the note
-    ExpectReported(PspLevelPath(folder.Str(), kNativePathStyle));
+    ExpectReported(PspLevelPath(folder.Str(), kNativePathStyle), SystemWords(ENOTDIR, 0));
     EXPECT_EQ(ReadBytes(folder.Path() / "PSP"), earlier);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"PSP"});
 }
@@ -115,7 +112,7 @@ TEST_F(FailedSave, NulInThePathIsKeptInTheMessageAndNothingIsWritten) {
     SaveToDisk(LevelGrid{}, odd, files, kNativePathStyle);
     ASSERT_EQ(odd.boxes.size(), 1u);
     EXPECT_EQ(odd.boxes[0].prompt, "The level could not be saved to \"" +
-                                       DiskLevelPath(odd.ProgramFolder(), kNativePathStyle) +
+                                       DiskLevelPath(*odd.ProgramFolder().path, kNativePathStyle) +
                                        "\": A path cannot hold a NUL character");
     EXPECT_TRUE(folder.Entries().empty());
 }

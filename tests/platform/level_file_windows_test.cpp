@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 
+#include "FailedSave.h"
 #include "FakeToolkit.h"
+#include "ImportHook.h"
 #include "LevelFile.h"
 #include "NativePathStyle.h"
 #include "PlaceTile.h"
@@ -20,6 +24,16 @@ using namespace kivo::testing_support;
 namespace {
 
 const std::string kTail = ":\\PSP\\Game\\luaplayer\\Applications\\pellmar\\levels\\lvl5\\lvl.x";
+
+// The text names the path and gives the system's words for one of the errors: the first is real
+// Windows', a second what Wine gives where it differs.
+void ExpectReason(const std::string& text, const std::string& path, const std::vector<DWORD>& errors) {
+    std::vector<std::string> expected;
+    for (const DWORD error : errors)
+        expected.push_back("The level could not be saved to \"" + path + "\": " + SystemWords(0, error));
+    EXPECT_NE(std::find(expected.begin(), expected.end(), text), expected.end())
+        << text << "\nexpected: " << expected.front();
+}
 
 class PspDrive : public testing::Test {
 protected:
@@ -41,15 +55,14 @@ protected:
     std::filesystem::path Lvl5() const { return root / "PSP/Game/luaplayer/Applications/pellmar/levels/lvl5"; }
 
     // Saves with the answer and expects the question, the note and then the save error naming path.
-    void ExpectSaveError(const std::string& answer, const std::string& path) {
+    void ExpectSaveError(const std::string& answer, const std::string& path, std::vector<DWORD> errors) {
         toolkit.boxes.clear();
         toolkit.answers = {answer};
         SaveToPsp(LevelGrid{}, toolkit, files, kNativePathStyle);
         ASSERT_EQ(toolkit.boxes.size(), 3u);
         EXPECT_EQ(toolkit.boxes[1], kNote);
         EXPECT_EQ(toolkit.boxes[2].title, "Save Error");
-        EXPECT_NE(toolkit.boxes[2].prompt.find("\"" + path + "\": "), std::string::npos) << toolkit.boxes[2].prompt;
-        EXPECT_GT(toolkit.boxes[2].prompt.size(), path.size() + 40) << "no reason given";
+        ExpectReason(toolkit.boxes[2].prompt, path, errors);
     }
 
     std::string drive;
@@ -83,7 +96,7 @@ TEST_F(PspDrive, DriveLetterAnswerWritesTheLevelAtTheGamesPath) {
 
 TEST_F(PspDrive, MissingLvl5FolderIsReportedWithThePathAndNoFolderIsMade) {
     std::filesystem::create_directories(Lvl5().parent_path());
-    ExpectSaveError(drive, drive + kTail);
+    ExpectSaveError(drive, drive + kTail, {ERROR_PATH_NOT_FOUND});
     EXPECT_FALSE(std::filesystem::exists(Lvl5()));
     // The editor goes on: once the folder is made, the same answer saves.
     std::filesystem::create_directories(Lvl5());
@@ -116,11 +129,12 @@ TEST_F(PspDrive, AnswersThatMakeNoWritablePathAreReported) {
         if ((drives & (1u << (letter - 'A'))) == 0) noDrive = std::string(1, letter);
     ASSERT_FALSE(noDrive.empty());
 
-    ExpectSaveError(noDrive, noDrive + kTail);          // a letter with no drive behind it
-    ExpectSaveError(drive + ":", drive + ":" + kTail);  // "E:" as typed gives "E::\PSP\..."
+    ExpectSaveError(noDrive, noDrive + kTail, {ERROR_PATH_NOT_FOUND});  // a letter with no drive behind it
+    // "E:" as typed gives "E::\PSP\...".
+    ExpectSaveError(drive + ":", drive + ":" + kTail, {ERROR_INVALID_NAME, ERROR_PATH_NOT_FOUND});
     std::filesystem::remove_all(root / "PSP");
     WriteBytes(root / "PSP", "a file, not the folder");  // a folder of the path is a file
-    ExpectSaveError(drive, drive + kTail);
+    ExpectSaveError(drive, drive + kTail, {ERROR_PATH_NOT_FOUND});
     EXPECT_EQ(ReadBytes(root / "PSP"), "a file, not the folder");
 }
 
@@ -137,7 +151,7 @@ TEST(WindowsSave, TargetHeldOpenWithoutSharingKeepsTheEarlierFile) {
     CloseHandle(held);
     ASSERT_EQ(toolkit.boxes.size(), 1u);
     EXPECT_EQ(toolkit.boxes[0].title, "Save Error");
-    EXPECT_NE(toolkit.boxes[0].prompt.find("\"" + target.string() + "\": "), std::string::npos);
+    ExpectReason(toolkit.boxes[0].prompt, target.string(), {ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED});
     EXPECT_EQ(ReadBytes(target), "an earlier level\r\n");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
     // Released, the next save replaces it.
@@ -145,6 +159,137 @@ TEST(WindowsSave, TargetHeldOpenWithoutSharingKeepsTheEarlierFile) {
     SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
     EXPECT_TRUE(toolkit.boxes.empty());
     EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
+}
+
+// The leftover of a killed save under the temporary name is replaced whole, however long it was;
+// a folder where the file should be is refused and left.
+TEST(WindowsSave, ALeftoverIsReplacedWholeAndAFolderInTheWayIsLeft) {
+    TempFolder folder;
+    FakeToolkit toolkit(folder.Str());
+    SaveFileSystem files;
+    const auto target = folder.Path() / "Created Levels";
+    WriteBytes(folder.Path() / (std::string("Created Levels") + kSaveSuffix), std::string(2000, 'x'));
+    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    EXPECT_EQ(toolkit.boxes, std::vector<Box>{});
+    EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
+
+    std::filesystem::remove(target);
+    std::filesystem::create_directory(target);
+    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    ASSERT_EQ(toolkit.boxes.size(), 1u);
+    EXPECT_EQ(toolkit.boxes[0].prompt,
+              "The level could not be saved to \"" + target.string() + "\": Not a regular file");
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
+}
+
+// The save's calls to the system, seen and failed one at a time as a failing disk would fail them.
+namespace calls {
+
+std::string failing;  // the name of the call to fail, if any
+DWORD error = 0;
+std::vector<std::string> made;  // of the save's file, in order
+std::set<HANDLE> open;          // handles of the temporary file not yet closed
+
+bool OfTheSave(const wchar_t* path) { return std::wstring_view(path).ends_with(L".kivo-save"); }
+
+bool Fails(const std::string& call) {
+    made.push_back(call);
+    if (call != failing) return false;
+    SetLastError(error);
+    return true;
+}
+
+ImportHook* createFile;
+ImportHook* writeFile;
+ImportHook* flushFile;
+ImportHook* closeHandle;
+ImportHook* moveFile;
+
+HANDLE WINAPI CreateFile(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD how,
+                         DWORD attributes, HANDLE model) {
+    const HANDLE file =
+        createFile->Original<decltype(CreateFileW)>()(path, access, share, security, how, attributes, model);
+    if (OfTheSave(path) && file != INVALID_HANDLE_VALUE) open.insert(file);
+    return file;
+}
+BOOL WINAPI Write(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
+    if (open.count(file) != 0 && Fails("WriteFile")) return FALSE;
+    return writeFile->Original<decltype(WriteFile)>()(file, data, size, written, overlapped);
+}
+BOOL WINAPI Flush(HANDLE file) {
+    if (open.count(file) != 0 && Fails("FlushFileBuffers")) return FALSE;
+    return flushFile->Original<decltype(FlushFileBuffers)>()(file);
+}
+BOOL WINAPI Close(HANDLE handle) {
+    if (open.erase(handle) != 0) made.push_back("CloseHandle");
+    return closeHandle->Original<decltype(CloseHandle)>()(handle);
+}
+BOOL WINAPI Move(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    if (OfTheSave(from) &&
+        Fails((flags & MOVEFILE_WRITE_THROUGH) != 0 ? "MoveFileExW, written through" : "MoveFileExW"))
+        return FALSE;
+    return moveFile->Original<decltype(MoveFileExW)>()(from, to, flags);
+}
+
+}  // namespace calls
+
+struct CallFault {
+    const char* call;
+    DWORD error;
+};
+
+TEST(WindowsSave, EachFailedCallGivesItsReasonAndLeavesTheEarlierFile) {
+    ImportHook createFile(L"kernel32.dll", "CreateFileW", reinterpret_cast<void*>(&calls::CreateFile));
+    ImportHook writeFile(L"kernel32.dll", "WriteFile", reinterpret_cast<void*>(&calls::Write));
+    ImportHook flushFile(L"kernel32.dll", "FlushFileBuffers", reinterpret_cast<void*>(&calls::Flush));
+    ImportHook closeHandle(L"kernel32.dll", "CloseHandle", reinterpret_cast<void*>(&calls::Close));
+    ImportHook moveFile(L"kernel32.dll", "MoveFileExW", reinterpret_cast<void*>(&calls::Move));
+    for (const ImportHook* hook : {&createFile, &writeFile, &flushFile, &closeHandle, &moveFile})
+        ASSERT_TRUE(hook->Installed());
+    calls::createFile = &createFile;
+    calls::writeFile = &writeFile;
+    calls::flushFile = &flushFile;
+    calls::closeHandle = &closeHandle;
+    calls::moveFile = &moveFile;
+
+    TempFolder folder;
+    FakeToolkit toolkit(folder.Str());
+    SaveFileSystem files;
+    const auto target = folder.Path() / "Created Levels";
+    // Written and flushed before the rename, which goes through to the disk; the handle closed.
+    calls::failing.clear();
+    calls::made.clear();
+    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    EXPECT_EQ(toolkit.boxes, std::vector<Box>{});
+    EXPECT_EQ(calls::made, (std::vector<std::string>{"WriteFile", "FlushFileBuffers", "CloseHandle",
+                                                     "MoveFileExW, written through"}));
+    EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
+    EXPECT_TRUE(calls::open.empty()) << "a handle of the temporary file is still open";
+
+    const CallFault faults[] = {
+        {"WriteFile", ERROR_DISK_FULL},
+        {"FlushFileBuffers", ERROR_WRITE_FAULT},
+        {"MoveFileExW, written through", ERROR_ACCESS_DENIED},
+    };
+    for (const CallFault& fault : faults) {
+        SCOPED_TRACE(fault.call);
+        WriteBytes(target, "an earlier level\r\n");
+        calls::failing = fault.call;
+        calls::error = fault.error;
+        calls::made.clear();
+        toolkit.boxes.clear();
+        SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+        ASSERT_EQ(toolkit.boxes.size(), 1u);
+        EXPECT_EQ(toolkit.boxes[0].title, "Save Error");
+        EXPECT_EQ(toolkit.boxes[0].prompt,
+                  "The level could not be saved to \"" + target.string() + "\": " + SystemWords(0, fault.error));
+        EXPECT_EQ(ReadBytes(target), "an earlier level\r\n");
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
+        EXPECT_TRUE(calls::open.empty()) << "a handle of the temporary file is still open";
+    }
+    calls::failing.clear();
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "FakeToolkit.h"
+#include "ImportHook.h"
 #include "NativeSystem.h"
 #include "SysInfo.h"
 #include "TempFolder.h"
@@ -202,6 +204,64 @@ TEST_F(RealRegistry, OrdinaryFileTestCountsNoFolderHiddenOrSystemFile) {
         SCOPED_TRACE(Utf8(path));
         EXPECT_FALSE(system->IsOrdinaryFile(Utf8(path)));
     }
+}
+
+// Every key the registry calls open and every handle a started program comes with is closed again.
+namespace handles {
+
+std::set<HKEY> keys;
+std::set<HANDLE> processes;
+ImportHook* openKey;
+ImportHook* closeKey;
+ImportHook* createProcess;
+ImportHook* closeHandle;
+
+LSTATUS WINAPI OpenKey(HKEY root, LPCSTR path, DWORD options, REGSAM access, PHKEY key) {
+    const LSTATUS result = openKey->Original<decltype(RegOpenKeyExA)>()(root, path, options, access, key);
+    if (result == ERROR_SUCCESS) keys.insert(*key);
+    return result;
+}
+LSTATUS WINAPI CloseKey(HKEY key) {
+    keys.erase(key);
+    return closeKey->Original<decltype(RegCloseKey)>()(key);
+}
+BOOL WINAPI CreateProcess(LPCSTR program, LPSTR commandLine, LPSECURITY_ATTRIBUTES processSecurity,
+                          LPSECURITY_ATTRIBUTES threadSecurity, BOOL inherit, DWORD flags, LPVOID environment,
+                          LPCSTR folder, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION process) {
+    const BOOL started = createProcess->Original<decltype(CreateProcessA)>()(
+        program, commandLine, processSecurity, threadSecurity, inherit, flags, environment, folder, startup, process);
+    if (started) processes.insert({process->hProcess, process->hThread});
+    return started;
+}
+BOOL WINAPI Close(HANDLE handle) {
+    processes.erase(handle);
+    return closeHandle->Original<decltype(CloseHandle)>()(handle);
+}
+
+}  // namespace handles
+
+TEST_F(RealRegistry, EveryKeyAndProcessHandleIsClosed) {
+    ImportHook openKey(L"advapi32.dll", "RegOpenKeyExA", reinterpret_cast<void*>(&handles::OpenKey));
+    ImportHook closeKey(L"advapi32.dll", "RegCloseKey", reinterpret_cast<void*>(&handles::CloseKey));
+    ImportHook createProcess(L"kernel32.dll", "CreateProcessA", reinterpret_cast<void*>(&handles::CreateProcess));
+    ImportHook closeHandle(L"kernel32.dll", "CloseHandle", reinterpret_cast<void*>(&handles::Close));
+    for (const ImportHook* hook : {&openKey, &closeKey, &createProcess, &closeHandle}) ASSERT_TRUE(hook->Installed());
+    handles::openKey = &openKey;
+    handles::closeKey = &closeKey;
+    handles::createProcess = &createProcess;
+    handles::closeHandle = &closeHandle;
+
+    const auto probe = Probe("Program Files\\Sys Info\\msinfo probe.exe");
+    ASSERT_EQ(Reg(L"add \"" + kMsinfoKey + L"\" /v PATH /t REG_SZ /d \"" + probe.wstring() + L"\" /f"), 0);
+    ASSERT_EQ(Reg(L"add \"HKLM\\" + Wide(kTestKey) + L"\" /v Nothing /t REG_BINARY /f"), 0);
+    std::string value;
+    EXPECT_THROW(GetKeyValue(*system, RegistryRoot::LocalMachine, kTestKey, "Nothing", value), RegistryError);
+    EXPECT_FALSE(GetKeyValue(*system, RegistryRoot::LocalMachine, kTestKey, "Missing", value));
+    StartSysInfo(*system, toolkit);
+    EXPECT_TRUE(Started(probe));
+    EXPECT_EQ(handles::keys.size(), 0u) << "registry keys left open";
+    EXPECT_EQ(handles::processes.size(), 0u) << "handles of the started program left open";
+    EXPECT_TRUE(toolkit.boxes.empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "FakeSystem.h"
 #include "FakeToolkit.h"
+#include "FileRead.h"
 #include "Form1.h"
 #include "LevelFile.h"
 #include "Pictures.h"
@@ -81,6 +82,7 @@ protected:
     TempFolder folder;
     FakeToolkit toolkit{folder.Str()};
     SaveFileSystem files;
+    SmallFileReader reader;
     FakeSystem system;
     std::unique_ptr<Form1> editor;
 
@@ -97,7 +99,7 @@ protected:
         for (const TileInfo& tile : kCatalogue) WritePicture(tile.picture, FileColour(tile.picture));
     }
     void Start() {
-        editor = std::make_unique<Form1>(toolkit, files, system);
+        editor = std::make_unique<Form1>(toolkit, files, reader, system);
         editor->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
     }

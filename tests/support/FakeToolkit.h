@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct Box {
     std::optional<std::string> title;
     std::string defaultText;
     friend bool operator==(const Box&, const Box&) = default;
+    friend void PrintTo(const Box& box, std::ostream* out) {
+        *out << box.kind << " \"" << box.title.value_or("(no title)") << "\": \"" << box.prompt << "\" ["
+             << box.defaultText << "]";
+    }
 };
 
 class FakeToolkit final : public Toolkit {
@@ -48,7 +53,10 @@ public:
         openAnswers.pop_front();
         return path;
     }
-    std::string ProgramFolder() const override { return folder_; }
+    FoundFolder ProgramFolder() const override {
+        if (!folderReason.empty()) return {std::nullopt, folderReason};
+        return {folder_, {}};
+    }
     std::string AppTitle() const override { return title; }
     AppVersion Version() const override { return version; }
     void End() override { ++ends; }
@@ -56,6 +64,7 @@ public:
     // An answer that confirms whatever the input box showed.
     static constexpr const char* kConfirmHint = "\x01confirm";
 
+    std::string folderReason;  // when set, the program's folder is not found, for this reason
     std::string title = "KIVO";
     AppVersion version{1, 0, 0};
     std::deque<std::string> answers;                     // of the input boxes

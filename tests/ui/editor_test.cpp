@@ -6,6 +6,7 @@
 #include "EditorFixture.h"
 #include "LevelText.h"
 #include "NativePathStyle.h"
+#include "SaveBoxes.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
@@ -42,8 +43,8 @@ TEST_F(EditorStart, MenuBarItemsInOrderWithTheirStates) {
     QStringList titles;
     for (QAction* action : bar) titles << action->text();
     EXPECT_EQ(titles, (QStringList{"&New", "&Open", "&Save", "&Exit", "&Help"}));
-    EXPECT_FALSE(Menu("mnuNew")->isEnabled());
-    EXPECT_FALSE(Menu("mnuOpen")->isEnabled());
+    EXPECT_TRUE(Menu("mnuNew")->isEnabled());
+    EXPECT_TRUE(Menu("mnuOpen")->isEnabled());
     EXPECT_TRUE(Menu("mnuExit")->isEnabled());
     EXPECT_EQ(bar[3], Menu("mnuExit"));  // a command of the bar itself
     EXPECT_EQ(Menu("mnuSave")->text(), "Save to &PSP");
@@ -198,55 +199,34 @@ TEST_F(MissingPictures, NoPicFolderAtAll) {
     EXPECT_EQ(CellShows(9, 9), BuiltIn("Enemy1left"));
 }
 
-TEST(ShippedPictures, SixteenBitmapsOfTwentyPixelsAtTwentyFourBits) {
-    for (const TileInfo& tile : kCatalogue) {
-        const std::filesystem::path path = std::filesystem::path(KIVO_PIC_DIR) / (std::string(tile.picture) + ".BMP");
-        SCOPED_TRACE(path.string());
-        const std::string bytes = ReadBytes(path);
-        ASSERT_GE(bytes.size(), 54u);
-        EXPECT_EQ(bytes.substr(0, 2), "BM");
-        EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24);  // bits per pixel
-        const QImage image(QString::fromStdString(path.string()));
-        EXPECT_EQ(image.size(), QSize(20, 20));
-        EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), BuiltIn(tile.picture)) << "built-in copy differs";
-    }
-    EXPECT_EQ(BuiltIn("blank"), Plain(qRgb(255, 255, 255)));
-}
-
 using EditorMenus = EditorFixture;
 
-TEST_F(EditorMenus, SaveToDiskWritesTheBoardBesideTheProgram) {
+// Each item of the Save menu runs its command on the board as it stands. The commands themselves,
+// their boxes and their failures: level_file_test and save_commands_test.
+TEST_F(EditorMenus, SaveItemsWriteTheBoardToDiskAndBelowThePspsMount) {
     Start();
     ChooseSlot(kPlayerSlot);
     ClickCell(3, 4);
-    Menu("mnuSave2")->trigger();
-    MemoryText expected;
-    WriteLevelText(editor->Grid(), expected);
-    EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), expected.Text());
-    EXPECT_TRUE(toolkit.boxes.empty());
-}
-
-TEST_F(EditorMenus, SaveToPspAsksAndWritesBelowTheMount) {
-    if (kNativePathStyle == PathStyle::Windows)
-        GTEST_SKIP() << "on Windows the answer is a drive letter: level_file_windows_test saves to a mapped drive";
-    Start();
     const auto lvl5 = folder.Path() / "psp/PSP/Game/luaplayer/Applications/pellmar/levels/lvl5";
     std::filesystem::create_directories(lvl5);
-    toolkit.answers = {(folder.Path() / "psp").string()};
-    Menu("mnuSave")->trigger();
-    ASSERT_EQ(toolkit.boxes.size(), 2u);
-    EXPECT_EQ(toolkit.boxes[1].title, "Note!");
-    EXPECT_EQ(ReadBytes(lvl5 / "lvl.x").size(), 534u);
-}
-
-TEST_F(EditorMenus, AccessKeysOpenTheSaveMenuAndSaveToDisk) {
-    Start();
-    editor->activateWindow();
-    QTest::keyClick(editor.get(), Qt::Key_S, Qt::AltModifier);
-    auto* menu = editor->findChild<QMenu*>("mnuSaveDrop");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
-    QTest::keyClick(menu, Qt::Key_D);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(folder.Path() / "Created Levels"); }, 2000));
+    struct Row {
+        const char* item;
+        std::filesystem::path file;
+        std::vector<Box> boxes;
+    };
+    const Row rows[] = {
+        {"mnuSave2", folder.Path() / "Created Levels", {}},
+        {"mnuSave", lvl5 / "lvl.x", {kDriveQuestion, kNote}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.item);
+        if (row.file.filename() == "lvl.x" && kNativePathStyle == PathStyle::Windows) continue;  // a drive letter
+        toolkit.boxes.clear();
+        toolkit.answers = {(folder.Path() / "psp").string()};
+        Menu(row.item)->trigger();
+        EXPECT_EQ(toolkit.boxes, row.boxes);
+        EXPECT_EQ(ReadBytes(row.file), TextOf(editor->Grid()));
+    }
 }
 
 TEST_F(EditorMenus, ExitEndsTheProgramWithEveryWindow) {

@@ -8,6 +8,7 @@
 #include "EditorFixture.h"
 #include "Palette.h"
 #include "PlacementCases.h"
+#include "TextOf.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
@@ -347,6 +348,8 @@ TEST_F(Keyboard, ThePlayerPlacedAndSavedWithKeysAloneAsWithTheMouse) {
     QTest::keyClick(menu, Qt::Key_D);
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(saved); }, 2000));
     EXPECT_EQ(ReadBytes(saved), byMouse);
+    EXPECT_EQ(byMouse, TextOf(editor->Grid()));
+    EXPECT_EQ(toolkit.boxes, std::vector<Box>{});
 }
 
 // The focus mark on every picture: the focused button differs clearly from itself unfocused.

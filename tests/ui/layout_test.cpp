@@ -8,12 +8,15 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QtPlugin>
 
 #include "AppFont.h"
 #include "EditorFixture.h"
 #include "Geometry.h"
 #include "LineWidget.h"
 #include "WindowName.h"
+
+Q_IMPORT_PLUGIN(PanelStylePlugin)
 
 using namespace kivo;
 using namespace kivo::testing_support;
@@ -75,10 +78,13 @@ TEST_F(Layout, EveryLabelHoldsItsWrappedTextInItsOwnBoxAndNoTwoBoxesOverlap) {
     }
 }
 
+// The size the layouts were drawn for, written here apart from the code's own constant.
+constexpr qreal kDialogFontPoints = 8.25;
+
 TEST_F(Layout, AllTextIsInTheOneBuiltInFont) {
     const QString family = QApplication::font().family();
     EXPECT_EQ(family, "Liberation Sans Narrow");
-    EXPECT_EQ(QApplication::font().pointSizeF(), kAppFontPoints);
+    EXPECT_EQ(QApplication::font().pointSizeF(), kDialogFontPoints);
     for (const char* name : kAllWindows) {
         QWidget* window = Window(name);
         QList<QWidget*> widgets = window->findChildren<QWidget*>();
@@ -90,13 +96,40 @@ TEST_F(Layout, AllTextIsInTheOneBuiltInFont) {
             SCOPED_TRACE(std::string(name) + " " + widget->metaObject()->className() + " " +
                          widget->objectName().toStdString());
             EXPECT_EQ(QFontInfo(widget->font()).family(), family);  // the font drawn, not only asked for
-            EXPECT_EQ(widget->font().pointSizeF(), kAppFontPoints);
+            EXPECT_EQ(widget->font().pointSizeF(), kDialogFontPoints);
         }
     }
 }
 
+// Under a style that draws a panel round the menu bar too (one of the test's own: Qt's draw none).
+class LayoutUnderAPanelStyle : public Layout {
+protected:
+    void SetUp() override {
+        previous_ = QApplication::style()->name();
+        QApplication::setStyle("KivoPanel");
+        ASSERT_EQ(QApplication::style()->pixelMetric(QStyle::PM_MenuBarPanelWidth), 8);
+        Layout::SetUp();
+    }
+    void TearDown() override {
+        Layout::TearDown();
+        QApplication::setStyle(previous_);
+    }
+
+private:
+    QString previous_;
+};
+
+void ExpectMenuTitlesOverTheArrowTips(QWidget* form4, QWidget* editor);
+
 TEST_F(Layout, MenuTitlesOfBothBarsStandOverTheArrowTipsOfTheMenuPage) {
-    QWidget* form4 = Window("Form4");
+    ExpectMenuTitlesOverTheArrowTips(Window("Form4"), editor.get());
+}
+
+TEST_F(LayoutUnderAPanelStyle, MenuTitlesOfBothBarsStandOverTheArrowTipsOfTheMenuPage) {
+    ExpectMenuTitlesOverTheArrowTips(Window("Form4"), editor.get());
+}
+
+void ExpectMenuTitlesOverTheArrowTips(QWidget* form4, QWidget* editor) {
     const QWidget* client = form4->findChild<QWidget*>("client");
     const char* shafts[] = {"Line1", "Line12", "Line13", "Line14", "Line15"};
     const QMenuBar* bars[] = {form4->findChild<QMenuBar*>(), editor->findChild<QMenuBar*>()};

@@ -7,10 +7,14 @@
 #include <filesystem>
 
 #include "AppFont.h"
+#include "frmAbout.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Wine hands no QT_ variable on to a Windows program, so the tests take the factor by a name of their own.
+    if (!qEnvironmentVariableIsEmpty("KIVO_TEST_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", qgetenv("KIVO_TEST_SCALE_FACTOR"));
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         // A private runtime folder, one a user, keeps Qt from warning on every run; Windows has no use for it.
         const auto runtime = std::filesystem::temp_directory_path() /
@@ -21,6 +25,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     kivo::UseBuiltInFont();  // as the program does
+    QApplication::setWindowIcon(kivo::ProgramIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();
 }

@@ -50,15 +50,24 @@ QImage AsImage(const BmpPixels& pixels) {
     return image;
 }
 
-TEST(BmpPicture, ShippedPicturesDecodeAsQtReadsThem) {
+// The sixteen files of Pic/: 24-bit BMPs of 20 by 20 pixels, decoded as Qt reads them and the same
+// as the built-in copies.
+TEST(BmpPicture, ShippedPicturesAre24BitTilesDecodedAsQtReadsThemAndAsBuiltIn) {
     for (const TileInfo& tile : kCatalogue) {
         const std::filesystem::path path = std::filesystem::path(KIVO_PIC_DIR) / (std::string(tile.picture) + ".BMP");
         SCOPED_TRACE(path.string());
-        const std::optional<BmpPixels> pixels = DecodeBmp24(ReadBytes(path));
+        const std::string bytes = ReadBytes(path);
+        ASSERT_GE(bytes.size(), 54u);
+        EXPECT_EQ(bytes.substr(0, 2), "BM");
+        EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24);  // bits per pixel
+        const std::optional<BmpPixels> pixels = DecodeBmp24(bytes);
         ASSERT_TRUE(pixels.has_value());
+        EXPECT_EQ(AsImage(*pixels).size(), QSize(20, 20));
         EXPECT_EQ(AsImage(*pixels),
                   QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(AsImage(*pixels), BuiltIn(tile.picture)) << "built-in copy differs";
     }
+    EXPECT_EQ(BuiltIn("blank"), Plain(qRgb(255, 255, 255)));
 }
 
 TEST(BmpPicture, RowOrderAndRowPadding) {
@@ -105,21 +114,45 @@ TEST(BmpPicture, AnythingButAWholeUncompressed24BitBitmapIsLeftAlone) {
         {"pixels said to start inside the header", with(10, 20)},
         {"pixels said to start past the end", with(11, 1)},
         {"info header too small", with(14, 12)},
+        {"two planes", with(26, 2)},
     };
     for (const auto& [what, bytes] : cases) EXPECT_FALSE(DecodeBmp24(bytes).has_value()) << what;
 }
 
 using PictureFiles = EditorFixture;
 
-TEST_F(PictureFiles, OtherPictureFormsAreStillRead) {
+// A 24-bit BMP of a plain colour, as the tile files are.
+std::string PlainBmp(QRgb colour, int width = kPictureSize, int height = kPictureSize) {
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(colour);
+    return QtEncoded(image, "BMP");
+}
+
+// Every picture at the limits still allowed is shown: a file of exactly 1 MiB, pictures of 256 by
+// 256 pixels in both the program's BMP and a form Qt reads.
+TEST_F(PictureFiles, OtherPictureFormsAndPicturesAtTheLimitsAreRead) {
     QImage indexed(kPictureSize, kPictureSize, QImage::Format_Indexed8);
     indexed.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 0)});
     indexed.fill(1);
     WriteBytes(PicturePath("rock"), QtEncoded(indexed, "BMP"));               // 8-bit BMP
     WriteBytes(PicturePath("ball"), QtEncoded(Plain(qRgb(1, 2, 3)), "PNG"));  // PNG under a BMP name
+    const std::string bmp = PlainBmp(qRgb(4, 5, 6));
+    WriteBytes(PicturePath("dirt"), bmp + std::string((1 << 20) - bmp.size(), '\0'));  // 1 MiB exactly
+    WriteBytes(PicturePath("wall2"), PlainBmp(qRgb(7, 8, 9), 256, 256));
+    QImage png(256, 256, QImage::Format_RGB32);
+    png.fill(qRgb(10, 11, 12));
+    WriteBytes(PicturePath("player"), QtEncoded(png, "PNG"));
     Start();
+    const auto large = [](QRgb colour) {  // shown as they are, not scaled to a tile's size
+        QImage image(256, 256, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    };
+    EXPECT_EQ(SlotShows(14), large(qRgb(7, 8, 9)));
+    EXPECT_EQ(SlotShows(12), large(qRgb(10, 11, 12)));
     EXPECT_EQ(SlotShows(13), Plain(qRgb(200, 100, 0)));
     EXPECT_EQ(SlotShows(0), Plain(qRgb(1, 2, 3)));
+    EXPECT_EQ(SlotShows(2), Plain(qRgb(4, 5, 6)));
 }
 
 // A picture file that cannot be used is reported on standard error with its path and why, and the
@@ -150,6 +183,23 @@ std::string PlainFile(int side, const char* format) {
     return QtEncoded(Plain(qRgb(9, 9, 9)).scaled(side, side).convertToFormat(QImage::Format_RGB888), format);
 }
 
+// A tile's BMP with one header field changed.
+std::string BmpWith(std::size_t at, std::uint32_t value, int size) {
+    std::string bytes = PlainBmp(qRgb(9, 9, 9));
+    for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xff);
+    return bytes;
+}
+
+void Write(const std::filesystem::path& at, const std::string& bytes) { WriteBytes(at, bytes); }
+
+// An 8-bit BMP of side by side pixels, as Qt writes one.
+std::string IndexedBmp(int side) {
+    QImage indexed(side, side, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 0)});
+    indexed.fill(1);
+    return QtEncoded(indexed, "BMP");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, UnusablePictureFiles,
     testing::Values(
@@ -161,7 +211,35 @@ INSTANTIATE_TEST_SUITE_P(
         UnusablePicture{"BmpFarLargerThanATile", [](const auto& at) { WriteBytes(at, PlainFile(300, "BMP")); },
                         "a picture of 300 by 300 pixels, more than the 256 by 256"},
         UnusablePicture{"PngFarLargerThanATile", [](const auto& at) { WriteBytes(at, PlainFile(1024, "PNG")); },
-                        "a picture of 1024 by 1024 pixels, more than the 256 by 256"}),
+                        "a picture of 1024 by 1024 pixels, more than the 256 by 256"},
+        UnusablePicture{"OneByteMoreThanAllowed",
+                        [](const auto& at) { Write(at, PlainBmp(qRgb(9, 9, 9)) + std::string((1 << 20) - 1253, 'x')); },
+                        "a file of 1048577 bytes, more than the 1048576"},
+        UnusablePicture{"NarrowButTallBmp", [](const auto& at) { Write(at, PlainBmp(qRgb(9, 9, 9), 1, 300)); },
+                        "a picture of 1 by 300 pixels, more than the 256 by 256"},
+        // Measured by its header alone: decoded, it would be a picture of 2.7 GB.
+        UnusablePicture{"HeaderOfAHugePicture",
+                        [](const auto& at) { Write(at, "P6\n30000 30000\n255\n" + std::string(300, 'x')); },
+                        "a picture of 30000 by 30000 pixels, more than the 256 by 256"},
+        // Qt's reader would show what a cut-off or misread BMP lacks from whatever memory follows.
+        UnusablePicture{"BmpCutAfter100Bytes",
+                        [](const auto& at) { Write(at, PlainBmp(qRgb(9, 9, 9)).substr(0, 100)); },
+                        "a BMP file cut short: 46 of its 1200 bytes of pixels"},
+        UnusablePicture{"BmpCutInItsHeader", [](const auto& at) { Write(at, PlainBmp(qRgb(9, 9, 9)).substr(0, 30)); },
+                        "a BMP file cut short in its header"},
+        UnusablePicture{"BmpSaying32BitsOver24BitPixels", [](const auto& at) { Write(at, BmpWith(28, 32, 2)); },
+                        "a BMP file cut short: 1200 of its 1600 bytes of pixels"},
+        UnusablePicture{"BmpSayingItIsPackedOver24BitPixels", [](const auto& at) { Write(at, BmpWith(30, 1, 4)); },
+                        "a BMP of 24 bits a pixel with compression 1"},
+        UnusablePicture{"BmpWithTwoPlanes", [](const auto& at) { Write(at, BmpWith(26, 2, 2)); },
+                        "a BMP with 2 planes"},
+        // Its colour table would be read from its pixels.
+        UnusablePicture{"BmpSaying8BitsOver24BitPixels", [](const auto& at) { Write(at, BmpWith(28, 8, 2)); },
+                        "a BMP whose pixels are said to start at byte 54"},
+        // Rows of 3 bytes padded to 4: the last row lacks only its padding.
+        UnusablePicture{"EightBitBmpCutByAByte",
+                        [](const auto& at) { Write(at, IndexedBmp(3).substr(0, IndexedBmp(3).size() - 1)); },
+                        "a BMP file cut short: 11 of its 12 bytes of pixels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One slot of a palette of its own, shown in a window: the blank slot, at the palette's top left,

@@ -1,74 +1,293 @@
-// The real program, started as a user starts it, under conditions set from outside; a preloaded
-// library (save_at_start.cpp) chooses Save to Disk and reports the boxes.
+// The real program, started as a user starts it, under conditions set from outside: preloaded
+// libraries report the boxes and the title, then choose Save to Disk (save_at_start.cpp), and make
+// a system call of the save fail (fail_call.cpp).
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include <QCryptographicHash>
+#include <QImage>
+#include <vector>
 
 #include "TempFolder.h"
+#include "TextOf.h"
+#include "frmAbout.h"
 
+using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
 
 struct ProgramRun {
     int status = 0;
-    std::string output;
+    std::string output, errors;
 };
 
-// Starts a copy of the program in the folder, with the file-size limit and SIGXFSZ at its default.
-ProgramRun StartProgram(const std::filesystem::path& program, rlim_t fileSizeLimit) {
-    int out[2];
-    if (pipe(out) != 0) return {};
+struct Conditions {
+    std::map<std::string, std::optional<std::string>> environment;  // nothing: the variable unset
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+    std::string preload = KIVO_SAVE_AT_START;
+    std::vector<std::string> arguments;
+};
+
+std::string ReadAll(int from) {
+    std::string all;
+    char chunk[512];
+    for (ssize_t got; (got = read(from, chunk, sizeof chunk)) > 0;) all.append(chunk, static_cast<std::size_t>(got));
+    close(from);
+    return all;
+}
+
+// Starts the program in its folder, with SIGXFSZ at its default, offscreen unless the conditions
+// say otherwise.
+ProgramRun StartProgram(const std::filesystem::path& program, const Conditions& conditions = {}) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return {};
     const pid_t child = fork();
     if (child == 0) {
         dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
+        dup2(err[1], STDERR_FILENO);
+        for (int file : {out[0], out[1], err[0], err[1]}) close(file);
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = fileSizeLimit;
+        limit.rlim_cur = conditions.fileSizeLimit;
         setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, SIG_DFL);  // an ignored signal would stay ignored past exec
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("LD_PRELOAD", KIVO_SAVE_AT_START, 1);
-        setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);  // the preloaded library comes first
-        const std::string runtime = (program.parent_path() / "runtime").string();
+        setenv("LD_PRELOAD", conditions.preload.c_str(), 1);
+        setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);  // the preloaded libraries come first
+        const std::string runtime = (program.parent_path().parent_path() / "runtime").string();  // UTF-8
         mkdir(runtime.c_str(), 0700);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        execl(program.c_str(), program.c_str(), nullptr);
+        for (const auto& [name, value] : conditions.environment)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+        if (chdir(program.parent_path().c_str()) != 0) _exit(126);  // relative arguments start there
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : conditions.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);
+    close(err[1]);
     ProgramRun run;
-    char chunk[512];
-    for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;)
-        run.output.append(chunk, static_cast<std::size_t>(got));
-    close(out[0]);
+    run.errors = ReadAll(err[0]);  // the program writes little to either, so one pipe cannot fill
+    run.output = ReadAll(out[0]);
     waitpid(child, &run.status, 0);
     return run;
 }
 
-TEST(Program, AFileSizeLimitFailsTheSaveAndTheEditorGoesOn) {
-    TempFolder folder;
-    const auto program = folder.Path() / "kivo";
-    std::filesystem::copy_file(KIVO_PROGRAM, program);
-    std::filesystem::copy(KIVO_PIC_DIR, folder.Path() / "Pic");
-    const auto target = folder.Path() / "Created Levels";
-    WriteBytes(target, "EARLIER");
+bool EndedWell(const ProgramRun& run) { return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0; }
 
-    const ProgramRun run = StartProgram(program, 100);  // the level is 534 bytes
-    ASSERT_FALSE(WIFSIGNALED(run.status)) << "ended by signal " << WTERMSIG(run.status);
+// A folder name the file system allows but that is not UTF-8, and how a box shows it.
+const std::string kOddName = "kivo \xff";
+const std::string kOddNameShown = "kivo \xef\xbf\xbd";  // U+FFFD for the byte
+
+// The program copied with its pictures into folder/name; "." for the folder itself.
+std::filesystem::path CopyProgram(const TempFolder& folder, const std::string& name = kOddName) {
+    const auto home = folder.Path() / name;
+    std::filesystem::create_directory(home);
+    std::filesystem::copy_file(KIVO_PROGRAM, home / "kivo");
+    std::filesystem::copy(KIVO_PIC_DIR, home / "Pic");
+    return home / "kivo";
+}
+
+// The lines of the program's own on standard error, without Qt's.
+std::string ProgramsOwnLines(const std::string& errors) {
+    std::string own;
+    for (std::size_t at = 0, end; at < errors.size(); at = end + 1) {
+        end = std::min(errors.find('\n', at), errors.size());
+        if (errors.compare(at, 6, "KIVO: ") == 0) own += errors.substr(at, end - at) + "\n";
+    }
+    return own;
+}
+
+std::string Lines(const std::string& path) {
+    std::string text = ReadBytes(path);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+TEST(Program, InAFolderWhoseNameIsNotUtf8ItReadsItsPicturesThereAndSavesBesideItself) {
+    TempFolder folder;
+    const auto program = CopyProgram(folder);
+    const auto home = program.parent_path();
+    std::filesystem::remove(home / "Pic" / "rock.BMP");  // the one picture reported missing
+    const std::string log = (folder.Path() / "calls").string();
+    const ProgramRun run = StartProgram(
+        program, {{{"KIVO_CALL_LOG", log}}, RLIM_INFINITY, std::string(KIVO_SAVE_AT_START) + ":" + KIVO_FAIL_CALL, {}});
+    EXPECT_TRUE(EndedWell(run)) << run.status << run.errors;
+    EXPECT_EQ(run.output, "window: KIVO alpha\nsaved\n");
+    EXPECT_EQ(ProgramsOwnLines(run.errors), "KIVO: cannot read the picture " + (home / "Pic" / "rock.BMP").string() +
+                                                " (No such file or directory); showing the built-in rock picture\n");
+    EXPECT_EQ(ReadBytes(home / "Created Levels"), TextOf(LevelGrid{}));
+    EXPECT_FALSE(std::filesystem::exists(home / "Created Levels.kivo-save"));
+    // Flushed before the rename, and the folder after it; the lock held until then.
+    EXPECT_EQ(Lines(log), "flock write fsync rename fsync-folder close ");
+}
+
+// A save whose system call fails, in a folder whose name is not UTF-8: the box names the path as
+// well as it can be decoded and gives that call's reason; the earlier file stays byte for byte and
+// no temporary file is left. A save over an earlier file and a first save fail alike.
+struct SaveFault {
+    const char* name;
+    const char* call;  // of fail_call.cpp; none for the file-size limit
+    int error;
+    std::string reason;
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
+void PrintTo(const SaveFault& c, std::ostream* out) { *out << c.name; }
+
+class SaveFaults : public testing::TestWithParam<SaveFault> {};
+
+TEST_P(SaveFaults, GiveTheCallsReasonAndLeaveTheEarlierFile) {
+    const SaveFault& fault = GetParam();
+    for (const bool earlierFile : {true, false}) {
+        SCOPED_TRACE(earlierFile ? "over an earlier file" : "the first save");
+        TempFolder folder;
+        const auto program = CopyProgram(folder);
+        const auto target = program.parent_path() / "Created Levels";
+        if (earlierFile) WriteBytes(target, "EARLIER");
+        const ProgramRun run =
+            StartProgram(program, {{{"KIVO_FAIL_CALL", fault.call}, {"KIVO_FAIL_ERRNO", std::to_string(fault.error)}},
+                                   fault.fileSizeLimit,
+                                   std::string(KIVO_SAVE_AT_START) + ":" + KIVO_FAIL_CALL,
+                                   {}});
+        ASSERT_FALSE(WIFSIGNALED(run.status)) << "ended by signal " << WTERMSIG(run.status);
+        EXPECT_TRUE(EndedWell(run)) << run.status << run.errors;
+        const std::string shownFolder = (folder.Path() / kOddNameShown).string();
+        const std::string shownPath =
+            std::string(fault.call) == "readlink" ? "Created Levels" : shownFolder + "/Created Levels";
+        EXPECT_EQ(run.output, "window: KIVO alpha\nSave Error\nThe level could not be saved to \"" + shownPath +
+                                  "\": " + fault.reason + "\nsaved\n");
+        if (earlierFile) {
+            EXPECT_EQ(ReadBytes(target), "EARLIER");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(target));
+        }
+        for (const std::string& name : folder.Entries())
+            EXPECT_TRUE(name.find("Created Levels") == std::string::npos || name.ends_with("/Created Levels")) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SaveFaults,
+    testing::Values(SaveFault{"FileSizeLimit", "", 0, "File too large", 100},  // the level is 534 bytes
+                    SaveFault{"Write", "write", ENOSPC, std::strerror(ENOSPC)},
+                    SaveFault{"Fsync", "fsync", EIO, std::strerror(EIO)},
+                    SaveFault{"Rename", "rename", EBUSY, std::strerror(EBUSY)},
+                    SaveFault{"FsyncOfTheFolder", "fsync-folder", EROFS, std::strerror(EROFS)},
+                    SaveFault{"Close", "close", EDQUOT, std::strerror(EDQUOT)},
+                    SaveFault{"Lock", "flock", ENOLCK, std::strerror(ENOLCK)},
+                    SaveFault{"ProgramFolderUnknown", "readlink", EACCES,
+                              std::string("the program's folder cannot be found: ") + std::strerror(EACCES)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without a display, or with one named that is not running, the program says so and ends with 1
+// instead of Qt's abort.
+TEST(Program, WithoutADisplayItSaysSoAndEnds) {
+    int free = 4000;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(free))) ++free;
+    std::string absent = std::to_string(free);
+    absent.insert(0, 1, ':');
+    struct Row {
+        const char* what;
+        std::optional<std::string> display, platform;
+    };
+    const Row rows[] = {
+        {"no DISPLAY", std::nullopt, std::nullopt},
+        {"DISPLAY of no server", absent, std::nullopt},
+        {"DISPLAY of no server, X asked for", absent, "xcb"},
+    };
+    TempFolder folder;
+    const auto program = CopyProgram(folder, "kivo");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const ProgramRun run = StartProgram(
+            program, {{{"QT_QPA_PLATFORM", row.platform}, {"WAYLAND_DISPLAY", std::nullopt}, {"DISPLAY", row.display}},
+                      RLIM_INFINITY,
+                      "",
+                      {}});
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.status;
+        EXPECT_EQ(run.errors,
+                  "KIVO needs a display: none is set or none can be reached (DISPLAY, WAYLAND_DISPLAY); try xvfb-run "
+                  "for a virtual one.\n");
+        EXPECT_EQ(run.output, "");
+    }
+}
+
+// "kivo FILE" opens FILE, whatever its name; Save to Disk then writes the same bytes.
+TEST(Program, OpensTheLevelNamedOnTheCommandLine) {
+    TempFolder folder;
+    const auto program = CopyProgram(folder, ".");
+    kivo::LevelGrid grid;
+    grid.Set(2, 5, kivo::kPlayer);
+    grid.Set(12, 3, kivo::kExit);
+    grid.Set(8, 8, 61);
+    const auto level = folder.Path() / "levels" / "my l\xc3\xa9vel #2.x";
+    std::filesystem::create_directory(level.parent_path());
+    WriteBytes(level, kivo::testing_support::TextOf(grid));
+
+    const ProgramRun run = StartProgram(program, {{}, RLIM_INFINITY, KIVO_SAVE_AT_START, {level.string()}});
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
-    EXPECT_EQ(run.output,
-              "Save Error\nThe level could not be saved to \"" + target.string() + "\": File too large\nsaved\n");
-    EXPECT_EQ(ReadBytes(target), "EARLIER");
-    for (const std::string& name : folder.Entries())
-        EXPECT_TRUE(name == "Created Levels" || !name.starts_with("Created Levels")) << name;
+    EXPECT_EQ(run.output, "window: my l\xc3\xa9vel #2.x - KIVO alpha\nsaved\n");
+    EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), ReadBytes(level));
+}
+
+// A file that is no level is refused with the box of the Open command, and the editor starts
+// with the initial board.
+TEST(Program, ABadFileOnTheCommandLineIsReportedAndTheBoardIsTheInitialOne) {
+    TempFolder folder;
+    const auto program = CopyProgram(folder, ".");
+    const auto bad = folder.Path() / "bad.x";
+    WriteBytes(bad, "level={\r\n  {0,0,0}\r\n");
+    const auto gone = folder.Path() / "gone.x";
+    const struct {
+        std::string argument;
+        std::filesystem::path file;
+        std::string reason;
+    } cases[] = {
+        {bad.string(), bad, "\", line 2, column 9: Row 1 has 3 codes; every row has 18."},
+        {"bad.x", bad, "\", line 2, column 9: Row 1 has 3 codes; every row has 18."},  // from the current folder
+        {gone.string(), gone, "\": No such file or directory"},
+        {folder.Str(), folder.Path(), "\": not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        std::filesystem::remove(folder.Path() / "Created Levels");
+        const ProgramRun run = StartProgram(program, {{}, RLIM_INFINITY, KIVO_SAVE_AT_START, {c.argument}});
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+        EXPECT_EQ(run.output, "Open Error\nThe level could not be opened from \"" + c.file.string() + c.reason +
+                                  "\nwindow: KIVO alpha\nsaved\n");
+        EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), kivo::testing_support::TextOf(kivo::LevelGrid{}));
+    }
+}
+
+// What the program gives every window as its icon: the About box's picture at both sizes.
+TEST(Program, TheEditorWindowTakesTheProgramsIcon) {
+    TempFolder folder;
+    const ProgramRun run = StartProgram(CopyProgram(folder), {{}, RLIM_INFINITY, KIVO_REPORT_ICON, {}});
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    std::string expected;
+    for (const int size : {16, 32}) {
+        const QImage image = kivo::AboutIconAt(size).convertToFormat(QImage::Format_RGB32);
+        const QByteArray pixels(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+        expected += std::to_string(size) + "x" + std::to_string(size) + " " +
+                    QCryptographicHash::hash(pixels, QCryptographicHash::Md5).toHex().toStdString() + "\n";
+    }
+    EXPECT_EQ(run.output, expected);
 }
 
 }  // namespace

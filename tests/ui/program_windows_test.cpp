@@ -23,7 +23,7 @@ namespace {
 const std::filesystem::path kProgram = ProgramFolder() / "kivo.exe";
 
 TEST(WindowsProgram, ProgramFolderIsTheSystemsWithBackslashesAndNoFinalSeparator) {
-    const std::string folder = QtToolkit().ProgramFolder();
+    const std::string folder = QtToolkit().ProgramFolder().path.value_or("(none)");
     EXPECT_EQ(folder, Utf8(ProgramFolder()));
     EXPECT_EQ(folder.find('/'), std::string::npos);
     EXPECT_FALSE(folder.ends_with("\\"));
@@ -78,7 +78,7 @@ TEST(WindowsProgram, IconIsTheAboutBoxIcon) {
     ASSERT_NE(module, nullptr);
     for (int size : {16, 32, 256}) {
         SCOPED_TRACE(size);
-        auto icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
+        auto icon = static_cast<HICON>(LoadImageW(module, L"IDI_ICON1", IMAGE_ICON, size, size, 0));
         ASSERT_NE(icon, nullptr);
         const QImage shown = QImage::fromHICON(icon).convertToFormat(QImage::Format_RGB32);
         DestroyIcon(icon);

@@ -10,10 +10,13 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "AnswerModal.h"
 #include "LevelFile.h"
+#include "NativePathStyle.h"
 #include "QtToolkit.h"
 #include "SaveCommands.h"
 #include "TempFolder.h"
@@ -69,11 +72,12 @@ TEST(SaveErrorBox, ShowsTheReasonAndOkOnScreenForAnyAnswer) {
         const char* name;
         QString answer;
         bool shortened;
+        QString reason;  // on POSIX systems; Windows' words are its own (level_file_windows_test)
     };
     const Case cases[] = {
-        {"over-long", mount + "/" + QString(20000, 'x'), true},
-        {"NUL", mount + QChar(0) + "x", false},
-        {"markup", mount + "/<b>stick</b>", false},
+        {"over-long", mount + "/" + QString(20000, 'x'), true, std::strerror(ENAMETOOLONG)},
+        {"NUL", mount + QChar(0) + "x", false, "A path cannot hold a NUL character"},
+        {"markup", mount + "/<b>stick</b>", false, std::strerror(ENOENT)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,7 +86,12 @@ TEST(SaveErrorBox, ShowsTheReasonAndOkOnScreenForAnyAnswer) {
         EXPECT_EQ(shown.format, Qt::PlainText) << "the path is shown as typed";
         const QString path = c.answer + tail;
         const QString reasonAt = "lvl.x\": ";
-        EXPECT_GT(shown.text.size(), shown.text.indexOf(reasonAt) + reasonAt.size() + 5) << "no reason";
+        const QString reason = shown.text.mid(shown.text.lastIndexOf(reasonAt) + reasonAt.size());
+        if (kNativePathStyle == PathStyle::Posix) {
+            EXPECT_EQ(reason, c.reason);
+        } else {
+            EXPECT_GT(reason.size(), 5) << "no reason";
+        }
         if (c.shortened) {
             EXPECT_LT(shown.text.size(), 400);
             EXPECT_TRUE(shown.text.startsWith(start + mount + "/xxx"));

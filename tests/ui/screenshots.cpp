@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "AppFont.h"
+#include "FileRead.h"
 #include "Form1.h"
 #include "LevelFile.h"
 #include "NativeSystem.h"
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     kivo::QtToolkit toolkit;
     kivo::SaveFileSystem files;
     const auto system = kivo::MakeNativeSystemServices();
-    kivo::Form1 editor(toolkit, files, *system);
+    kivo::SmallFileReader reader;
+    kivo::Form1 editor(toolkit, files, reader, *system);
     editor.show();
     if (!QTest::qWaitForWindowExposed(&editor)) std::fprintf(stderr, "the editor window was not shown\n");
 

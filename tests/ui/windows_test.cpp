@@ -225,8 +225,8 @@ TEST_F(HelpPages, LayoutTextsAndArrows) {
     EXPECT_EQ(titles, (QStringList{"&New", "&Open", "&Save", "&Exit", "&Help"}));
     EXPECT_EQ(enabled, (QList<bool>{false, false, false, true, true}));
     EXPECT_EQ(form4->findChild<QAction*>("HelpInfo4")->text(), "&Exit");
-    EXPECT_EQ(LabelText(form4, "Label1"), "Create a New Level.  Not Implamented Yet.");
-    EXPECT_EQ(LabelText(form4, "Label2"), "Open a Level for Editing.  Not Implamented Yet.");
+    EXPECT_EQ(LabelText(form4, "Label1"), "Create a New Level.");
+    EXPECT_EQ(LabelText(form4, "Label2"), "Open a Level for Editing.");
     EXPECT_EQ(LabelText(form4, "Label3"), "Save the Current Level being Editing.  2 Choices: to PSP or to Disk.");
     EXPECT_EQ(LabelText(form4, "Label4"), "Quit the Program.");
     EXPECT_EQ(LabelText(form4, "Label5"), "Doesn't need an explanation.");
@@ -412,7 +412,7 @@ TEST(QtToolkitBoxes, InputBoxGivesTheTypedTextOrNothingOnCancel) {
 TEST(QtToolkitBoxes, ProgramFolderIsTheExecutablesWithoutAFinalSeparator) {
     if (kNativePathStyle == PathStyle::Windows)
         GTEST_SKIP() << "/proc/self/exe is Linux's; program_windows_test checks the folder against the system's";
-    const std::string folder = QtToolkit().ProgramFolder();
+    const std::string folder = QtToolkit().ProgramFolder().path.value_or("(none)");
     EXPECT_EQ(std::filesystem::path(folder), std::filesystem::canonical("/proc/self/exe").parent_path());
     EXPECT_FALSE(folder.ends_with("/"));
 }

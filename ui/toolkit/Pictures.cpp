@@ -38,6 +38,13 @@ QImage DecodePicture(std::string_view bytes, std::string& reason) {
                       bmp->width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32)
             .copy();
     }
+    // A BMP that is not whole is not shown at all: Qt's reader would fill what is missing.
+    if (IsBmp(bytes)) {
+        if (std::string fault = BmpFault(bytes); !fault.empty()) {
+            reason = std::move(fault);
+            return {};
+        }
+    }
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     QImageReader reader(&buffer);

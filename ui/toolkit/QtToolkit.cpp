@@ -2,59 +2,97 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
+#include "ProgramFolder.h"
+#include "TaskBar.h"
 #include "kivo_version.h"
 
 namespace kivo {
 
+namespace {
+// Room for what a title bar holds beside the title, in device-independent pixels: the icon, up
+// to three buttons and the margins between them.
+constexpr int kTitleBarChrome = 16 + 3 * 24 + 2 * 8;
+
+// The width at which a window's title bar shows the whole title: in the system's title font,
+// drawn bold by some window managers, and at least 12 points, the size X11 window managers
+// commonly draw titles in, which a program under Wine cannot ask for.
+int WidthForWholeTitle(const QString& title) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    if (font.pointSizeF() < 12) font.setPointSizeF(12);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarChrome;
+}
+}  // namespace
+
+QWidget* QtToolkit::BoxOwner() const {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && !(active->windowType() == Qt::Popup || active->windowType() == Qt::ToolTip))
+        return active;
+    return mainWindow_;
+}
+
 void QtToolkit::MsgBox(const std::string& prompt, const std::optional<std::string>& title, const std::string& details) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title.value_or(AppTitle())), QString(),
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title.value_or(AppTitle())), QString(), QMessageBox::Ok,
+                    BoxOwner());
     box.setObjectName("MsgBox");
     // Plain text: a typed path such as "<b>" is shown as typed, not read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(prompt));
     if (!details.empty()) box.setDetailedText(QString::fromStdString(details));
+    KeepOffTaskBar(&box);
     box.exec();
 }
 
 std::string QtToolkit::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
-    QInputDialog box;
+    QInputDialog box(BoxOwner());
     box.setObjectName("InputBox");
     box.setWindowTitle(QString::fromStdString(title));
     box.setLabelText(QString::fromStdString(prompt));
     box.setTextValue(QString::fromStdString(defaultText));
+    // The box's layout sets its minimum size from what it holds: the prompt's line, at least as
+    // wide as the title bar needs, sets the box's width.
+    if (auto* label = box.findChild<QLabel*>()) label->setMinimumWidth(WidthForWholeTitle(box.windowTitle()));
+    KeepOffTaskBar(&box);
     return box.exec() == QDialog::Accepted ? box.textValue().toStdString() : std::string();
 }
 
 bool QtToolkit::YesNoBox(const std::string& prompt, const std::optional<std::string>& title) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title.value_or(AppTitle())), QString(),
-                    QMessageBox::Yes | QMessageBox::No);
+                    QMessageBox::Yes | QMessageBox::No, BoxOwner());
     box.setObjectName("YesNoBox");
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(prompt));
     // Enter keeps the work and Esc or the close box answers No: only a deliberate Yes loses it.
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
+    KeepOffTaskBar(&box);
     return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder) {
     // The levels are "lvl.x" and "Created Levels" (no extension), so every file is offered. The
     // dialog is the system's own where there is one (Windows); its path has "/" separators.
-    const QString path =
-        QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Open"),
-                                     QString::fromStdString(startFolder), QStringLiteral("All files (*)"));
+    const QString path = QFileDialog::getOpenFileName(
+        BoxOwner(), QStringLiteral("Open"), QString::fromStdString(startFolder), QStringLiteral("All files (*)"));
     if (path.isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(path).toStdString();
 }
 
-std::string QtToolkit::ProgramFolder() const {
-    // applicationDirPath has no final separator; on Windows it is given back with backslashes.
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
+FoundFolder QtToolkit::ProgramFolder() const {
+    std::string reason;
+    if (std::optional<std::string> folder = RunningProgramFolder(reason)) return {std::move(folder), {}};
+    if (!reason.empty()) return {std::nullopt, reason};
+    // Where the system is not asked directly: Qt's idea of it, in the file system's encoding.
+    const QString folder = QCoreApplication::applicationDirPath();
+    if (folder.isEmpty()) return {std::nullopt, "the system does not say where the program is"};
+    return {QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString(), {}};
 }
 
 std::string QtToolkit::AppTitle() const { return KIVO_TITLE; }

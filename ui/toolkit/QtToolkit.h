@@ -1,6 +1,9 @@
 #pragma once
 // The toolkit services over Qt Widgets.
 
+#include <QPointer>
+#include <QWidget>
+
 #include "Toolkit.h"
 
 namespace kivo {
@@ -12,10 +15,18 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
     bool YesNoBox(const std::string& prompt, const std::optional<std::string>& title) override;
     std::optional<std::string> OpenFileBox(const std::string& startFolder) override;
-    std::string ProgramFolder() const override;
+    FoundFolder ProgramFolder() const override;
     std::string AppTitle() const override;
     AppVersion Version() const override;
     void End() override;
+
+    // The window the boxes belong to when none of the program's windows is active: each box
+    // opens over the active window, or else this one, stays above it and has no task-bar entry.
+    void SetMainWindow(QWidget* window) { mainWindow_ = window; }
+    QWidget* BoxOwner() const;
+
+private:
+    QPointer<QWidget> mainWindow_;
 };
 
 }  // namespace kivo

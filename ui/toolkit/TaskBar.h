@@ -6,8 +6,8 @@
 namespace kivo {
 
 // Call before the window is first shown. On X11 it sets the window manager's skip-task-bar hint;
-// on Windows it gives the window a hidden owner, as owned windows get no task-bar button, so
-// the window keeps its own kind of frame and no visible window owns it.
+// on Windows it gives a window that no other window owns a hidden owner, as owned windows get
+// no task-bar button, so the window keeps its own kind of frame and no visible window owns it.
 void KeepOffTaskBar(QWidget* window);
 
 }  // namespace kivo

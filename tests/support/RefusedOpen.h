@@ -1,0 +1,63 @@
+#pragma once
+// The fixture of the refused-open tests: a level opened from a real file and then changed, with
+// undo steps, so a refused Open is seen to leave every part of it as it was.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FakeToolkit.h"
+#include "FileRead.h"
+#include "LevelCommands.h"
+#include "NativePathStyle.h"
+#include "TempFolder.h"
+#include "TextOf.h"
+
+namespace kivo::testing_support {
+
+class RefusedOpen : public testing::Test {
+protected:
+    TempFolder folder;
+    FakeToolkit toolkit{folder.Str()};
+    SmallFileReader reader;
+    EditedLevel level;
+
+    void SetUp() override {
+        const auto good = folder.Path() / "lvl.x";
+        WriteBytes(good, TextOf(LevelGrid{}));
+        ASSERT_TRUE(OpenLevelFile(level, good.string(), toolkit, reader, kNativePathStyle));
+        level.editor.Select(kPlayerSlot);
+        level.editor.Click(4, 4);
+        level.editor.Select(2);
+        level.editor.Click(6, 6);
+        level.editor.Undo();
+        ASSERT_TRUE(level.editor.Modified() && level.editor.CanUndo() && level.editor.CanRedo());
+        toolkit.boxes.clear();
+    }
+
+    // Opening the path through the dialog is refused with an "Open Error" naming it and the
+    // reason, and the level, its palette, history, file and title stay as they were.
+    void ExpectRefused(const std::string& path, const std::string& reason) {
+        const EditedLevel before = level;
+        const std::string title = WindowTitle(level, kNativePathStyle);
+        toolkit.yesNoAnswers = {true};
+        toolkit.openAnswers = {path};
+        EXPECT_FALSE(OpenLevel(level, toolkit, reader, kNativePathStyle));
+        ASSERT_EQ(toolkit.boxes.size(), 3u);  // the question, the dialog, the error
+        const Box& error = toolkit.boxes.back();
+        EXPECT_EQ(error.kind, "msg");
+        EXPECT_EQ(error.title, "Open Error");
+        EXPECT_TRUE(error.prompt.starts_with("The level could not be opened from \"" + path + "\"")) << error.prompt;
+        EXPECT_NE(error.prompt.find(reason), std::string::npos) << error.prompt;
+        EXPECT_EQ(level.editor.Grid(), before.editor.Grid());
+        EXPECT_EQ(level.editor.Tiles(), before.editor.Tiles());
+        EXPECT_EQ(level.editor.CanUndo(), before.editor.CanUndo());
+        EXPECT_EQ(level.editor.CanRedo(), before.editor.CanRedo());
+        EXPECT_EQ(level.editor.Modified(), before.editor.Modified());
+        EXPECT_EQ(level.path, before.path);
+        EXPECT_EQ(level.folder, before.folder);
+        EXPECT_EQ(WindowTitle(level, kNativePathStyle), title);
+    }
+};
+
+}  // namespace kivo::testing_support

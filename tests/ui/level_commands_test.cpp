@@ -1,0 +1,336 @@
+// New, Open, undo and redo, and the question before changes are dropped, in the real editor window
+// with scripted answers.
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include "AnswerModal.h"
+#include "EditorFixture.h"
+#include "LevelText.h"
+#include "QtToolkit.h"
+#include "TextOf.h"
+
+using namespace kivo;
+using namespace kivo::testing_support;
+
+namespace {
+
+const Box kQuestion{"yesno", "Discard the changes to this level?", std::nullopt, ""};
+
+// A level with a player, an exit and one of each other tile.
+LevelGrid MixedLevel() {
+    LevelGrid grid;
+    int column = 1;
+    for (const TileInfo& tile : kCatalogue)
+        if (tile.code != kWall && tile.code != kExit) grid.Set(2 + column % 10, column, tile.code), ++column;
+    grid.Set(12, 6, kExit);
+    return grid;
+}
+
+class LevelWindow : public EditorFixture {
+protected:
+    std::string WriteLevel(const std::string& name, const LevelGrid& grid) {
+        const auto path = folder.Path() / name;
+        WriteBytes(path, TextOf(grid));
+        return path.string();
+    }
+    void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        editor->activateWindow();
+        QTest::keyClick(editor.get(), key, modifiers);
+    }
+    // The title as the window system shows it, with the mark for changes not saved.
+    QString ShownTitle() const { return editor->windowHandle()->title(); }
+    // Every cell shows its tile's file picture, and every slot the palette's state. Where a step
+    // is undone, a blank cell that no command has repainted since start-up keeps the built-in blank.
+    void ExpectShowsTheLevel(bool builtInBlankToo = false) {
+        for (int row = 1; row <= 12; ++row)
+            for (int column = 0; column <= 17; ++column) {
+                const TileCode code = editor->Grid().At(row, column);
+                const QImage shown = CellShows(row, column);
+                if (builtInBlankToo && code == kBlank && shown == BuiltIn("blank")) continue;
+                ASSERT_EQ(shown, Plain(FileColour(*PictureName(code)))) << row << "," << column;
+            }
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            EXPECT_EQ(SlotEnabled(slot), editor->Tiles().Enabled(slot)) << slot;
+            EXPECT_EQ(SlotSelected(slot), editor->Tiles().Selected(slot)) << slot;
+        }
+    }
+};
+
+// ---- The question on each of the four commands ------------------------------------------------
+
+enum class Command { New, Open, Exit, Close };
+enum class Before { Unchanged, ChangedYes, ChangedNo };
+
+struct QuestionCase {
+    const char* name;
+    Command command;
+    Before before;
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* out) { *out << c.name; }
+
+class DiscardQuestion : public LevelWindow, public testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(DiscardQuestion, AskedOnlyWhileChangedAndNoCancels) {
+    const QuestionCase& c = GetParam();
+    const std::string level = WriteLevel("lvl.x", MixedLevel());
+    Start();
+    if (c.before != Before::Unchanged) {
+        ChooseSlot(2);
+        ClickCell(4, 4);
+    }
+    const LevelGrid before = editor->Grid();
+    toolkit.yesNoAnswers = {c.before == Before::ChangedYes};
+    toolkit.openAnswers = {level};
+    bool closed = false;
+    switch (c.command) {
+        case Command::New: Menu("mnuNew")->trigger(); break;
+        case Command::Open: Menu("mnuOpen")->trigger(); break;
+        case Command::Exit: Menu("mnuExit")->trigger(); break;
+        case Command::Close: closed = editor->close(); break;
+    }
+
+    const bool asked = c.before != Before::Unchanged, goesOn = c.before != Before::ChangedNo;
+    ASSERT_FALSE(toolkit.boxes.empty() && asked) << "no question";
+    EXPECT_EQ(!toolkit.boxes.empty() && toolkit.boxes[0] == kQuestion, asked);
+    const std::size_t boxes = std::size_t{asked} + std::size_t{c.command == Command::Open && goesOn};
+    EXPECT_EQ(toolkit.boxes.size(), boxes) << "the file dialog follows a Yes only";
+    switch (c.command) {
+        case Command::New: EXPECT_EQ(editor->Grid(), goesOn ? LevelGrid{} : before); break;
+        case Command::Open: EXPECT_EQ(editor->Grid(), goesOn ? MixedLevel() : before); break;
+        case Command::Exit:
+        case Command::Close:
+            EXPECT_EQ(toolkit.ends, goesOn ? 1 : 0);
+            EXPECT_EQ(editor->isVisible(), !goesOn);
+            EXPECT_EQ(editor->Grid(), before);
+            break;
+    }
+    if (c.command == Command::Close) {
+        EXPECT_EQ(closed, goesOn);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DiscardQuestion,
+                         testing::Values(QuestionCase{"NewUnchanged", Command::New, Before::Unchanged},
+                                         QuestionCase{"NewYes", Command::New, Before::ChangedYes},
+                                         QuestionCase{"NewNo", Command::New, Before::ChangedNo},
+                                         QuestionCase{"OpenUnchanged", Command::Open, Before::Unchanged},
+                                         QuestionCase{"OpenYes", Command::Open, Before::ChangedYes},
+                                         QuestionCase{"OpenNo", Command::Open, Before::ChangedNo},
+                                         QuestionCase{"ExitUnchanged", Command::Exit, Before::Unchanged},
+                                         QuestionCase{"ExitYes", Command::Exit, Before::ChangedYes},
+                                         QuestionCase{"ExitNo", Command::Exit, Before::ChangedNo},
+                                         QuestionCase{"CloseUnchanged", Command::Close, Before::Unchanged},
+                                         QuestionCase{"CloseYes", Command::Close, Before::ChangedYes},
+                                         QuestionCase{"CloseNo", Command::Close, Before::ChangedNo}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With nothing changed Exit still ends every window at once, as it always has.
+TEST_F(LevelWindow, ExitAfterASaveAsksNothingAndEndsEveryWindow) {
+    Start();
+    ClickCell(4, 4);
+    Menu("mnuSave2")->trigger();
+    Menu("mnuHelpUse")->trigger();
+    QPointer<QWidget> page = editor->Windows().Find(WindowName::Form2);
+    Menu("mnuExit")->trigger();
+    EXPECT_TRUE(toolkit.boxes.empty());
+    EXPECT_EQ(toolkit.ends, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(page);
+}
+
+// ---- Open, New, the title ---------------------------------------------------------------------
+
+TEST_F(LevelWindow, OpenRepaintsEveryCellAndLeavesThePaletteAsTheRulesWould) {
+    const std::string level = WriteLevel("lvl.x", MixedLevel());
+    Start();
+    ChooseSlot(kPlayerSlot);
+    toolkit.openAnswers = {level};
+    Menu("mnuOpen")->trigger();
+    ASSERT_EQ(editor->Grid(), MixedLevel());
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{{"open", "", std::nullopt, folder.Str()}}));
+    ExpectShowsTheLevel();
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        EXPECT_EQ(SlotEnabled(slot), slot != kPlayerSlot && slot != kExitSlot && (slot < 7 || slot > 10)) << slot;
+    EXPECT_TRUE(SlotSelected(kBlankSlot));
+
+    Menu("mnuSave2")->trigger();  // the same level, byte for byte
+    EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), ReadBytes(level));
+}
+
+TEST_F(LevelWindow, NewGivesTheStartBoardAndPalette) {
+    const std::string level = WriteLevel("lvl.x", MixedLevel());
+    Start();
+    toolkit.openAnswers = {level};
+    Menu("mnuOpen")->trigger();
+    ChooseSlot(13);
+    Menu("mnuNew")->trigger();
+    EXPECT_EQ(editor->Grid(), LevelGrid{});
+    EXPECT_EQ(editor->Tiles(), Palette{});
+    ExpectShowsTheLevel();
+    EXPECT_FALSE(editor->Editor().CanUndo());
+}
+
+TEST_F(LevelWindow, TitleNamesTheFileAndMarksChangesNotSaved) {
+    const std::string level = WriteLevel("lvl.x", LevelGrid{});
+    Start();
+    const auto expect = [this](const char* title, const char* shown, bool modified) {
+        EXPECT_EQ(editor->windowTitle(), title);
+        EXPECT_EQ(ShownTitle(), shown);
+        EXPECT_EQ(editor->isWindowModified(), modified);
+    };
+    expect("KIVO alpha", "KIVO alpha", false);
+    ClickCell(4, 4);
+    ClickCell(4, 5);
+    expect("KIVO alpha", "KIVO alpha", false);
+    Menu("mnuSave2")->trigger();
+    expect("Created Levels[*] - KIVO alpha", "Created Levels - KIVO alpha", false);
+    ChooseSlot(2);
+    ClickCell(4, 4);
+    expect("Created Levels[*] - KIVO alpha", "Created Levels* - KIVO alpha", true);
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    expect("Created Levels[*] - KIVO alpha", "Created Levels - KIVO alpha", false);
+    toolkit.openAnswers = {level};
+    Menu("mnuOpen")->trigger();
+    expect("lvl.x[*] - KIVO alpha", "lvl.x - KIVO alpha", false);
+    ClickCell(5, 5);
+    expect("lvl.x[*] - KIVO alpha", "lvl.x* - KIVO alpha", true);
+    toolkit.yesNoAnswers = {true};
+    Menu("mnuNew")->trigger();
+    expect("KIVO alpha", "KIVO alpha", false);
+}
+
+TEST_F(LevelWindow, ARefusedOpenLeavesTheWindowAsItWas) {
+    const auto bad = folder.Path() / "Created Levels";
+    WriteBytes(bad, "level={\r\n");
+    Start();
+    ChooseSlot(kPlayerSlot);
+    ClickCell(3, 3);
+    const LevelGrid grid = editor->Grid();
+    const QString title = editor->windowTitle();
+    toolkit.yesNoAnswers = {true};
+    toolkit.openAnswers = {bad.string()};
+    Menu("mnuOpen")->trigger();
+    ASSERT_EQ(toolkit.boxes.size(), 3u);
+    EXPECT_EQ(toolkit.boxes[2].title, "Open Error");
+    EXPECT_EQ(editor->Grid(), grid);
+    EXPECT_EQ(editor->windowTitle(), title);
+    EXPECT_FALSE(SlotEnabled(kPlayerSlot));
+    EXPECT_TRUE(editor->Editor().CanUndo());
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->Grid(), LevelGrid{}) << "the history is kept";
+}
+
+// ---- The keyboard's commands ------------------------------------------------------------------
+
+TEST_F(LevelWindow, UndoAndRedoFromTheKeyboardRestoreBoardPicturesAndPalette) {
+    Start();
+    ChooseSlot(kPlayerSlot);
+    ClickCell(5, 3);
+    ChooseSlot(2);
+    ClickCell(6, 3);
+    const LevelGrid done = editor->Grid();
+    const Palette donePalette = editor->Tiles();
+
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->Grid(), LevelGrid{});
+    EXPECT_TRUE(SlotEnabled(kPlayerSlot));
+    EXPECT_TRUE(SlotSelected(kPlayerSlot)) << "the slot selected before the player was placed";
+    EXPECT_FALSE(SlotSelected(kBlankSlot));
+    EXPECT_EQ(CellShows(5, 3), Plain(FileColour("blank")));
+    ExpectShowsTheLevel(true);
+
+    Keys(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(editor->Grid().At(5, 3), kPlayer);
+    EXPECT_FALSE(SlotEnabled(kPlayerSlot));
+    EXPECT_TRUE(SlotSelected(kBlankSlot));
+    Keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor->Grid(), done);
+    EXPECT_EQ(editor->Tiles(), donePalette);
+    ExpectShowsTheLevel(true);
+    Keys(Qt::Key_Y, Qt::ControlModifier);  // nothing left to redo
+    EXPECT_EQ(editor->Grid(), done);
+
+    // A click and then Ctrl+Z saves the level as it was.
+    ClickCell(7, 7);
+    Keys(Qt::Key_Z, Qt::ControlModifier);
+    Menu("mnuSave2")->trigger();
+    EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), TextOf(done));
+}
+
+TEST_F(LevelWindow, NewAndOpenFromTheKeyboardWithTheMenuBarAsDrawn) {
+    const std::string level = WriteLevel("lvl.x", MixedLevel());
+    Start();
+    toolkit.openAnswers = {level};
+    Keys(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(editor->Grid(), MixedLevel());
+    ChooseSlot(2);
+    ClickCell(3, 3);
+    toolkit.yesNoAnswers = {true};
+    Keys(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(toolkit.boxes.back(), kQuestion);
+    EXPECT_EQ(editor->Grid(), LevelGrid{});
+
+    QStringList titles;
+    for (QAction* action : editor->findChild<QMenuBar*>()->actions()) {
+        titles << action->text();
+        EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+    }
+    EXPECT_EQ(titles, (QStringList{"&New", "&Open", "&Save", "&Exit", "&Help"}));
+}
+
+// ---- The real toolkit's question and file dialog -----------------------------------------------
+
+// Yes and No only, titled with the application's title; Enter and Esc both answer No.
+TEST(RealToolkit, YesNoBoxKeepsTheWorkUnlessYesIsChosen) {
+    QtToolkit toolkit;
+    const auto answer = [&toolkit](const std::function<void(QMessageBox*)>& choose) {
+        AnswerModal([choose](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr) return ADD_FAILURE() << "no message box";
+            EXPECT_EQ(box->text(), "Discard the changes to this level?");
+            EXPECT_EQ(box->windowTitle(), QString::fromStdString(QtToolkit().AppTitle()));
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+            choose(box);
+        });
+        return toolkit.YesNoBox("Discard the changes to this level?", std::nullopt);
+    };
+    EXPECT_TRUE(answer([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }));
+    EXPECT_FALSE(answer([](QMessageBox* box) { box->button(QMessageBox::No)->click(); }));
+    EXPECT_FALSE(answer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }));
+    EXPECT_FALSE(answer([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }));
+}
+
+// The dialog starts in the folder, offers every file, and gives the chosen path with the
+// system's separators.
+TEST(RealToolkit, OpenFileBoxStartsInTheFolderAndShowsEveryFile) {
+    TempFolder folder;
+    const auto level = folder.Path() / "Created Levels";
+    WriteBytes(level, "x");
+    QtToolkit toolkit;
+    AnswerModal([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (dialog == nullptr) return ADD_FAILURE() << "no file dialog";
+        EXPECT_EQ(std::filesystem::path(dialog->directory().absolutePath().toStdString()),
+                  std::filesystem::canonical(folder.Path()));
+        EXPECT_EQ(dialog->nameFilters(), QStringList{"All files (*)"});
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        dialog->selectFile(QString::fromStdString(level.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const std::optional<std::string> chosen = toolkit.OpenFileBox(folder.Str());
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(std::filesystem::canonical(*chosen), std::filesystem::canonical(level));
+    EXPECT_EQ(*chosen, QDir::toNativeSeparators(QString::fromStdString(*chosen)).toStdString());
+
+    AnswerModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_EQ(toolkit.OpenFileBox(folder.Str()), std::nullopt);
+}
+
+}  // namespace

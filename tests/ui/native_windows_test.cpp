@@ -1,0 +1,155 @@
+// The windows as Windows' own platform plugin makes them, read back through the system's calls:
+// their icons, their frames, which of them own which, and where the boxes open. This program
+// carries the program's icon resource as kivo.exe does.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTest>
+
+#include "AnswerModal.h"
+#include "EditorFixture.h"
+#include "QtToolkit.h"
+#include "frmAbout.h"
+
+using namespace kivo;
+using namespace kivo::testing_support;
+
+namespace {
+
+HWND Handle(QWidget* window) { return reinterpret_cast<HWND>(window->winId()); }
+LONG_PTR Style(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE); }
+LONG_PTR ExStyle(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE); }
+
+QImage Pixels(HICON icon) { return QImage::fromHICON(icon).convertToFormat(QImage::Format_RGB32); }
+QImage Expected(int size) { return AboutIconAt(size).convertToFormat(QImage::Format_RGB32); }
+
+QPoint Centre(HWND window) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    return {(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+}
+
+class NativeWindows : public EditorFixture {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("windows"))
+            GTEST_SKIP() << "needs Windows' own platform plugin, not " << QGuiApplication::platformName().toStdString();
+        EditorFixture::SetUp();
+        Start();
+    }
+    QWidget* Show(WindowName name) {
+        editor->Windows().Show(name);
+        QWidget* window = editor->Windows().Find(name);
+        EXPECT_TRUE(window && QTest::qWaitForWindowExposed(window)) << ObjectNameOf(name).toStdString();
+        return window;
+    }
+    std::vector<std::pair<std::string, QWidget*>> AllWindows() {
+        std::vector<std::pair<std::string, QWidget*>> all{{"Form1", editor.get()}};
+        for (const WindowName name : kWindowNames) all.emplace_back(ObjectNameOf(name).toStdString(), Show(name));
+        return all;
+    }
+};
+
+TEST_F(NativeWindows, TheEditorsClassTakesTheProgramFilesIconAtBothSizes) {
+    // What Qt's plugin loads from the program file by the resource's name.
+    const HWND window = Handle(editor.get());
+    const auto big = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON));
+    const auto small = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM));
+    ASSERT_NE(big, nullptr);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(Pixels(big), Expected(GetSystemMetrics(SM_CXICON)));
+    EXPECT_EQ(Pixels(small), Expected(GetSystemMetrics(SM_CXSMICON)));
+}
+
+TEST_F(NativeWindows, EveryWindowShowsTheProgramsIcon) {
+    // The About box's kind of window takes no icon from its class: the program's own icon is given
+    // to every window.
+    for (const auto& [name, window] : AllWindows()) {
+        SCOPED_TRACE(name);
+        for (const auto& [kind, size] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+            const auto icon = reinterpret_cast<HICON>(SendMessageW(Handle(window), WM_GETICON, kind, 0));
+            ASSERT_NE(icon, nullptr) << kind;
+            EXPECT_EQ(Pixels(icon), Expected(GetSystemMetrics(size))) << kind;
+        }
+    }
+}
+
+TEST_F(NativeWindows, FixedWindowsHaveNeitherASizingBorderNorAMaximiseBox) {
+    for (const auto& [name, window] : AllWindows()) {
+        SCOPED_TRACE(name);
+        const LONG_PTR style = Style(Handle(window));
+        EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+        EXPECT_EQ(style & WS_THICKFRAME, 0);
+        EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
+        EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    }
+    EXPECT_NE(Style(Handle(editor.get())) & WS_MINIMIZEBOX, 0);
+}
+
+TEST_F(NativeWindows, OnlyTheEditorHasATaskBarButton) {
+    // Windows gives a button to an unowned window that is no tool window, and to any window
+    // marked as an application window.
+    for (const auto& [name, window] : AllWindows()) {
+        SCOPED_TRACE(name);
+        const HWND handle = Handle(window);
+        const HWND owner = GetWindow(handle, GW_OWNER);
+        EXPECT_EQ(ExStyle(handle) & WS_EX_APPWINDOW, 0);
+        if (name == "Form1") {
+            EXPECT_EQ(owner, nullptr);
+            EXPECT_EQ(ExStyle(handle) & WS_EX_TOOLWINDOW, 0);
+        } else if (name == "frmAbout") {
+            // Owned, by a window that is never shown, so the box stays a window of its own.
+            ASSERT_NE(owner, nullptr);
+            EXPECT_FALSE(IsWindowVisible(owner));
+            EXPECT_EQ(ExStyle(handle) & WS_EX_TOOLWINDOW, 0);
+        } else {
+            EXPECT_EQ(owner, nullptr);
+            EXPECT_NE(ExStyle(handle) & WS_EX_TOOLWINDOW, 0);
+        }
+    }
+}
+
+TEST_F(NativeWindows, EveryBoxIsOwnedByTheWindowItBelongsToAndCentredOnIt) {
+    QtToolkit boxes;
+    boxes.SetMainWindow(editor.get());
+    QWidget* about = Show(WindowName::frmAbout);
+    const auto check = [](QWidget* owner) {
+        return [owner](QWidget* box) {
+            const HWND handle = Handle(box);
+            EXPECT_EQ(GetWindow(handle, GW_OWNER), Handle(owner));
+            EXPECT_EQ(ExStyle(handle) & WS_EX_APPWINDOW, 0);
+            // Qt centres the box's client area on the owner's, so the frames' centres differ by
+            // up to a title bar's height.
+            const QPoint off = Centre(handle) - Centre(Handle(owner));
+            EXPECT_LE(std::abs(off.x()), 16) << off.x();
+            EXPECT_LE(std::abs(off.y()), 32) << off.y();
+            qobject_cast<QDialog*>(box)->reject();
+        };
+    };
+    // The About box active: its System Info note belongs to it.
+    about->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    AnswerModal(check(about));
+    boxes.MsgBox("System Information Is Unavailable At This Time", std::nullopt);
+    // The editor active, or none of the program's windows: the save boxes belong to the editor.
+    for (const bool activate : {true, false}) {
+        SCOPED_TRACE(activate);
+        if (activate) {
+            editor->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        } else {
+            about->close();
+            QApplication::setActiveWindow(nullptr);
+        }
+        AnswerModal(check(editor.get()));
+        boxes.InputBox("Please enter what Drive Letter the psp is.", "PSP Drive Letter Needed!", "hint");
+        AnswerModal(check(editor.get()));
+        boxes.MsgBox("Error! You did not specify the drive letter of the psp.", "Save Error");
+        AnswerModal(check(editor.get()));
+        boxes.YesNoBox("Discard the changes?", std::nullopt);
+    }
+}
+
+}  // namespace
