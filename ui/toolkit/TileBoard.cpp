@@ -103,7 +103,7 @@ void TileBoard::paintEvent(QPaintEvent* event) {
     const QPalette& colours = palette();
     const qreal scale = devicePixelRatioF();
     const bool copies = scale == static_cast<int>(scale);
-    if (faces_.size() > 4 * kSlotCount) faces_.clear();  // pictures that no cell may show any more
+    if (faces_.size() > std::size_t{4} * kSlotCount) faces_.clear();  // pictures that no cell may show any more
     const int firstRow = LevelGrid::kFirstRow + std::max(area.top() / kPitch - 1, 0);
     const int lastRow = std::min(LevelGrid::kFirstRow + area.bottom() / kPitch, kLastRow);
     const int firstColumn = std::max(area.left() / kPitch - 1, 0);

@@ -82,7 +82,7 @@ private:
     // A raised cell showing `picture`, drawn once and copied to every cell that shows it.
     const QPixmap& RaisedFace(const QPixmap& picture, qreal scale);
 
-    std::array<Shown, LevelGrid::kRows * LevelGrid::kColumns> cells_;
+    std::array<Shown, std::size_t{LevelGrid::kRows} * LevelGrid::kColumns> cells_;
     // By the picture's cache key and the colour group (the window active or not).
     std::map<std::pair<qint64, int>, QPixmap> faces_;
     BoardHandlers handlers_;
