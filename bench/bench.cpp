@@ -247,8 +247,9 @@ void OpenFullBoard(benchmark::State& state) {
 }
 BENCHMARK(OpenFullBoard)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
-// Save to Disk of a full board beside the same bytes written, flushed and renamed by hand, each
-// into a folder of its own that keeps its file from one save to the next.
+// Save to Disk of a full board beside the same bytes written, flushed, renamed and the folder
+// flushed by hand (the least a save that survives a power cut does), each into a folder of its
+// own that keeps its file from one save to the next.
 void SaveToDiskFullBoard(benchmark::State& state) {
     TempFolder editorFolder, floorFolder;
     FakeToolkit toolkit(editorFolder.Str());
@@ -266,6 +267,9 @@ void SaveToDiskFullBoard(benchmark::State& state) {
             fsync(fd);
             close(fd);
             std::rename(temp.c_str(), target.c_str());
+            const int folder = open(floorFolder.Str().c_str(), O_RDONLY | O_DIRECTORY);
+            fsync(folder);
+            close(folder);
         });
 }
 BENCHMARK(SaveToDiskFullBoard)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);

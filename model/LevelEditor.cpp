@@ -107,7 +107,7 @@ Changed LevelEditor::Click(int row, int column) {
 
 void LevelEditor::BeginStroke() {
     EndStroke();
-    stroke_.emplace();
+    stroke_ = Stroke{};
     stroke_->slot = palette_.SelectedSlot().value_or(-1);
     stroke_->pending.step.before = Capture(palette_);
 }

@@ -1,6 +1,7 @@
 #include "LevelFile.h"
 
 #include <cstring>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -118,7 +119,11 @@ std::string FollowLinks(const std::string& path) {
         const ssize_t length = readlink(at.c_str(), target.data(), target.size());
         if (length <= 0) break;
         target.resize(static_cast<std::size_t>(length));
-        at = target.front() == '/' ? target : FolderOf(at) + "/" + target;
+        if (target.front() == '/') {
+            at = std::move(target);
+        } else {
+            at = FolderOf(at).append("/").append(target);
+        }
     }
     return at;
 }

@@ -35,7 +35,7 @@ QImage DecodePicture(std::string_view bytes, std::string& reason) {
         }
         // A view of the decoded pixels, copied so the image outlives them; null if memory runs out.
         return QImage(reinterpret_cast<const uchar*>(bmp->rgb.data()), bmp->width, bmp->height,
-                      bmp->width * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32)
+                      static_cast<qsizetype>(bmp->width) * qsizetype{sizeof(std::uint32_t)}, QImage::Format_RGB32)
             .copy();
     }
     // A BMP that is not whole is not shown at all: Qt's reader would fill what is missing.
@@ -53,7 +53,7 @@ QImage DecodePicture(std::string_view bytes, std::string& reason) {
         reason = TooLarge(size);
         return {};
     }
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.width() > kMaxPictureSide || image.height() > kMaxPictureSide) {
         reason = TooLarge(image.size());
         return {};
@@ -86,7 +86,7 @@ QPixmap DecodedPictures::Decode(const std::string& path, const std::string& byte
 QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName, DecodedPictures& decoded) {
     std::string reason;
     if (const std::optional<std::string> bytes = ReadSmallFile(path, kMaxPictureBytes, reason)) {
-        const QPixmap picture = decoded.Decode(path, *bytes, reason);
+        QPixmap picture = decoded.Decode(path, *bytes, reason);
         if (!picture.isNull()) return picture;
     }
     std::fprintf(stderr, "KIVO: cannot read the picture %s (%s); showing the built-in %.*s picture\n", path.c_str(),
