@@ -1,10 +1,9 @@
 // KIVO, a level editor for Pellmar on the PSP.
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 
 #include "AppFont.h"
+#include "CommandLine.h"
 #include "Display.h"
 #include "FileRead.h"
 #include "Form1.h"
@@ -37,10 +36,8 @@ int main(int argc, char** argv) {
     kivo::Form1 editor(toolkit, files, reader, *system);
     toolkit.SetMainWindow(&editor);
     editor.show();
-    // "kivo FILE" opens the level in FILE ("Open with", a file dropped on the program). The
-    // arguments are Qt's: on Windows they come from the wide command line, so any name survives.
-    // A relative FILE is taken from the current folder, which the file dialog then starts in.
-    if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1 && !arguments[1].isEmpty())
-        editor.OpenFile(QDir::toNativeSeparators(QFileInfo(arguments[1]).absoluteFilePath()).toStdString());
+    // "kivo FILE" opens the level in FILE ("Open with", a file dropped on the program); the file
+    // dialog then starts in its folder.
+    if (const std::optional<std::string> file = kivo::FileArgument(argc, argv)) editor.OpenFile(*file);
     return app.exec();
 }

@@ -204,19 +204,22 @@ TEST(Program, WithoutADisplayItSaysSoAndEnds) {
     absent.insert(0, 1, ':');
     struct Row {
         const char* what;
-        std::optional<std::string> display, platform;
+        std::optional<std::string> display, platform, wayland = std::nullopt;
     };
     const Row rows[] = {
         {"no DISPLAY", std::nullopt, std::nullopt},
         {"DISPLAY of no server", absent, std::nullopt},
         {"DISPLAY of no server, X asked for", absent, "xcb"},
+        {"DISPLAY of no server, WAYLAND_DISPLAY of no compositor", absent, std::nullopt, "wayland-kivo-absent"},
+        {"DISPLAY of no server, WAYLAND_DISPLAY empty", absent, std::nullopt, ""},
+        {"WAYLAND_DISPLAY of no compositor, Wayland asked for", std::nullopt, "wayland", "wayland-kivo-absent"},
     };
     TempFolder folder;
     const auto program = CopyProgram(folder, "kivo");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const ProgramRun run = StartProgram(
-            program, {{{"QT_QPA_PLATFORM", row.platform}, {"WAYLAND_DISPLAY", std::nullopt}, {"DISPLAY", row.display}},
+            program, {{{"QT_QPA_PLATFORM", row.platform}, {"WAYLAND_DISPLAY", row.wayland}, {"DISPLAY", row.display}},
                       RLIM_INFINITY,
                       "",
                       {}});
@@ -228,7 +231,8 @@ TEST(Program, WithoutADisplayItSaysSoAndEnds) {
     }
 }
 
-// "kivo FILE" opens FILE, whatever its name; Save to Disk then writes the same bytes.
+// "kivo FILE" opens FILE, whatever its name, given whole or from the current folder; Save to
+// Disk then writes the same bytes.
 TEST(Program, OpensTheLevelNamedOnTheCommandLine) {
     TempFolder folder;
     const auto program = CopyProgram(folder, ".");
@@ -236,14 +240,26 @@ TEST(Program, OpensTheLevelNamedOnTheCommandLine) {
     grid.Set(2, 5, kivo::kPlayer);
     grid.Set(12, 3, kivo::kExit);
     grid.Set(8, 8, 61);
-    const auto level = folder.Path() / "levels" / "my l\xc3\xa9vel #2.x";
-    std::filesystem::create_directory(level.parent_path());
-    WriteBytes(level, kivo::testing_support::TextOf(grid));
-
-    const ProgramRun run = StartProgram(program, {{}, RLIM_INFINITY, KIVO_SAVE_AT_START, {level.string()}});
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
-    EXPECT_EQ(run.output, "window: my l\xc3\xa9vel #2.x - KIVO alpha\nsaved\n");
-    EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), ReadBytes(level));
+    std::filesystem::create_directory(folder.Path() / "levels");
+    const struct {
+        std::string name;       // in the folder "levels"
+        bool whole;             // given as a whole path, or from the program's folder
+        std::string titleName;  // as the title shows it
+    } cases[] = {
+        {"my l\xc3\xa9vel #2.x", true, "my l\xc3\xa9vel #2.x"},
+        {"lvl \xff.x", false, "lvl \xef\xbf\xbd.x"},  // not UTF-8: opened by its bytes, shown with U+FFFD
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.titleName);
+        const auto level = folder.Path() / "levels" / c.name;
+        WriteBytes(level, kivo::testing_support::TextOf(grid));
+        std::filesystem::remove(folder.Path() / "Created Levels");
+        const std::string argument = c.whole ? level.string() : "levels/" + c.name;
+        const ProgramRun run = StartProgram(program, {{}, RLIM_INFINITY, KIVO_SAVE_AT_START, {argument}});
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+        EXPECT_EQ(run.output, "window: " + c.titleName + " - KIVO alpha\nsaved\n");
+        EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), ReadBytes(level));
+    }
 }
 
 // A file that is no level is refused with the box of the Open command, and the editor starts

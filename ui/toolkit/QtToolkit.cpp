@@ -23,6 +23,8 @@ constexpr int kTitleBarChrome = 16 + 3 * 24 + 2 * 8;
 // The width at which a window's title bar shows the whole title: in the system's title font,
 // drawn bold by some window managers, and at least 12 points, the size X11 window managers
 // commonly draw titles in, which a program under Wine cannot ask for.
+constexpr int kOpenBoxWidth = 720, kOpenBoxHeight = 440;
+
 int WidthForWholeTitle(const QString& title) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
@@ -79,10 +81,17 @@ bool QtToolkit::YesNoBox(const std::string& prompt, const std::optional<std::str
 std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder) {
     // The levels are "lvl.x" and "Created Levels" (no extension), so every file is offered. The
     // dialog is the system's own where there is one (Windows); its path has "/" separators.
-    const QString path = QFileDialog::getOpenFileName(
-        BoxOwner(), QStringLiteral("Open"), QString::fromStdString(startFolder), QStringLiteral("All files (*)"));
-    if (path.isEmpty()) return std::nullopt;
-    return QDir::toNativeSeparators(path).toStdString();
+    QFileDialog box(BoxOwner(), QStringLiteral("Open"), QString::fromStdString(startFolder),
+                    QStringLiteral("All files (*)"));
+    box.setObjectName("OpenFileBox");
+    box.setAcceptMode(QFileDialog::AcceptOpen);
+    box.setFileMode(QFileDialog::ExistingFile);
+    // Qt's own dialog opens at a size where, in the program's narrow font, the size, type and
+    // date columns are cut short.
+    box.resize(box.sizeHint().expandedTo(QSize(kOpenBoxWidth, kOpenBoxHeight)));
+    KeepOffTaskBar(&box);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(box.selectedFiles().constFirst()).toStdString();
 }
 
 FoundFolder QtToolkit::ProgramFolder() const {
