@@ -23,7 +23,7 @@ constexpr int kTitleBarChrome = 16 + 3 * 24 + 2 * 8;
 // The width at which a window's title bar shows the whole title: in the system's title font,
 // drawn bold by some window managers, and at least 12 points, the size X11 window managers
 // commonly draw titles in, which a program under Wine cannot ask for.
-constexpr int kOpenBoxWidth = 720, kOpenBoxHeight = 440;
+constexpr int kOpenBoxWidth = 660, kOpenBoxHeight = 420;
 
 int WidthForWholeTitle(const QString& title) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
