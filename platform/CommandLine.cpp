@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <vector>
 #else

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTreeView>
 
 #include "ProgramFolder.h"
 #include "TaskBar.h"
@@ -86,9 +88,14 @@ std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder
     box.setObjectName("OpenFileBox");
     box.setAcceptMode(QFileDialog::AcceptOpen);
     box.setFileMode(QFileDialog::ExistingFile);
-    // Qt's own dialog opens at a size where, in the program's narrow font, the size, type and
-    // date columns are cut short.
+    // Qt's own dialog opens small, with columns of fixed widths that cut the size, type and date
+    // short; the name column takes what room the others leave.
     box.resize(box.sizeHint().expandedTo(QSize(kOpenBoxWidth, kOpenBoxHeight)));
+    if (auto* view = box.findChild<QTreeView*>(); view != nullptr && view->header()->count() > 1) {
+        view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < view->header()->count(); ++column)
+            view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     KeepOffTaskBar(&box);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(box.selectedFiles().constFirst()).toStdString();
