@@ -5,6 +5,7 @@
 
 #include "FakeToolkit.h"
 #include "LevelCommands.h"
+#include "MemoryFiles.h"
 #include "TextOf.h"
 
 using namespace kivo;
@@ -28,28 +29,6 @@ public:
     std::map<std::string, std::string> files;
     std::vector<std::string> reads;
     std::vector<std::size_t> limits;
-};
-
-// Keeps each file written, or refuses every file when told to.
-class MemoryFiles final : public FileSystem {
-public:
-    std::unique_ptr<TextFile> CreateTextFile(const std::string& path) override {
-        if (refuse) throw FileError(path, "No such file or directory");
-        return std::make_unique<File>(files[path]);
-    }
-    bool refuse = false;
-    std::map<std::string, std::string> files;
-
-private:
-    struct File final : TextFile {
-        explicit File(std::string& target) : target(target) {}
-        void write(std::string_view text) override { buffer.write(text); }
-        void Writeline(std::string_view text) override { buffer.Writeline(text); }
-        void WriteBlankLines(int count) override { buffer.WriteBlankLines(count); }
-        void Close() override { target = buffer.Text(); }
-        std::string& target;
-        MemoryText buffer;
-    };
 };
 
 // A board with a player and an exit on it.

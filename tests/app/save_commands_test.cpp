@@ -4,6 +4,7 @@
 #include <map>
 
 #include "FakeToolkit.h"
+#include "MemoryFiles.h"
 #include "SaveBoxes.h"
 #include "SaveCommands.h"
 
@@ -11,28 +12,6 @@ using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
-
-// Records the paths asked for and keeps each file's text in memory.
-class RecordingFileSystem final : public FileSystem {
-public:
-    std::unique_ptr<TextFile> CreateTextFile(const std::string& path) override {
-        paths.push_back(path);
-        return std::make_unique<File>(files[path]);
-    }
-    std::vector<std::string> paths;
-    std::map<std::string, std::string> files;
-
-private:
-    struct File final : TextFile {
-        explicit File(std::string& target) : target(target) {}
-        void write(std::string_view text) override { buffer.write(text); }
-        void Writeline(std::string_view text) override { buffer.Writeline(text); }
-        void WriteBlankLines(int count) override { buffer.WriteBlankLines(count); }
-        void Close() override { target = buffer.Text(); }
-        std::string& target;
-        MemoryText buffer;
-    };
-};
 
 TEST(PspPath, AnswerIsUsedExactlyAsTyped) {
     const char* tail = ":\\PSP\\Game\\luaplayer\\Applications\\pellmar\\levels\\lvl5\\lvl.x";
@@ -59,7 +38,7 @@ TEST_P(SaveToPspAnswers, BoxesInOrderAndThePathWritten) {
     const PspCase& c = GetParam();
     FakeToolkit toolkit;
     toolkit.answers = {c.answer};
-    RecordingFileSystem files;
+    MemoryFiles files;
     const LevelGrid grid;
     const std::optional<std::string> saved = SaveToPsp(grid, toolkit, files, PathStyle::Windows);
 
@@ -90,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SaveToPsp, EachSaveAsksAgain) {
     FakeToolkit toolkit;
     toolkit.answers = {"F", FakeToolkit::kConfirmHint};
-    RecordingFileSystem files;
+    MemoryFiles files;
     SaveToPsp(LevelGrid{}, toolkit, files, PathStyle::Windows);
     SaveToPsp(LevelGrid{}, toolkit, files, PathStyle::Windows);
     EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kDriveQuestion, kNote, kDriveQuestion, kNoDrive}));
@@ -100,7 +79,7 @@ TEST(SaveToPsp, EachSaveAsksAgain) {
 TEST(SaveToDisk, WithoutTheProgramsFolderNothingIsWrittenAndTheReasonIsShown) {
     FakeToolkit toolkit;
     toolkit.folderReason = "Permission denied";
-    RecordingFileSystem files;
+    MemoryFiles files;
     SaveToDisk(LevelGrid{}, toolkit, files, PathStyle::Posix);
     EXPECT_TRUE(files.paths.empty());
     EXPECT_EQ(toolkit.boxes, (std::vector<Box>{{"msg",

@@ -1,0 +1,37 @@
+#pragma once
+// A file system kept in memory, for the commands' tests: it records the paths asked for and keeps
+// each file's text, or refuses every file when told to.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TextFile.h"
+
+namespace kivo::testing_support {
+
+class MemoryFiles final : public FileSystem {
+public:
+    std::unique_ptr<TextFile> CreateTextFile(const std::string& path) override {
+        paths.push_back(path);
+        if (refuse) throw FileError(path, "No such file or directory");
+        return std::make_unique<File>(files[path]);
+    }
+    bool refuse = false;
+    std::vector<std::string> paths;
+    std::map<std::string, std::string> files;
+
+private:
+    struct File final : TextFile {
+        explicit File(std::string& target) : target(target) {}
+        void write(std::string_view text) override { buffer.write(text); }
+        void Writeline(std::string_view text) override { buffer.Writeline(text); }
+        void WriteBlankLines(int count) override { buffer.WriteBlankLines(count); }
+        void Close() override { target = buffer.Text(); }
+        std::string& target;
+        MemoryText buffer;
+    };
+};
+
+}  // namespace kivo::testing_support
