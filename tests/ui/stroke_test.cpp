@@ -177,4 +177,20 @@ TEST_F(Strokes, LeavingTheBoardAndComingBackGoesOnFromWhereThePointerReenters) {
     EXPECT_EQ(stroke, ByClicks(kDirtSlot, {{6, 1}, {6, 2}, {6, 3}, {6, 9}, {6, 10}}));
 }
 
+// A release that went elsewhere (a box opened in the middle of the stroke took it) ends that
+// stroke at the next press, which then paints as usual: the board never stops taking presses.
+TEST_F(Strokes, APressAfterALostReleaseStartsANewStroke) {
+    ChooseSlot(kDirtSlot);
+    PressOn({6, 1});
+    MoveTo(Cell{6, 2});
+    // No release came for the first press. (QTest would make one up before a second press.)
+    QMouseEvent press(QEvent::MouseButtonPress, Middle({8, 5}), Board()->mapToGlobal(Middle({8, 5})), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Board(), &press);
+    MoveTo(Cell{8, 6});
+    ReleaseOn({8, 6});
+    const Seen strokes = Now();
+    EXPECT_EQ(strokes, ByClicks(kDirtSlot, {{6, 1}, {6, 2}, {8, 5}, {8, 6}}));
+}
+
 }  // namespace

@@ -136,10 +136,13 @@ void TileBoard::SetDown(std::optional<Cell> cell) {
 
 void TileBoard::mousePressEvent(QMouseEvent* event) {
     const std::optional<Cell> cell = CellAt(event->position().toPoint());
-    if (event->button() != Qt::LeftButton || !cell || pressed_) {
+    if (event->button() != Qt::LeftButton || !cell) {
         event->ignore();
         return;
     }
+    // A new press means the last one was let go, also where its release went elsewhere (a box
+    // that opened in the middle of a stroke takes it): that stroke ends here.
+    if (pressed_) EndPress();
     setFocus(Qt::MouseFocusReason);
     SetCurrent(*cell);
     pressed_ = cell;
@@ -163,6 +166,10 @@ void TileBoard::mouseReleaseEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
+    EndPress();
+}
+
+void TileBoard::EndPress() {
     pressed_.reset();
     SetDown(spaceDown_);
     if (handlers_.release) handlers_.release();

@@ -79,6 +79,7 @@ private:
     QRect VisibleRect(Cell cell) const;
     void Repaint(Cell cell) { update(VisibleRect(cell)); }
     void SetDown(std::optional<Cell> cell);
+    void EndPress();  // the stroke of the held press ends
     // A raised cell showing `picture`, drawn once and copied to every cell that shows it.
     const QPixmap& RaisedFace(const QPixmap& picture, qreal scale);
 
