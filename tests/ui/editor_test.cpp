@@ -6,6 +6,7 @@
 #include "EditorFixture.h"
 #include "LevelText.h"
 #include "NativePathStyle.h"
+#include "PlacementCases.h"
 #include "SaveBoxes.h"
 
 using namespace kivo;
@@ -137,6 +138,20 @@ TEST_F(EditorClicks, ExitInTheBottomRowAndOtherTilesTurnToWall) {
     EXPECT_EQ(editor->Grid().At(12, 8), kWall);
     EXPECT_EQ(CellShows(12, 8), Plain(FileColour("wall")));
     EXPECT_TRUE(SlotEnabled(kExitSlot));
+}
+
+// A slot's press whose release went elsewhere (a box opened in the meantime took it) does not
+// leave the palette deaf: the next click chooses its slot as usual.
+TEST_F(EditorClicks, AClickAfterALostReleaseChoosesItsSlot) {
+    Start();
+    TilePalette* tiles = editor->Slots();
+    const QPoint dirt = tiles->SlotRect(kDirtSlot).center();
+    QMouseEvent press(QEvent::MouseButtonPress, dirt, tiles->mapToGlobal(dirt), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(tiles, &press);  // and no release
+    ChooseSlot(kWallSlot);
+    EXPECT_EQ(editor->Tiles().SelectedSlot(), kWallSlot);
+    EXPECT_TRUE(SlotSelected(kWallSlot));
 }
 
 TEST_F(EditorClicks, SideColumnClickRepaintsOnlyThatCellFromTheFileAsItIsNow) {

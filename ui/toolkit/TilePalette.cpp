@@ -143,9 +143,15 @@ void TilePalette::SetDown(std::optional<int> slot) {
 
 void TilePalette::mousePressEvent(QMouseEvent* event) {
     const std::optional<int> slot = SlotAt(event->position().toPoint());
-    if (event->button() != Qt::LeftButton || !slot || !IsEnabled(*slot) || pressed_) {
+    if (event->button() != Qt::LeftButton || !slot || !IsEnabled(*slot)) {
         event->ignore();
         return;
+    }
+    // A new press means the last one was let go, also where its release went elsewhere (a box
+    // that opened meanwhile takes it): that press chooses nothing.
+    if (pressed_) {
+        pressed_.reset();
+        SetDown(spaceDown_);
     }
     setFocus(Qt::MouseFocusReason);
     SetCurrent(*slot);
