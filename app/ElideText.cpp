@@ -13,4 +13,8 @@ std::string ElideMiddle(const std::string& text, std::size_t length) {
     return text.substr(0, head) + "\xe2\x80\xa6" + text.substr(tail);  // "…" in UTF-8
 }
 
+void MsgBoxShortened(Toolkit& toolkit, const std::string& shown, const std::string& whole, const std::string& title) {
+    toolkit.MsgBox(shown, title, shown == whole ? std::string() : whole);
+}
+
 }  // namespace kivo

@@ -16,21 +16,26 @@ std::size_t LastSeparator(const std::string& path, PathStyle style) {
     return path.find_last_of(style == PathStyle::Windows ? "\\/" : "/");
 }
 
-// A path of any length keeps the reason and the OK button on screen; the whole text is the details.
-constexpr std::size_t kShownPathLength = 160;
-
 // "where" is empty, or the line and column the text first goes wrong at.
 void ShowOpenError(Toolkit& toolkit, const std::string& path, const std::string& where, const std::string& reason) {
     const auto text = [&](const std::string& shownPath) {
         return "The level could not be opened from \"" + shownPath + "\"" + where + ": " + reason;
     };
     const std::string whole = text(path), shown = text(ElideMiddle(path, kShownPathLength));
-    toolkit.MsgBox(shown, kOpenErrorTitle, shown == whole ? std::string() : whole);
+    MsgBoxShortened(toolkit, shown, whole, kOpenErrorTitle);
 }
 
 void TakeFile(EditedLevel& level, const std::string& path, PathStyle style) {
     level.path = path;
     level.folder = FolderOf(path, style);
+}
+
+// A file written is the level's file from then on, and holds all its changes.
+bool KeepSaved(EditedLevel& level, const std::optional<std::string>& saved, PathStyle style) {
+    if (!saved) return false;
+    TakeFile(level, *saved, style);
+    level.editor.MarkSaved();
+    return true;
 }
 
 }  // namespace
@@ -91,19 +96,11 @@ std::optional<Changed> OpenLevelFile(EditedLevel& level, const std::string& path
 }
 
 bool SaveLevelToPsp(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    const std::optional<std::string> saved = SaveToPsp(level.editor.Grid(), toolkit, files, style);
-    if (!saved) return false;
-    TakeFile(level, *saved, style);
-    level.editor.MarkSaved();
-    return true;
+    return KeepSaved(level, SaveToPsp(level.editor.Grid(), toolkit, files, style), style);
 }
 
 bool SaveLevelToDisk(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    const std::optional<std::string> saved = SaveToDisk(level.editor.Grid(), toolkit, files, style);
-    if (!saved) return false;
-    TakeFile(level, *saved, style);
-    level.editor.MarkSaved();
-    return true;
+    return KeepSaved(level, SaveToDisk(level.editor.Grid(), toolkit, files, style), style);
 }
 
 }  // namespace kivo

@@ -20,9 +20,8 @@ std::string LevelFolderTail(PathStyle style) {
     return tail;
 }
 
-// Longer texts are shortened in the box's text, so that the reason and the OK button stay on
-// screen for any answer; the whole message is then the box's details.
-constexpr std::size_t kShownPathLength = 160, kShownReasonLength = 240;
+// A reason is shortened in the box's text too, as a path is.
+constexpr std::size_t kShownReasonLength = 240;
 
 std::string SaveErrorText(const std::string& path, const std::string& reason) {
     return "The level could not be saved to \"" + path + "\": " + reason;
@@ -32,7 +31,7 @@ void ReportSaveError(Toolkit& toolkit, const std::string& path, const std::strin
     const std::string whole = SaveErrorText(path, reason);
     const std::string shown =
         SaveErrorText(ElideMiddle(path, kShownPathLength), ElideMiddle(reason, kShownReasonLength));
-    toolkit.MsgBox(shown, kSaveErrorTitle, shown == whole ? std::string() : whole);
+    MsgBoxShortened(toolkit, shown, whole, kSaveErrorTitle);
 }
 
 // A failed save is reported and the editor goes on; the earlier file at the path stays whole.

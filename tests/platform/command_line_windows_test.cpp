@@ -17,23 +17,15 @@ namespace {
 constexpr const wchar_t* kReportTo = L"KIVO_REPORT_FILE_ARGUMENT_TO";
 
 TEST(CommandLine, TheFileIsTheWideArgumentMadeWholeInUtf8) {
-    wchar_t reportTo[MAX_PATH] = {};
-    if (GetEnvironmentVariableW(kReportTo, reportTo, MAX_PATH) != 0) {  // the copy, started below
-        WriteBytes(reportTo, FileArgument(__argc, __argv).value_or("nothing"));
+    if (const auto report = ReportFile(kReportTo)) {  // the copy, started below
+        WriteBytes(*report, FileArgument(__argc, __argv).value_or("nothing"));
         return;
     }
     TempFolder folder;
-    std::vector<wchar_t> self(32768);
-    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
-    const auto copy = folder.Path() / L"program.exe";
-    std::filesystem::copy_file(std::wstring(self.begin(), self.end()), copy);
-    const auto report = folder.Path() / "report";
-    SetEnvironmentVariableW(kReportTo, report.c_str());
     const std::wstring name = L"lvl \u0436 \u4e2d.x";  // in no single-byte code page
-    const int code = RunAndWait(copy.wstring(), L"\"" + name + L"\" --gtest_filter=CommandLine.*");
-    SetEnvironmentVariableW(kReportTo, nullptr);
-    ASSERT_EQ(code, 0);
-    EXPECT_EQ(ReadBytes(report), Utf8(std::filesystem::current_path() / name));
+    EXPECT_EQ(
+        ReportOfCopy(folder.Path() / L"program.exe", kReportTo, L"\"" + name + L"\" --gtest_filter=CommandLine.*"),
+        Utf8(std::filesystem::current_path() / name));
 
     char program[] = "program.exe";
     char* none[] = {program, nullptr};

@@ -5,8 +5,11 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "TempFolder.h"
 
 namespace kivo::testing_support {
 
@@ -76,6 +79,29 @@ inline std::filesystem::path ProgramFolder() {
     std::vector<wchar_t> buffer(32768);
     const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     return std::filesystem::path(std::wstring(buffer.data(), length)).parent_path();
+}
+
+// For what only a program started in a certain way can tell (its own folder, its command line):
+// a copy of this test program, placed at `copy`, is started with `arguments` and writes what it
+// found to the file the variable `reportTo` names. The copy's text, or nothing when it failed.
+inline std::optional<std::string> ReportOfCopy(const std::filesystem::path& copy, const wchar_t* reportTo,
+                                               const std::wstring& arguments) {
+    std::vector<wchar_t> self(32768);
+    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    std::filesystem::copy_file(std::wstring(self.begin(), self.end()), copy);
+    const auto report = copy.parent_path() / "report";
+    SetEnvironmentVariableW(reportTo, report.c_str());
+    const int code = RunAndWait(copy.wstring(), arguments);
+    SetEnvironmentVariableW(reportTo, nullptr);
+    if (code != 0) return std::nullopt;
+    return ReadBytes(report);
+}
+
+// In the copy that ReportOfCopy started: the file to write the report to.
+inline std::optional<std::wstring> ReportFile(const wchar_t* reportTo) {
+    wchar_t file[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(reportTo, file, MAX_PATH) == 0) return std::nullopt;
+    return std::wstring(file);
 }
 
 }  // namespace kivo::testing_support

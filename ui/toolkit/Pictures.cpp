@@ -39,11 +39,9 @@ QImage DecodePicture(std::string_view bytes, std::string& reason) {
             .copy();
     }
     // A BMP that is not whole is not shown at all: Qt's reader would fill what is missing.
-    if (IsBmp(bytes)) {
-        if (std::string fault = BmpFault(bytes); !fault.empty()) {
-            reason = std::move(fault);
-            return {};
-        }
+    if (std::string fault = IsBmp(bytes) ? BmpFault(bytes) : std::string(); !fault.empty()) {
+        reason = std::move(fault);
+        return {};
     }
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);

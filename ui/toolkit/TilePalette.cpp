@@ -54,10 +54,14 @@ void TilePalette::Show(const Palette& palette) {
         const bool selected = slot == selection_, wasSelected = slot == before;
         if (enabled == At(slot).enabled && selected == wasSelected) continue;
         At(slot).enabled = enabled;
-        Repaint(slot);
-        NotifyItem(this, slot, QAccessible::StateChanged);
-        NotifyItem(this, slot, QAccessible::NameChanged);
+        StateChanged(slot);
     }
+}
+
+void TilePalette::StateChanged(int slot) {
+    Repaint(slot);
+    NotifyItem(this, slot, QAccessible::StateChanged);
+    NotifyItem(this, slot, QAccessible::NameChanged);  // the name says "selected" or "unavailable"
 }
 
 QString TilePalette::SlotText(int slot) const {
@@ -122,14 +126,8 @@ void TilePalette::Choose(int slot) {
     if (selection_ != slot) {
         const int before = selection_;
         selection_ = slot;
-        if (before >= 0) {
-            Repaint(before);
-            NotifyItem(this, before, QAccessible::StateChanged);
-            NotifyItem(this, before, QAccessible::NameChanged);
-        }
-        Repaint(slot);
-        NotifyItem(this, slot, QAccessible::StateChanged);
-        NotifyItem(this, slot, QAccessible::NameChanged);
+        if (before >= 0) StateChanged(before);
+        StateChanged(slot);
     }
     if (selected_) selected_(slot);
 }
@@ -149,10 +147,7 @@ void TilePalette::mousePressEvent(QMouseEvent* event) {
     }
     // A new press means the last one was let go, also where its release went elsewhere (a box
     // that opened meanwhile takes it): that press chooses nothing.
-    if (pressed_) {
-        pressed_.reset();
-        SetDown(spaceDown_);
-    }
+    if (pressed_) EndPress();
     setFocus(Qt::MouseFocusReason);
     SetCurrent(*slot);
     pressed_ = slot;
@@ -175,9 +170,13 @@ void TilePalette::mouseReleaseEvent(QMouseEvent* event) {
     }
     const int slot = *pressed_;
     const bool over = SlotAt(event->position().toPoint()) == slot;
+    EndPress();
+    if (over) Choose(slot);
+}
+
+void TilePalette::EndPress() {
     pressed_.reset();
     SetDown(spaceDown_);
-    if (over) Choose(slot);
 }
 
 // To the first enabled slot that way, if there is one; otherwise the focus stays.

@@ -71,8 +71,10 @@ private:
     const Slot& At(int slot) const { return slots_.at(static_cast<std::size_t>(slot)); }
     Slot& At(int slot) { return slots_.at(static_cast<std::size_t>(slot)); }
     void Repaint(int slot) { update(SlotRect(slot)); }
-    void Choose(int slot);  // selects an enabled slot and says so
+    void StateChanged(int slot);  // repainted, and screen readers told
+    void Choose(int slot);        // selects an enabled slot and says so
     void SetDown(std::optional<int> slot);
+    void EndPress();  // the mouse's press is over
     void Move(int rowStep, int columnStep);
 
     std::array<Slot, kSlotCount> slots_;
