@@ -1,28 +1,62 @@
 #include "CellLine.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+
+#include "LevelGrid.h"
 
 namespace kivo {
 
-std::vector<Cell> CellsOnLine(Cell from, Cell to) {
-    const int dx = std::abs(to.column - from.column), dy = -std::abs(to.row - from.row);
-    const int stepX = from.column < to.column ? 1 : -1, stepY = from.row < to.row ? 1 : -1;
+namespace {
+
+int FloorDiv(int value, int by) { return value / by - (value % by != 0 && (value < 0) != (by < 0)); }
+
+// Where the walk along one axis next leaves its cell, as a distance along that axis from the
+// start. Going up the axis the cell is left on reaching the next line; going down it is left
+// only once past its own first line, which therefore still counts when the segment ends on it.
+struct Axis {
+    int start, delta, step, cell, target;
+    std::int64_t Next() const {
+        const int line = step > 0 ? (cell + 1) * kUnitsPerCell : cell * kUnitsPerCell;
+        return std::abs(static_cast<std::int64_t>(line) - start);
+    }
+    bool Due() const {
+        if (cell == target) return false;
+        return step > 0 ? Next() <= std::abs(delta) : Next() < std::abs(delta);
+    }
+};
+
+}  // namespace
+
+Cell CellOf(BoardPoint point) {
+    return {LevelGrid::kFirstRow + FloorDiv(point.y, kUnitsPerCell), FloorDiv(point.x, kUnitsPerCell)};
+}
+
+BoardPoint CentreOf(Cell cell) {
+    return {cell.column * kUnitsPerCell + kUnitsPerCell / 2,
+            (cell.row - LevelGrid::kFirstRow) * kUnitsPerCell + kUnitsPerCell / 2};
+}
+
+std::vector<Cell> CellsOnSegment(BoardPoint from, BoardPoint to) {
+    const Cell first = CellOf(from), last = CellOf(to);
+    Axis x{from.x, to.x - from.x, to.x < from.x ? -1 : 1, first.column, last.column};
+    Axis y{from.y, to.y - from.y, to.y < from.y ? -1 : 1, first.row - LevelGrid::kFirstRow,
+           last.row - LevelGrid::kFirstRow};
     std::vector<Cell> cells;
-    cells.reserve(static_cast<std::size_t>(std::max(dx, -dy)) + 1);
-    Cell at = from;
-    for (int error = dx + dy;;) {
-        cells.push_back(at);
-        if (at == to) break;
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            at.column += stepX;
+    cells.reserve(static_cast<std::size_t>(std::abs(last.row - first.row) + std::abs(last.column - first.column)) + 1);
+    cells.push_back(first);
+    while (x.Due() || y.Due()) {
+        // The axis whose next line comes first along the segment: distance over extent, compared
+        // crosswise in whole numbers. Equal means a corner, both at once.
+        bool stepX = x.Due(), stepY = y.Due();
+        if (stepX && stepY) {
+            const std::int64_t alongX = x.Next() * std::abs(y.delta), alongY = y.Next() * std::abs(x.delta);
+            stepX = alongX <= alongY;
+            stepY = alongY <= alongX;
         }
-        if (twice <= dx) {
-            error += dx;
-            at.row += stepY;
-        }
+        if (stepX) x.cell += x.step;
+        if (stepY) y.cell += y.step;
+        cells.push_back({y.cell + LevelGrid::kFirstRow, x.cell});
     }
     return cells;
 }

@@ -1,9 +1,9 @@
 #include "LevelEditor.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "BoardQueries.h"
-#include "CellLine.h"
 #include "PlaceTile.h"
 
 namespace kivo {
@@ -105,6 +105,51 @@ Changed LevelEditor::Click(int row, int column) {
     return changed;
 }
 
+Changed LevelEditor::Pick(Cell cell) {
+    EndStroke();
+    if (!OnBoard(cell)) return {};
+    const std::optional<int> slot = SlotOf(grid_.At(cell.row, cell.column));
+    if (!slot) return {};
+    if (palette_.Enabled(*slot)) {
+        palette_.Select(*slot);
+        return {};
+    }
+    if ((*slot != kPlayerSlot && *slot != kExitSlot) || !TakesTiles(cell)) return {};
+    Pending pending;
+    pending.step.before = Capture(palette_);
+    Changed changed;
+    palette_.Select(kBlankSlot);
+    Place(cell, pending, changed);
+    if (palette_.Enabled(*slot)) palette_.Select(*slot);
+    Finish(pending);
+    return changed;
+}
+
+bool LevelEditor::PlaceHolding(int slot, Cell cell, Pending& pending, Changed& changed) {
+    // The held slot only ever loses the selection by being disabled: then the drag is over.
+    if (slot < 0 || !palette_.Enabled(slot) || palette_.SelectedSlot() != slot) return false;
+    Place(cell, pending, changed);
+    return true;
+}
+
+Changed LevelEditor::Rectangle(Cell corner, Cell opposite) {
+    EndStroke();
+    if (!OnBoard(corner) || !OnBoard(opposite)) return {};
+    const int slot = palette_.SelectedSlot().value_or(-1);
+    Pending pending;
+    pending.step.before = Capture(palette_);
+    Changed changed;
+    const int top = std::max(std::min(corner.row, opposite.row), LevelGrid::kFirstRow + 1);
+    const int left = std::min(corner.column, opposite.column), right = std::max(corner.column, opposite.column);
+    const int bottom = std::max(corner.row, opposite.row);
+    bool holding = true;
+    for (int row = top; holding && row <= bottom; ++row)
+        for (int column = left; holding && column <= right; ++column)
+            holding = PlaceHolding(slot, {row, column}, pending, changed);
+    Finish(pending);
+    return changed;
+}
+
 void LevelEditor::BeginStroke() {
     EndStroke();
     stroke_ = Stroke{};
@@ -112,22 +157,21 @@ void LevelEditor::BeginStroke() {
     stroke_->pending.step.before = Capture(palette_);
 }
 
-Changed LevelEditor::StrokeTo(std::optional<Cell> cell) {
+Changed LevelEditor::StrokeTo(std::optional<BoardPoint> point) {
     if (!stroke_) return {};
     Stroke& stroke = *stroke_;
-    if (!cell || !OnBoard(*cell)) {
+    if (!point || !OnBoard(CellOf(*point))) {
         stroke.last.reset();  // back on the board, the stroke goes on from where it re-enters
         return {};
     }
-    const std::vector<Cell> line = stroke.last ? CellsOnLine(*stroke.last, *cell) : std::vector<Cell>{*cell};
-    stroke.last = cell;
+    const std::vector<Cell> cells =
+        stroke.last ? CellsOnSegment(*stroke.last, *point) : std::vector<Cell>{CellOf(*point)};
+    stroke.last = point;
     Changed changed;
-    for (const Cell& c : line) {
-        // The stroke's slot only ever loses the selection by being disabled: then it is over.
-        if (stroke.slot < 0 || !palette_.Enabled(stroke.slot) || palette_.SelectedSlot() != stroke.slot) break;
+    for (const Cell& c : cells) {
         if (!TakesTiles(c) || stroke.placed[IndexOf(c)]) continue;
         stroke.placed[IndexOf(c)] = true;
-        Place(c, stroke.pending, changed);
+        if (!PlaceHolding(stroke.slot, c, stroke.pending, changed)) break;
     }
     return changed;
 }
@@ -143,7 +187,10 @@ void LevelEditor::ApplyStep(const Step& step, bool forward, Changed& changed) {
         grid_.Set(c.row, c.column, forward ? c.after : c.before);
         changed.cells.push_back({c.row, c.column});
     }
-    Restore(palette_, forward ? step.after : step.before);
+    PaletteState state = forward ? step.after : step.before;
+    if (step.before.selected == step.after.selected) state.selected = Capture(palette_).selected;
+    if (!(state.selected & state.enabled)) state.selected = static_cast<std::uint16_t>(1u << kBlankSlot);
+    Restore(palette_, state);
 }
 
 Changed LevelEditor::Undo() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Cell.h"
+#include "CellLine.h"
 #include "LevelGrid.h"
 #include "Palette.h"
 
@@ -35,22 +36,44 @@ public:
     // nothing; a click that changes neither board nor palette leaves no step.
     Changed Click(int row, int column);
 
+    // A right-click on a cell takes its tile into the hand: the slot of its code is selected, as
+    // a click on the slot would, which is no undo step. The player and the exit, whose slots are
+    // off while they are on the board, are lifted instead: their cell is placed blank under the
+    // rules (in the bottom row that leaves wall), which turns their slot on, and that slot is
+    // selected, so the next click puts them down elsewhere; that is one undo step. A tile whose
+    // slot stays off (the second enemy kind of an opened level) and anything off the board change
+    // nothing. Row 1 and the side columns hold walls: a right-click there picks the wall slot.
+    Changed Pick(Cell cell);
+
+    // A filled rectangle between two corner cells, in either order: every cell of it, row by row
+    // and left to right, as clicks in that order would place it, up to the cell that gives up the
+    // slot selected at the start (the player or the exit placed) and nothing after it, as a stroke
+    // does. Row 1 takes nothing. One undo step; nothing at all when a corner is off the board.
+    Changed Rectangle(Cell corner, Cell opposite);
+
     // A painting stroke. The slot selected at BeginStroke is the one it places; once the rules
     // disable that slot (the player or the exit placed), or another slot is selected, it places
-    // nothing more. StrokeTo gets the
-    // cell under the pointer, or nullopt while the pointer is off the board; each call places, in
-    // order, every cell on the line from the previous cell (none after nullopt) to this one that
-    // the stroke has not placed yet; row 1 takes nothing. EndStroke makes the whole stroke one
-    // undo step (none when nothing changed). A press and release on one cell equals Click.
+    // nothing more. StrokeTo gets the pointer's position, or nullopt while the pointer is off the
+    // board (a position off the board counts as nullopt). Each call places, in order, every cell
+    // that the straight segment from the previous position (none after one off the board) to this
+    // one passes through (CellsOnSegment) and that the stroke has not placed yet; row 1 takes
+    // nothing. EndStroke makes the whole stroke one undo step (none when nothing changed). A press
+    // and release on one cell equals Click. A click, a pick, a rectangle, undo and redo end a
+    // stroke in progress first.
     void BeginStroke();
-    Changed StrokeTo(std::optional<Cell> cell);
+    Changed StrokeTo(std::optional<BoardPoint> point);
     void EndStroke();
     bool InStroke() const { return stroke_.has_value(); }
 
     bool CanUndo() const { return done_ > 0; }
     bool CanRedo() const { return done_ < steps_.size(); }
-    Changed Undo();  // board and palette exactly as before the step (ends a stroke first)
-    Changed Redo();  // board and palette exactly as the step left them
+    // Undo gives every cell and each slot's on or off state exactly as before the step, redo as
+    // the step left them. The tile in the hand moves only where the step itself moved it (placing
+    // the player or the exit moved it to blank, a lift to the lifted tile's slot): then it goes
+    // back to where it was before, or after, that step. Otherwise it stays where the user put it,
+    // unless that slot is now off: then blank is selected.
+    Changed Undo();
+    Changed Redo();
 
     // New: the initial level and palette; history cleared; counts as saved.
     Changed Reset();
@@ -84,7 +107,7 @@ private:
     };
     struct Stroke {
         int slot;
-        std::optional<Cell> last;
+        std::optional<BoardPoint> last;
         std::bitset<std::size_t{LevelGrid::kRows} * LevelGrid::kColumns> placed;
         Pending pending;
     };
@@ -92,6 +115,8 @@ private:
     static PaletteState Capture(const Palette& palette);
     static void Restore(Palette& palette, PaletteState state);
     void Place(Cell cell, Pending& pending, Changed& changed);
+    // Places `cell` for a stroke or a rectangle holding `slot`; false once that slot is given up.
+    bool PlaceHolding(int slot, Cell cell, Pending& pending, Changed& changed);
     void Finish(Pending& pending);
     void ApplyStep(const Step& step, bool forward, Changed& changed);
     void ClearHistory();

@@ -41,14 +41,17 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
     // The board and the palette are one Tab stop each, the board first. The palette has the
     // focus at start-up, on its selected slot (the blank one).
     board_ = BuildBoard(client, BuiltInPicture("blank"), "blank");
-    board_->SetHandlers({.press =
-                             [this](Cell cell) {
-                                 level_.editor.BeginStroke();
-                                 ShowChanges(level_.editor.StrokeTo(cell));
-                             },
-                         .move = [this](std::optional<Cell> cell) { ShowChanges(level_.editor.StrokeTo(cell)); },
-                         .release = [this] { level_.editor.EndStroke(); },
-                         .activate = [this](Cell cell) { ShowChanges(level_.editor.Click(cell.row, cell.column)); }});
+    board_->SetHandlers(
+        {.press =
+             [this](BoardPoint point) {
+                 level_.editor.BeginStroke();
+                 ShowChanges(level_.editor.StrokeTo(point));
+             },
+         .move = [this](std::optional<BoardPoint> point) { ShowChanges(level_.editor.StrokeTo(point)); },
+         .release = [this] { level_.editor.EndStroke(); },
+         .activate = [this](Cell cell) { ShowChanges(level_.editor.Click(cell.row, cell.column)); },
+         .pick = [this](Cell cell) { ShowChanges(level_.editor.Pick(cell)); },
+         .rectangle = [this](Cell from, Cell to) { ShowChanges(level_.editor.Rectangle(from, to)); }});
     slots_ = BuildPalette(client, {6960, 240});
     slots_->OnSelect([this](int slot) { level_.editor.Select(slot); });
     PaintStartPictures();

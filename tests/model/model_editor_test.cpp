@@ -48,11 +48,16 @@ LevelEditor DirtRows() {
     return fresh;
 }
 
+// The pointer in the middle of a cell, or off the board.
+std::optional<BoardPoint> Middle(std::optional<Cell> cell) {
+    return cell ? std::optional(CentreOf(*cell)) : std::nullopt;
+}
+
 Changed Stroke(LevelEditor& editor, const std::vector<std::optional<Cell>>& points) {
     Changed changed;
     editor.BeginStroke();
     for (const auto& point : points) {
-        const Changed now = editor.StrokeTo(point);
+        const Changed now = editor.StrokeTo(Middle(point));
         changed.cells.insert(changed.cells.end(), now.cells.begin(), now.cells.end());
     }
     editor.EndStroke();
@@ -171,12 +176,13 @@ TEST(Strokes, RandomStrokesEqualTheirClicks) {
             if (random() % 6)
                 point =
                     Cell{std::uniform_int_distribution(1, 12)(random), std::uniform_int_distribution(0, 17)(random)};
-            stroked.StrokeTo(point);
+            stroked.StrokeTo(Middle(point));
             if (!point) {
                 last.reset();
                 continue;
             }
-            for (const Cell& cell : last ? CellsOnLine(*last, *point) : std::vector<Cell>{*point}) {
+            for (const Cell& cell :
+                 last ? CellsOnSegment(CentreOf(*last), CentreOf(*point)) : std::vector<Cell>{*point}) {
                 if (cell.row == 1 || !placed.insert({cell.row, cell.column}).second) continue;
                 if (clicked.Tiles().SelectedSlot() == slot) clicked.Click(cell.row, cell.column);
             }
@@ -196,14 +202,15 @@ TEST(Strokes, AFastMoveFillsTheLineBetweenTwoPoints) {
     LevelEditor editor;
     editor.Select(kDirtSlot);
     editor.BeginStroke();
-    editor.StrokeTo(Cell{3, 2});
-    const Changed jump = editor.StrokeTo(Cell{9, 14});
-    const std::vector<Cell> line = CellsOnLine({3, 2}, {9, 14});
+    editor.StrokeTo(CentreOf(Cell{3, 2}));
+    const Changed jump = editor.StrokeTo(CentreOf(Cell{9, 14}));
+    const std::vector<Cell> line = CellsOnSegment(CentreOf({3, 2}), CentreOf({9, 14}));
+    ASSERT_EQ(line.size(), 19u) << "12 columns and 6 rows crossed, each a cell";
     EXPECT_EQ(jump.cells, std::vector<Cell>(line.begin() + 1, line.end()));
-    EXPECT_TRUE(editor.StrokeTo(Cell{9, 14}).cells.empty());
-    const Changed along = editor.StrokeTo(Cell{9, 10});
+    EXPECT_TRUE(editor.StrokeTo(CentreOf(Cell{9, 14})).cells.empty());
+    const Changed along = editor.StrokeTo(CentreOf(Cell{9, 10}));
     EXPECT_EQ(along.cells, (std::vector<Cell>{{9, 12}, {9, 11}, {9, 10}})) << "9,13 was on the line";
-    EXPECT_TRUE(editor.StrokeTo(Cell{9, 14}).cells.empty()) << "no cell twice in one stroke";
+    EXPECT_TRUE(editor.StrokeTo(CentreOf(Cell{9, 14})).cells.empty()) << "no cell twice in one stroke";
     editor.EndStroke();
     LevelGrid expected;
     for (const Cell& cell : line) expected.Set(cell.row, cell.column, 1);
@@ -215,9 +222,9 @@ TEST(Strokes, APlayerStrokeStopsOnceThePlayerIsPlaced) {
     LevelEditor editor = DirtRows();
     editor.Select(kPlayerSlot);
     editor.BeginStroke();
-    editor.StrokeTo(Cell{5, 2});
-    editor.StrokeTo(Cell{5, 9});
-    editor.StrokeTo(Cell{6, 9});
+    editor.StrokeTo(CentreOf(Cell{5, 2}));
+    editor.StrokeTo(CentreOf(Cell{5, 9}));
+    editor.StrokeTo(CentreOf(Cell{6, 9}));
     editor.EndStroke();
     LevelGrid expected = DirtRows().Grid();
     expected.Set(5, 2, kPlayer);
@@ -236,12 +243,12 @@ TEST(Strokes, LeavingTheBoardAndComingBackGoesOnWithoutBridgingTheGap) {
     LevelEditor editor;
     editor.Select(kBallSlot);
     editor.BeginStroke();
-    editor.StrokeTo(Cell{5, 2});
+    editor.StrokeTo(CentreOf(Cell{5, 2}));
     EXPECT_TRUE(editor.StrokeTo(std::nullopt).cells.empty());
-    EXPECT_TRUE(editor.StrokeTo(Cell{13, 4}).cells.empty()) << "below the board is off it too";
+    EXPECT_TRUE(editor.StrokeTo(CentreOf(Cell{13, 4})).cells.empty()) << "below the board is off it too";
     EXPECT_TRUE(editor.InStroke());
-    editor.StrokeTo(Cell{5, 9});
-    editor.StrokeTo(Cell{5, 11});
+    editor.StrokeTo(CentreOf(Cell{5, 9}));
+    editor.StrokeTo(CentreOf(Cell{5, 11}));
     editor.EndStroke();
     EXPECT_FALSE(editor.InStroke());
     LevelGrid expected;
@@ -276,9 +283,9 @@ TEST(Strokes, AStrokePlacesOnlyTheSlotSelectedAtItsStart) {
     LevelEditor editor;
     editor.Select(kBallSlot);
     editor.BeginStroke();
-    editor.StrokeTo(Cell{5, 2});
+    editor.StrokeTo(CentreOf(Cell{5, 2}));
     editor.Select(kDirtSlot);  // not from the window, which holds the pointer; the stroke is over
-    editor.StrokeTo(Cell{5, 3});
+    editor.StrokeTo(CentreOf(Cell{5, 3}));
     editor.EndStroke();
     EXPECT_EQ(editor.Grid().At(5, 2), kBall);
     EXPECT_EQ(editor.Grid().At(5, 3), 2);
@@ -296,22 +303,174 @@ TEST(Editor, SelectIgnoresDisabledSlots) {
     EXPECT_EQ(editor.Tiles().SelectedSlot(), kBlankSlot);
 }
 
+// ---- right-clicks and rectangles ----
+
+// An opened level: dirt at 4,4, the player at 5,5, the exit at 12,8 (or at 7,8), and the second
+// enemy kind at 6,6; the ball in the hand.
+LevelEditor Placed(bool exitInside = false) {
+    LevelGrid grid;
+    grid.Set(4, 4, 1);
+    grid.Set(5, 5, kPlayer);
+    grid.Set(exitInside ? 7 : 12, 8, kExit);
+    grid.Set(6, 6, 61);
+    LevelEditor editor;
+    editor.Load(grid);
+    editor.Select(kBallSlot);
+    return editor;
+}
+
+TEST(Pick, ARightClickTakesTheCellsTileIntoTheHand) {
+    const struct {
+        const char* name;
+        bool exitInside;
+        Cell cell;
+        int selected;             // the slot in the hand afterwards
+        TileCode code;            // the cell's code afterwards
+        bool step;                // one undo step, which gives back the cell and the ball slot
+        std::vector<Cell> cells;  // to repaint
+    } cases[] = {
+        {"dirt", false, {4, 4}, kDirtSlot, 1, false, {}},
+        {"an empty cell", false, {7, 7}, kBlankSlot, kBlank, false, {}},
+        {"row 1", false, {1, 5}, kWallSlot, kWall, false, {}},
+        {"a side wall", false, {8, 17}, kWallSlot, kWall, false, {}},
+        {"the second enemy kind, whose slot stays off", false, {6, 6}, kBallSlot, 61, false, {}},
+        {"the player is lifted", false, {5, 5}, kPlayerSlot, kBlank, true, {{5, 5}}},
+        {"the exit in the bottom row leaves wall", false, {12, 8}, kExitSlot, kWall, true, {{12, 8}}},
+        {"the exit inside leaves blank", true, {7, 8}, kExitSlot, kBlank, true, {{7, 8}}},
+        {"off the board", false, {13, 4}, kBallSlot, 0, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelEditor editor = Placed(c.exitInside);
+        const State before = StateOf(editor);
+        const Changed changed = editor.Pick(c.cell);
+        EXPECT_EQ(changed.cells, c.cells);
+        EXPECT_EQ(editor.Tiles().SelectedSlot(), c.selected);
+        if (c.cell.row <= 12) {
+            EXPECT_EQ(editor.Grid().At(c.cell.row, c.cell.column), c.code);
+        }
+        EXPECT_EQ(editor.CanUndo(), c.step);
+        if (c.step) {
+            EXPECT_TRUE(editor.Tiles().Enabled(c.selected)) << "the lifted tile's slot is on again";
+            // The lift is what the rules give: blank clicked there, then the freed slot chosen.
+            LevelEditor clicked = Placed(c.exitInside);
+            clicked.Select(kBlankSlot);
+            clicked.Click(c.cell.row, c.cell.column);
+            clicked.Select(c.selected);
+            EXPECT_EQ(StateOf(editor), StateOf(clicked));
+            editor.Undo();
+            EXPECT_EQ(StateOf(editor), before) << "the tile back on the board, the ball back in the hand";
+            editor.Redo();
+            EXPECT_EQ(editor.Tiles().SelectedSlot(), c.selected);
+        } else {
+            State expected = before;
+            expected.palette.Select(c.selected);
+            EXPECT_EQ(StateOf(editor), expected) << "only the hand changed";
+        }
+    }
+}
+
+TEST(Pick, TheNextClickPutsTheLiftedPlayerWhereTheUserWants) {
+    LevelEditor editor = Placed();
+    editor.Pick({5, 5});
+    editor.Click(9, 3);
+    EXPECT_EQ(editor.Grid().At(9, 3), kPlayer);
+    EXPECT_EQ(editor.Grid().At(5, 5), kBlank);
+    EXPECT_FALSE(editor.Tiles().Enabled(kPlayerSlot));
+    editor.Undo();
+    editor.Undo();
+    EXPECT_EQ(StateOf(editor), StateOf(Placed()));
+}
+
+TEST(Pick, ARightClickInTheMiddleOfAStrokeEndsItFirst) {
+    LevelEditor editor;
+    editor.Select(kDirtSlot);
+    editor.BeginStroke();
+    editor.StrokeTo(CentreOf({5, 5}));
+    editor.Pick({7, 7});
+    EXPECT_FALSE(editor.InStroke());
+    EXPECT_TRUE(editor.StrokeTo(CentreOf({5, 6})).cells.empty());
+    editor.Undo();
+    EXPECT_EQ(editor.Grid(), LevelGrid{}) << "the stroke was one step of its own";
+}
+
+// Every cell of the rectangle as clicks in reading order, up to the one that gives up the slot.
+TEST(Rectangles, ARectangleEqualsClicksOnItsCellsInReadingOrder) {
+    const struct {
+        const char* name;
+        int slot;
+        Cell corner, opposite;
+        std::vector<Cell> clicks;
+    } cases[] = {
+        {"ball, pressed top left", kBallSlot, {4, 2}, {5, 4}, {{4, 2}, {4, 3}, {4, 4}, {5, 2}, {5, 3}, {5, 4}}},
+        {"ball, pressed bottom left", kBallSlot, {5, 2}, {4, 4}, {{4, 2}, {4, 3}, {4, 4}, {5, 2}, {5, 3}, {5, 4}}},
+        {"blank, pressed bottom right", kBlankSlot, {5, 5}, {4, 4}, {{4, 4}, {4, 5}, {5, 4}, {5, 5}}},
+        {"dirt from row 1 over a side wall", kDirtSlot, {1, 16}, {2, 17}, {{2, 16}, {2, 17}}},
+        {"into the bottom row", kEnemyDownSlot, {11, 3}, {12, 4}, {{11, 3}, {11, 4}, {12, 3}, {12, 4}}},
+        {"only row 1", kDirtSlot, {1, 2}, {1, 9}, {}},
+        {"the player once, then nothing", kPlayerSlot, {6, 2}, {7, 3}, {{6, 2}}},
+        {"the exit once, then nothing", kExitSlot, {11, 7}, {12, 9}, {{11, 7}}},
+        {"one cell", kBallSlot, {8, 8}, {8, 8}, {{8, 8}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelEditor drawn = DirtRows(), clicked = DirtRows();
+        drawn.Select(c.slot);
+        clicked.Select(c.slot);
+        const Changed changed = drawn.Rectangle(c.corner, c.opposite);
+        for (const Cell& cell : c.clicks) clicked.Click(cell.row, cell.column);
+        EXPECT_EQ(StateOf(drawn), StateOf(clicked));
+        EXPECT_EQ(changed.cells, c.clicks) << "each cell placed once, in reading order";
+        if (drawn.CanUndo()) {
+            drawn.Undo();
+            EXPECT_EQ(drawn.Grid(), DirtRows().Grid()) << "the whole rectangle is one step";
+        }
+        EXPECT_FALSE(drawn.CanUndo());
+    }
+}
+
+TEST(Rectangles, ACornerOffTheBoardPlacesNothing) {
+    LevelEditor editor;
+    editor.Select(kDirtSlot);
+    EXPECT_TRUE(editor.Rectangle({3, 3}, {13, 5}).cells.empty());
+    EXPECT_TRUE(editor.Rectangle({0, 3}, {5, 5}).cells.empty());
+    EXPECT_TRUE(editor.Rectangle({3, -1}, {5, 5}).cells.empty());
+    EXPECT_EQ(editor.Grid(), LevelGrid{});
+    EXPECT_FALSE(editor.CanUndo());
+}
+
+TEST(Rectangles, TheWholeBoardIsOneStep) {
+    LevelEditor editor;
+    editor.Select(kDirtSlot);
+    editor.Rectangle({12, 17}, {1, 0});
+    for (int row = 2; row <= 11; ++row)
+        for (int column = 0; column <= 17; ++column)
+            EXPECT_EQ(editor.Grid().At(row, column), column == 0 || column == 17 ? kWall : 1) << row << "," << column;
+    editor.Undo();
+    EXPECT_EQ(editor.Grid(), LevelGrid{});
+    EXPECT_FALSE(editor.CanUndo());
+}
+
 // ---- undo and redo ----
 
-// One user step: the slot selected for it, then a click or a stroke.
+// One user step: the slot selected for it, then a click, a stroke, a rectangle or a right-click.
+enum class Action { Click, Stroke, Rectangle, Pick };
 struct Recipe {
     int slot;
-    std::vector<std::optional<Cell>> points;  // one point and no stroke: a click
-    bool stroke;
+    std::vector<std::optional<Cell>> points;  // the cell, the stroke's points, the two corners
+    Action action;
     State before, after;  // what the editor showed right before (slot selected) and after it
 };
 
 void Play(LevelEditor& editor, const Recipe& recipe) {
     editor.Select(recipe.slot);
-    if (recipe.stroke)
-        Stroke(editor, recipe.points);
-    else
-        editor.Click(recipe.points[0]->row, recipe.points[0]->column);
+    const Cell first = *recipe.points[0];
+    switch (recipe.action) {
+        case Action::Click: editor.Click(first.row, first.column); break;
+        case Action::Stroke: Stroke(editor, recipe.points); break;
+        case Action::Rectangle: editor.Rectangle(first, *recipe.points[1]); break;
+        case Action::Pick: editor.Pick(first); break;
+    }
 }
 
 State Replay(const std::vector<Recipe>& recipes, std::size_t count) {
@@ -320,21 +479,49 @@ State Replay(const std::vector<Recipe>& recipes, std::size_t count) {
     return StateOf(fresh);
 }
 
-Recipe RandomRecipe(std::mt19937& random, const Palette& palette) {
-    const Click click = RandomClick(random, palette);
-    Recipe recipe{click.slot, {Cell{click.row, click.column}}, random() % 2 == 0, {}, {}};
-    if (recipe.stroke) {
-        const int moves = std::uniform_int_distribution(0, 6)(random);
-        for (int i = 0; i < moves; ++i) {
-            if (random() % 8 == 0) {
-                recipe.points.push_back(std::nullopt);
-                continue;
-            }
-            recipe.points.push_back(
-                Cell{std::uniform_int_distribution(1, 12)(random), std::uniform_int_distribution(0, 17)(random)});
+std::optional<Cell> Find(const LevelGrid& grid, TileCode code) {
+    for (int row = 1; row <= 12; ++row)
+        for (int column = 0; column <= 17; ++column)
+            if (grid.At(row, column) == code) return Cell{row, column};
+    return std::nullopt;
+}
+
+Cell RandomCell(std::mt19937& random) {
+    return {std::uniform_int_distribution(1, 12)(random), std::uniform_int_distribution(0, 17)(random)};
+}
+
+// Clicks and strokes; with `every` also rectangles and right-clicks, half of these on the player
+// or the exit when one is on the board, so that lifts come often.
+Recipe RandomRecipe(std::mt19937& random, const LevelEditor& editor, bool every = false) {
+    const Click click = RandomClick(random, editor.Tiles());
+    const unsigned kind = random() % (every ? 4 : 2);
+    Recipe recipe{click.slot, {Cell{click.row, click.column}}, static_cast<Action>(kind), {}, {}};
+    switch (recipe.action) {
+        case Action::Click: break;
+        case Action::Stroke:
+            for (int i = std::uniform_int_distribution(0, 6)(random); i > 0; --i)
+                recipe.points.push_back(random() % 8 == 0 ? std::nullopt : std::optional(RandomCell(random)));
+            break;
+        case Action::Rectangle: recipe.points.push_back(RandomCell(random)); break;
+        case Action::Pick: {
+            const auto unique = Find(editor.Grid(), random() % 2 ? kPlayer : kExit);
+            if (unique && random() % 2 == 0) recipe.points = {*unique};
+            break;
         }
     }
     return recipe;
+}
+
+// Where undo or redo of `step` leaves the tile in the hand, `held` being the slot selected before.
+int HandAfter(const Recipe& step, bool undo, int held) {
+    const State& to = undo ? step.before : step.after;
+    if (step.before.palette.SelectedSlot() != step.after.palette.SelectedSlot()) return *to.palette.SelectedSlot();
+    return to.palette.Enabled(held) ? held : kBlankSlot;
+}
+
+State WithHand(State state, int slot) {
+    state.palette.Select(slot);
+    return state;
 }
 
 TEST(UndoRedo, MatchesAReplayOfTheStepsStillDone) {
@@ -343,39 +530,52 @@ TEST(UndoRedo, MatchesAReplayOfTheStepsStillDone) {
         LevelEditor editor;
         std::vector<Recipe> recipes;
         std::size_t done = 0;
-        int undos = 0, redos = 0, dropped = 0;
+        int undos = 0, redos = 0, dropped = 0, lifts = 0, rectangles = 0;
         for (int action = 0; action < 400; ++action) {
             const auto where = [&] { return testing::Message() << "seed " << seed << ", action " << action; };
             const unsigned kind = random() % 10;
             if (kind < 3) {  // undo, whatever is selected now
                 editor.Select(RandomClick(random, editor.Tiles()).slot);
+                const int held = *editor.Tiles().SelectedSlot();
                 ASSERT_EQ(editor.CanUndo(), done > 0) << where();
                 editor.Undo();
                 if (done == 0) continue;
                 --done;
                 ++undos;
-                // Exactly as before the step, the slot chosen for it included ...
-                ASSERT_EQ(StateOf(editor), recipes[done].before) << where();
+                // Board and slots exactly as before the step, the hand where the rule puts it ...
+                ASSERT_EQ(StateOf(editor), WithHand(recipes[done].before, HandAfter(recipes[done], true, held)))
+                    << where();
                 // ... which is the board and palette of the steps still done.
                 const State replay = Replay(recipes, done);
                 ASSERT_EQ(editor.Grid(), replay.grid) << where();
                 ASSERT_EQ(PaletteDifference(editor.Tiles(), replay.palette, false), "") << where();
             } else if (kind < 5) {  // redo, whatever is selected now
                 editor.Select(RandomClick(random, editor.Tiles()).slot);
+                const int held = *editor.Tiles().SelectedSlot();
                 ASSERT_EQ(editor.CanRedo(), done < recipes.size()) << where();
                 editor.Redo();
                 if (done == recipes.size()) continue;
                 ++done;
                 ++redos;
-                ASSERT_EQ(StateOf(editor), recipes[done - 1].after) << where();
-                ASSERT_EQ(StateOf(editor), Replay(recipes, done)) << where();
+                ASSERT_EQ(StateOf(editor), WithHand(recipes[done - 1].after, HandAfter(recipes[done - 1], false, held)))
+                    << where();
+                const State replay = Replay(recipes, done);
+                ASSERT_EQ(editor.Grid(), replay.grid) << where();
+                ASSERT_EQ(PaletteDifference(editor.Tiles(), replay.palette, false), "") << where();
             } else {
-                Recipe recipe = RandomRecipe(random, editor.Tiles());
+                Recipe recipe = RandomRecipe(random, editor, true);
                 editor.Select(recipe.slot);
                 recipe.before = StateOf(editor);
                 Play(editor, recipe);
                 recipe.after = StateOf(editor);
-                if (recipe.after == recipe.before) continue;  // nothing changed: no step
+                // Nothing changed: no step. A right-click that only picks a tile is no step either.
+                if (recipe.after.grid == recipe.before.grid &&
+                    (recipe.action == Action::Pick || recipe.after == recipe.before)) {
+                    ASSERT_EQ(editor.CanRedo(), done < recipes.size()) << where() << ": the redo steps are kept";
+                    continue;
+                }
+                lifts += recipe.action == Action::Pick;
+                rectangles += recipe.action == Action::Rectangle;
                 dropped += static_cast<int>(recipes.size() - done);
                 recipes.resize(done);
                 recipes.push_back(recipe);
@@ -387,6 +587,8 @@ TEST(UndoRedo, MatchesAReplayOfTheStepsStillDone) {
         EXPECT_GT(undos, 50);
         EXPECT_GT(redos, 20);
         EXPECT_GT(dropped, 10);
+        EXPECT_GT(lifts, 5);
+        EXPECT_GT(rectangles, 10);
     }
 }
 
@@ -407,7 +609,7 @@ TEST(UndoRedo, ANewStepAfterUndoDropsTheUndoneSteps) {
     EXPECT_EQ(editor.Grid().At(3, 3), 1);
     editor.Undo();
     EXPECT_EQ(editor.Grid(), LevelGrid{});
-    EXPECT_EQ(editor.Tiles().SelectedSlot(), kDirtSlot) << "as it was before the first click";
+    EXPECT_EQ(editor.Tiles().SelectedSlot(), kBallSlot) << "where the user put it; no step moved it";
     EXPECT_FALSE(editor.CanUndo());
     EXPECT_TRUE(editor.Undo().cells.empty());
 }
@@ -441,13 +643,84 @@ TEST(UndoRedo, UndoInTheMiddleOfAStrokeEndsItFirst) {
     LevelEditor editor;
     editor.Select(kDirtSlot);
     editor.BeginStroke();
-    editor.StrokeTo(Cell{5, 5});
+    editor.StrokeTo(CentreOf(Cell{5, 5}));
     editor.Undo();
     EXPECT_FALSE(editor.InStroke());
     EXPECT_EQ(editor.Grid(), LevelGrid{});
-    EXPECT_TRUE(editor.StrokeTo(Cell{5, 6}).cells.empty());
+    EXPECT_TRUE(editor.StrokeTo(CentreOf(Cell{5, 6})).cells.empty());
     editor.Redo();
     EXPECT_EQ(editor.Grid().At(5, 5), 1);
+}
+
+// Undo and redo move the hand only where the step moved it.
+TEST(UndoRedo, KeepTheTileInTheUsersHand) {
+    const struct {
+        const char* name;
+        int slot;   // selected for the step
+        Cell cell;  // clicked, or right-clicked for a lift
+        bool lift;
+        int chosenAfter;    // selected by the user after the step, before the undo
+        int handAfterUndo;  // and where the hand is after the undo
+        int chosenAfterUndo;
+        int handAfterRedo;
+    } cases[] = {
+        {"dirt placed: the hand stays on what the user chose",
+         kDirtSlot,
+         {5, 5},
+         false,
+         kBallSlot,
+         kBallSlot,
+         kEnemyDownSlot,
+         kEnemyDownSlot},
+        {"the player placed moved the hand to blank: undo gives the player slot back",
+         kPlayerSlot,
+         {5, 5},
+         false,
+         kDirtSlot,
+         kPlayerSlot,
+         kBallSlot,
+         kBlankSlot},
+        {"the exit likewise", kExitSlot, {12, 5}, false, kDirtSlot, kExitSlot, kDirtSlot, kBlankSlot},
+        {"a chosen slot that undo turns off gives way to blank",
+         kBallSlot,
+         {3, 3},
+         false,
+         kPlayerSlot,
+         kBlankSlot,
+         kBallSlot,
+         kBallSlot},
+        {"the lift moved the hand to the player slot",
+         kBallSlot,
+         {3, 3},
+         true,
+         kDirtSlot,
+         kBallSlot,
+         kDirtSlot,
+         kPlayerSlot},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The player at 3,3 to begin with, except where the step places it.
+        LevelEditor editor;
+        if (c.slot != kPlayerSlot) {
+            editor.Select(kPlayerSlot);
+            editor.Click(3, 3);
+            editor.Load(LevelGrid(editor.Grid()));
+        }
+        editor.Select(c.slot);
+        if (c.lift)
+            editor.Pick(c.cell);
+        else
+            editor.Click(c.cell.row, c.cell.column);
+        ASSERT_TRUE(editor.CanUndo());
+        editor.Select(c.chosenAfter);
+        ASSERT_EQ(editor.Tiles().SelectedSlot(), c.chosenAfter) << "the slot to choose must be on";
+        editor.Undo();
+        EXPECT_EQ(editor.Tiles().SelectedSlot(), c.handAfterUndo);
+        editor.Select(c.chosenAfterUndo);
+        editor.Redo();
+        EXPECT_EQ(editor.Tiles().SelectedSlot(), c.handAfterRedo);
+    }
 }
 
 // ---- the history's size ----
@@ -460,7 +733,7 @@ TEST(History, TenThousandStepsStayWithinAFewHundredKilobytes) {
     int steps = 0;
     std::size_t cells = 0;
     while (steps < 10'000) {
-        Recipe recipe = RandomRecipe(random, editor.Tiles());
+        Recipe recipe = RandomRecipe(random, editor);
         editor.Select(recipe.slot);
         const State before = StateOf(editor);
         Play(editor, recipe);

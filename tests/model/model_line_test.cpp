@@ -1,58 +1,115 @@
-// The cells a straight move crosses: both ends, in order, no gaps, no cell twice.
+// The cells a straight pointer move crosses: every cell the segment passes through, in order,
+// with the corners and the grid lines that the board's whole-pixel positions often fall on.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cmath>
+#include <random>
+#include <set>
 
 #include "CellLine.h"
+#include "LevelGrid.h"
 #include "PrintCell.h"
 
 using namespace kivo;
 
 namespace {
 
-TEST(CellsOnLine, KnownLines) {
+// A position in cells from the board's top left corner: At(3.5, 4.5) is the middle of row 5,
+// column 3.
+BoardPoint At(double column, double rowDown) {
+    return {static_cast<int>(std::lround(column * kUnitsPerCell)),
+            static_cast<int>(std::lround(rowDown * kUnitsPerCell))};
+}
+
+TEST(CellsOnSegment, KnownSegments) {
     const struct {
-        Cell from, to;
+        const char* name;
+        BoardPoint from, to;
         std::vector<Cell> cells;
     } cases[] = {
-        {{5, 5}, {5, 5}, {{5, 5}}},
-        {{5, 2}, {5, 6}, {{5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6}}},
-        {{5, 6}, {5, 3}, {{5, 6}, {5, 5}, {5, 4}, {5, 3}}},
-        {{2, 7}, {5, 7}, {{2, 7}, {3, 7}, {4, 7}, {5, 7}}},
-        {{9, 1}, {6, 4}, {{9, 1}, {8, 2}, {7, 3}, {6, 4}}},
-        {{2, 1}, {3, 5}, {{2, 1}, {2, 2}, {3, 3}, {3, 4}, {3, 5}}},
-        {{2, 2}, {6, 3}, {{2, 2}, {3, 2}, {4, 3}, {5, 3}, {6, 3}}},
+        {"a point", At(3.5, 4.5), At(3.5, 4.5), {{5, 3}}},
+        {"within one cell", At(3.1, 4.9), At(3.9, 4.1), {{5, 3}}},
+        {"along a row", At(2.5, 4.5), At(6.5, 4.5), {{5, 2}, {5, 3}, {5, 4}, {5, 5}, {5, 6}}},
+        {"up a column", At(7.5, 4.5), At(7.5, 1.5), {{5, 7}, {4, 7}, {3, 7}, {2, 7}}},
+        // Bresenham gives one cell a column here, leaving out 2,2 and 3,3 that the pointer crossed.
+        {"a shallow slope", At(1.2, 1.5), At(4.2, 2.9), {{2, 1}, {2, 2}, {3, 2}, {3, 3}, {3, 4}}},
+        {"a steep one, back up and left", At(4.6, 5.5), At(3.4, 1.5), {{6, 4}, {5, 4}, {4, 4}, {4, 3}, {3, 3}, {2, 3}}},
+        {"through corners down and right", At(1.5, 1.5), At(3.5, 3.5), {{2, 1}, {3, 2}, {4, 3}}},
+        {"through corners down and left", At(3.5, 1.5), At(1.5, 3.5), {{2, 3}, {3, 2}, {4, 1}}},
+        {"through corners up and left", At(3.5, 3.5), At(1.5, 1.5), {{4, 3}, {3, 2}, {2, 1}}},
+        {"through corners up and right", At(1.5, 3.5), At(3.5, 1.5), {{4, 1}, {3, 2}, {2, 3}}},
+        {"just past a corner", At(1.5, 1.5), At(3.5, 3.6), {{2, 1}, {3, 1}, {3, 2}, {4, 2}, {4, 3}}},
+        {"along a horizontal grid line: the row below it",
+         At(2.5, 4.0),
+         At(5.5, 4.0),
+         {{5, 2}, {5, 3}, {5, 4}, {5, 5}}},
+        {"along a vertical grid line: the column right of it",
+         At(3.0, 5.5),
+         At(3.0, 2.5),
+         {{6, 3}, {5, 3}, {4, 3}, {3, 3}}},
+        {"starting on a line, going left", At(4.0, 4.5), At(2.5, 4.5), {{5, 4}, {5, 3}, {5, 2}}},
+        {"ending on a line, going left", At(4.5, 4.5), At(3.0, 4.5), {{5, 4}, {5, 3}}},
+        {"ending on a corner, going down and left", At(8.5, 4.5), At(7.0, 6.0), {{5, 8}, {6, 7}, {7, 7}}},
+        {"ending on a corner, going up and left", At(8.5, 7.5), At(7.0, 6.0), {{8, 8}, {7, 7}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
-        EXPECT_EQ(CellsOnLine(c.from, c.to), c.cells);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CellsOnSegment(c.from, c.to), c.cells);
     }
 }
 
-// Every pair of cells on the board: one cell per step along the longer axis, each step to a
-// neighbour (a side or a corner) that lies no farther from the straight line than half a cell.
-TEST(CellsOnLine, EveryLineOnTheBoardIsGaplessAndStraight) {
-    for (int r1 = 1; r1 <= 12; ++r1)
-        for (int c1 = 0; c1 <= 17; ++c1)
-            for (int r2 = 1; r2 <= 12; ++r2)
-                for (int c2 = 0; c2 <= 17; ++c2) {
-                    const std::vector<Cell> cells = CellsOnLine({r1, c1}, {r2, c2});
-                    const auto trace = [&] {
-                        return testing::Message() << r1 << "," << c1 << " to " << r2 << "," << c2;
-                    };
-                    ASSERT_EQ(cells.size(), std::max(std::abs(r2 - r1), std::abs(c2 - c1)) + 1u) << trace();
-                    ASSERT_EQ(cells.front(), (Cell{r1, c1})) << trace();
-                    ASSERT_EQ(cells.back(), (Cell{r2, c2})) << trace();
-                    for (std::size_t i = 0; i < cells.size(); ++i) {
-                        if (i > 0) {
-                            ASSERT_LE(std::abs(cells[i].row - cells[i - 1].row), 1) << trace();
-                            ASSERT_LE(std::abs(cells[i].column - cells[i - 1].column), 1) << trace();
-                        }
-                        // Twice the distance from the line, times the line's longer extent.
-                        const int cross = (c2 - c1) * (cells[i].row - r1) - (r2 - r1) * (cells[i].column - c1);
-                        ASSERT_LE(2 * std::abs(cross), std::max(std::abs(r2 - r1), std::abs(c2 - c1))) << trace();
-                    }
-                }
+// Random segments over the board, against the cells of many points along each: every such cell
+// is taken, none twice, each step goes to a side neighbour or, through a corner, a diagonal one.
+TEST(CellsOnSegment, RandomSegmentsTakeEveryCellTheyPassThrough) {
+    std::mt19937 random(77);
+    std::uniform_int_distribution<int> x(0, LevelGrid::kColumns * kUnitsPerCell - 1),
+        y(0, LevelGrid::kRows * kUnitsPerCell - 1);
+    for (int round = 0; round < 2000; ++round) {
+        BoardPoint from{x(random), y(random)}, to{x(random), y(random)};
+        if (round % 4 == 0) from.x = to.x = from.x / kUnitsPerCell * kUnitsPerCell;  // along a vertical line
+        if (round % 4 == 1) from.y = to.y = from.y / kUnitsPerCell * kUnitsPerCell;  // along a horizontal one
+        const std::vector<Cell> cells = CellsOnSegment(from, to);
+        const auto trace = [&] {
+            return testing::Message() << from.x << "," << from.y << " to " << to.x << "," << to.y;
+        };
+        ASSERT_EQ(cells.front(), CellOf(from)) << trace();
+        ASSERT_EQ(cells.back(), CellOf(to)) << trace();
+        std::set<std::pair<int, int>> taken;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            ASSERT_TRUE(taken.insert({cells[i].row, cells[i].column}).second) << trace() << " twice: " << cells[i];
+            if (i == 0) continue;
+            const int rows = std::abs(cells[i].row - cells[i - 1].row),
+                      columns = std::abs(cells[i].column - cells[i - 1].column);
+            ASSERT_TRUE(rows + columns == 1 || (rows == 1 && columns == 1)) << trace() << " at " << cells[i];
+        }
+        for (int k = 0; k <= 1000; ++k) {
+            const double px = from.x + (to.x - from.x) * (k / 1000.0), py = from.y + (to.y - from.y) * (k / 1000.0);
+            const auto nearLine = [](double v) {
+                return std::abs(v - std::round(v / kUnitsPerCell) * kUnitsPerCell) < 1e-6;
+            };
+            if (nearLine(px) && nearLine(py)) continue;  // at a corner the segment takes the diagonal cell
+            const Cell cell{LevelGrid::kFirstRow + static_cast<int>(std::floor(py / kUnitsPerCell)),
+                            static_cast<int>(std::floor(px / kUnitsPerCell))};
+            ASSERT_TRUE(taken.count({cell.row, cell.column})) << trace() << " misses " << cell;
+        }
+        // Nothing beside the segment: each taken cell's middle lies within half a diagonal of it.
+        const double length = std::hypot(to.x - from.x, to.y - from.y);
+        for (const Cell& cell : cells) {
+            if (length == 0) break;
+            const BoardPoint middle = CentreOf(cell);
+            const double distance =
+                std::abs((to.x - from.x) * double(middle.y - from.y) - (to.y - from.y) * double(middle.x - from.x)) /
+                length;
+            ASSERT_LE(distance, kUnitsPerCell * std::sqrt(0.5) + 1e-6) << trace() << " takes " << cell;
+        }
+    }
+}
+
+TEST(CellsOnSegment, CellOfAndCentreOf) {
+    EXPECT_EQ(CellOf({0, 0}), (Cell{1, 0}));
+    EXPECT_EQ(CellOf({kUnitsPerCell - 1, kUnitsPerCell}), (Cell{2, 0}));
+    EXPECT_EQ(CellOf({-1, -1}), (Cell{0, -1})) << "off the board stays off it";
+    EXPECT_EQ(CellOf(CentreOf({7, 11})), (Cell{7, 11}));
 }
 
 }  // namespace

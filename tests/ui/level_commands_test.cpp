@@ -251,12 +251,14 @@ TEST_F(LevelWindow, UndoAndRedoFromTheKeyboardRestoreBoardPicturesAndPalette) {
     EXPECT_TRUE(SlotSelected(kBlankSlot));
     Keys(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(editor->Grid(), done);
-    EXPECT_EQ(editor->Tiles(), donePalette);
+    for (int slot = 0; slot < kSlotCount; ++slot) EXPECT_EQ(SlotEnabled(slot), donePalette.Enabled(slot)) << slot;
+    EXPECT_TRUE(SlotSelected(kBlankSlot)) << "placing the dirt moved no hand, so its redo leaves it";
     ExpectShowsTheLevel(true);
     Keys(Qt::Key_Y, Qt::ControlModifier);  // nothing left to redo
     EXPECT_EQ(editor->Grid(), done);
 
     // A click and then Ctrl+Z saves the level as it was.
+    ChooseSlot(0);  // ball
     ClickCell(7, 7);
     Keys(Qt::Key_Z, Qt::ControlModifier);
     Menu("mnuSave2")->trigger();

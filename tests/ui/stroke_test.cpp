@@ -133,7 +133,7 @@ TEST_F(Strokes, AFastMoveFillsEveryCellOnTheLine) {
         PressOn(jump.from);
         MoveTo(jump.to);
         ReleaseOn(jump.to);
-        const std::vector<Cell> line = CellsOnLine(jump.from, jump.to);
+        const std::vector<Cell> line = CellsOnSegment(CentreOf(jump.from), CentreOf(jump.to));
         ASSERT_GE(line.size(), 5u);
         const Seen stroke = Now();
         EXPECT_EQ(stroke, ByClicks(kBallSlot, line));

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "Geometry.h"
 #include "PictureFace.h"
@@ -66,6 +68,37 @@ std::optional<Cell> TileBoard::CellAt(QPoint point) const {
                 std::min(point.x() / kPitch, kLastColumn)};
 }
 
+std::optional<BoardPoint> TileBoard::PointAt(QPointF point) const {
+    if (!CellAt(point.toPoint())) return std::nullopt;
+    // The last pixel of the right and lower edge belongs to the last cell, whose button overlaps it.
+    const auto units = [](qreal pixels, int cells) {
+        return std::clamp(static_cast<int>(std::floor(pixels * kUnitsPerCell / kPitch)), 0, cells * kUnitsPerCell - 1);
+    };
+    return BoardPoint{units(point.x(), LevelGrid::kColumns), units(point.y(), LevelGrid::kRows)};
+}
+
+std::optional<std::pair<Cell, Cell>> TileBoard::Outline() const {
+    if (!rectangle_ || !rectangle_->to) return std::nullopt;
+    return std::pair(rectangle_->from, *rectangle_->to);
+}
+
+QRect TileBoard::OutlineRect() const {
+    const auto outline = Outline();
+    return outline ? CellRect(outline->first).united(CellRect(outline->second)) : QRect();
+}
+
+void TileBoard::SetOutlineEnd(std::optional<Cell> cell) {
+    if (!rectangle_ || rectangle_->dropped || rectangle_->to == cell) return;
+    update(OutlineRect());
+    rectangle_->to = cell;
+    update(OutlineRect());
+}
+
+void TileBoard::DropRectangle() {
+    SetOutlineEnd(std::nullopt);
+    if (rectangle_) rectangle_->dropped = true;
+}
+
 QAccessible::State TileBoard::ItemState(int index) const {
     QAccessible::State state;
     state.focusable = true;
@@ -120,6 +153,14 @@ void TileBoard::paintEvent(QPaintEvent* event) {
             else
                 PaintPictureFace(painter, colours, CellRect(cell), picture, state);
         }
+    // The rectangle being dragged: a dark line with a light one inside it, seen on any picture.
+    if (const QRect outline = OutlineRect(); !outline.isEmpty()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(outline.adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(outline.adjusted(1, 1, -2, -2));
+    }
 }
 
 void TileBoard::changeEvent(QEvent* event) {
@@ -136,18 +177,30 @@ void TileBoard::SetDown(std::optional<Cell> cell) {
 
 void TileBoard::mousePressEvent(QMouseEvent* event) {
     const std::optional<Cell> cell = CellAt(event->position().toPoint());
-    if (event->button() != Qt::LeftButton || !cell) {
+    const bool left = event->button() == Qt::LeftButton;
+    // A right double-click would pick again from the cell its first click just lifted the tile off.
+    const bool pick = event->button() == Qt::RightButton && !pressed_ && event->type() != QEvent::MouseButtonDblClick;
+    if (!cell || !(left || pick)) {
         event->ignore();
         return;
     }
     // A new press means the last one was let go, also where its release went elsewhere (a box
     // that opened in the middle of a stroke takes it): that stroke ends here.
-    if (pressed_) EndPress();
+    if (left && pressed_) EndPress();
     setFocus(Qt::MouseFocusReason);
     SetCurrent(*cell);
+    if (!left) {
+        if (handlers_.pick) handlers_.pick(*cell);
+        return;
+    }
     pressed_ = cell;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        rectangle_ = RectangleDrag{*cell, std::nullopt};
+        SetOutlineEnd(cell);
+        return;
+    }
     SetDown(cell);
-    if (handlers_.press) handlers_.press(*cell);
+    if (handlers_.press) handlers_.press(*PointAt(event->position()));
 }
 
 // While held, the pressed cell looks down only while the pointer is on it, as a button does.
@@ -157,8 +210,12 @@ void TileBoard::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const std::optional<Cell> cell = CellAt(event->position().toPoint());
+    if (rectangle_) {
+        SetOutlineEnd(cell);
+        return;
+    }
     SetDown(cell == pressed_ ? pressed_ : std::nullopt);
-    if (handlers_.move) handlers_.move(cell);
+    if (handlers_.move) handlers_.move(PointAt(event->position()));
 }
 
 void TileBoard::mouseReleaseEvent(QMouseEvent* event) {
@@ -166,11 +223,26 @@ void TileBoard::mouseReleaseEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
+    if (rectangle_) {
+        SetOutlineEnd(CellAt(event->position().toPoint()));
+        const auto outline = Outline();
+        DropRectangle();
+        rectangle_.reset();
+        pressed_.reset();
+        if (outline && handlers_.rectangle) handlers_.rectangle(outline->first, outline->second);
+        return;
+    }
     EndPress();
 }
 
+// A rectangle whose release never came places nothing.
 void TileBoard::EndPress() {
     pressed_.reset();
+    if (rectangle_) {
+        DropRectangle();
+        rectangle_.reset();
+        return;
+    }
     SetDown(spaceDown_);
     if (handlers_.release) handlers_.release();
 }
@@ -191,6 +263,13 @@ void TileBoard::keyPressEvent(QKeyEvent* event) {
                 spaceDown_ = current_;
                 SetDown(current_);
             }
+            return;
+        case Qt::Key_Escape:
+            if (!rectangle_) {
+                QWidget::keyPressEvent(event);
+                return;
+            }
+            DropRectangle();
             return;
         default: QWidget::keyPressEvent(event); return;
     }

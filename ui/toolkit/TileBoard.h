@@ -1,9 +1,12 @@
 #pragma once
 // The board as one widget that paints its 12 x 18 cells itself, each a picture button of 25 pixels
 // on a pitch of 24, so neighbours overlap by a pixel and the right and lower one covers it. It is
-// one Tab stop: the arrow keys move the focused cell, Space presses it. The mouse is reported in
-// cells: a press on a cell, the cell under the pointer while the button is held (none off the
-// board), and the release. Screen readers see each cell as a button ("Row 5, column 3: dirt").
+// one Tab stop: the arrow keys move the focused cell, Space presses it. A press of the left button
+// is reported with the pointer's position, and so is each move while it is held (none off the
+// board), then the release. Shift+press and drag marks a rectangle of cells, outlined while the
+// button is held and reported on a release over the board; Esc while dragging drops it. The right
+// button reports the cell it is pressed on. Screen readers see each cell as a button ("Row 5,
+// column 3: dirt").
 
 #include <QWidget>
 #include <array>
@@ -14,15 +17,18 @@
 
 #include "AccessibleGrid.h"
 #include "Cell.h"
+#include "CellLine.h"
 #include "LevelGrid.h"
 
 namespace kivo {
 
 struct BoardHandlers {
-    std::function<void(Cell)> press;                // the mouse pressed on a cell
-    std::function<void(std::optional<Cell>)> move;  // held and moved: the cell under the pointer
-    std::function<void()> release;                  // the mouse released after a press
-    std::function<void(Cell)> activate;             // Space on the focused cell
+    std::function<void(BoardPoint)> press;                // the left button pressed on a cell, here
+    std::function<void(std::optional<BoardPoint>)> move;  // held and moved: the pointer, none off the board
+    std::function<void()> release;                        // the left button released after a press
+    std::function<void(Cell)> activate;                   // Space on the focused cell
+    std::function<void(Cell)> pick;                       // the right button pressed on a cell
+    std::function<void(Cell, Cell)> rectangle;            // a Shift+drag released over the board
 };
 
 class TileBoard final : public QWidget, public AccessibleGrid {
@@ -43,6 +49,10 @@ public:
 
     QRect CellRect(Cell cell) const;  // the whole button, in the board's pixels
     std::optional<Cell> CellAt(QPoint point) const;
+    // The position of a point of the board's pixels, in the model's units; none off the board.
+    std::optional<BoardPoint> PointAt(QPointF point) const;
+    // The two corners of the rectangle being dragged, while it is over the board.
+    std::optional<std::pair<Cell, Cell>> Outline() const;
 
     // AccessibleGrid: the cells row by row, top to bottom.
     int ItemCount() const override { return LevelGrid::kRows * LevelGrid::kColumns; }
@@ -79,7 +89,10 @@ private:
     QRect VisibleRect(Cell cell) const;
     void Repaint(Cell cell) { update(VisibleRect(cell)); }
     void SetDown(std::optional<Cell> cell);
-    void EndPress();  // the stroke of the held press ends
+    void EndPress();            // the stroke of the held press ends
+    QRect OutlineRect() const;  // around the outlined cells, in pixels; empty with no outline
+    void SetOutlineEnd(std::optional<Cell> cell);
+    void DropRectangle();  // no outline any more, and nothing to place
     // A raised cell showing `picture`, drawn once and copied to every cell that shows it.
     const QPixmap& RaisedFace(const QPixmap& picture, qreal scale);
 
@@ -91,6 +104,14 @@ private:
     std::optional<Cell> pressed_;                // by the mouse, until the release
     std::optional<Cell> spaceDown_;              // by Space, until its release
     std::optional<Cell> down_;                   // drawn sunken
+    // A Shift+drag: the pressed cell, and the cell under the pointer while it is over the board;
+    // after Esc it is dropped but lasts until the release, which then places nothing.
+    struct RectangleDrag {
+        Cell from;
+        std::optional<Cell> to;
+        bool dropped = false;
+    };
+    std::optional<RectangleDrag> rectangle_;
 };
 
 // A tile's name as a person reads it, from the catalogue ("Enemy1left" is "enemy 1 left").

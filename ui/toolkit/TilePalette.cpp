@@ -1,9 +1,15 @@
 #include "TilePalette.h"
 
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QToolTip>
+#include <algorithm>
 
 #include "Geometry.h"
 #include "Palette.h"
@@ -38,6 +44,7 @@ TilePalette::TilePalette(QWidget* parent, const Palette& start) : QWidget(parent
     const QRect last = SlotRect(10);  // the bottom right slot
     resize(last.right() + 1, last.bottom() + 1);
     setFocusPolicy(Qt::TabFocus);  // a click gives the focus only on an enabled slot
+    setMouseTracking(true);        // to take the tip away once the pointer leaves its slot
 }
 
 void TilePalette::SetPicture(int slot, const QPixmap& picture) {
@@ -71,6 +78,70 @@ QString TilePalette::SlotText(int slot) const {
     else if (IsSelected(slot))
         text += QStringLiteral(", selected");
     return text;
+}
+
+QString TilePalette::TipText(int slot) const {
+    if (!IsEnabled(slot) && (slot == kPlayerSlot || slot == kExitSlot))
+        return QStringLiteral("On the board: right-click it there to move it");
+    return TileWords(SlotInfo(slot).picture);
+}
+
+QString TilePalette::ShownTip() const { return tip_ && tip_->isVisible() ? tip_->text() : QString(); }
+
+// Qt's own tooltip opens below and right of the pointer, over the next slot, and takes the click
+// meant for it. This tip stands below the slots, where the frame has room for a line, and lets
+// the pointer through wherever the screen's edge pushes it.
+void TilePalette::ShowTip(int slot) {
+    if (!tip_) {
+        tip_ = new QLabel(this, Qt::ToolTip | Qt::WindowTransparentForInput | Qt::FramelessWindowHint);
+        tip_->setObjectName("slotTip");
+        tip_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        tip_->setAttribute(Qt::WA_ShowWithoutActivating);
+        tip_->setForegroundRole(QPalette::ToolTipText);
+        tip_->setBackgroundRole(QPalette::ToolTipBase);
+        tip_->setPalette(QToolTip::palette());
+        tip_->setFont(QToolTip::font());
+        tip_->setFrameStyle(QFrame::Box | QFrame::Plain);
+        tip_->setMargin(2);
+    }
+    tipSlot_ = slot;
+    tip_->setText(TipText(slot));
+    tip_->adjustSize();
+    QPoint place = mapToGlobal(QPoint(0, height() + Px(60)));
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() + 1 - tip_->width())));
+        place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() + 1 - tip_->height())));
+    }
+    tip_->move(place);
+    tip_->show();
+}
+
+void TilePalette::HideTip() {
+    tipSlot_.reset();
+    if (tip_) tip_->hide();
+}
+
+bool TilePalette::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const std::optional<int> slot = SlotAt(static_cast<QHelpEvent*>(event)->pos());
+        if (slot)
+            ShowTip(*slot);
+        else
+            HideTip();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TilePalette::leaveEvent(QEvent* event) {
+    HideTip();
+    QWidget::leaveEvent(event);
+}
+
+void TilePalette::hideEvent(QHideEvent* event) {
+    HideTip();
+    QWidget::hideEvent(event);
 }
 
 void TilePalette::SetCurrent(int slot) {
@@ -140,6 +211,7 @@ void TilePalette::SetDown(std::optional<int> slot) {
 }
 
 void TilePalette::mousePressEvent(QMouseEvent* event) {
+    HideTip();
     const std::optional<int> slot = SlotAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !slot || !IsEnabled(*slot)) {
         event->ignore();
@@ -156,6 +228,7 @@ void TilePalette::mousePressEvent(QMouseEvent* event) {
 
 // While held, the pressed slot looks down only while the pointer is on it, as a button does.
 void TilePalette::mouseMoveEvent(QMouseEvent* event) {
+    if (tipSlot_ && SlotAt(event->position().toPoint()) != tipSlot_) HideTip();
     if (!pressed_ || !(event->buttons() & Qt::LeftButton)) {
         event->ignore();
         return;
@@ -242,6 +315,7 @@ void TilePalette::focusOutEvent(QFocusEvent*) {
 }
 
 void TilePalette::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) HideTip();
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
         for (Slot& slot : slots_) slot.greyed = QPixmap();
     QWidget::changeEvent(event);

@@ -4,6 +4,8 @@
 // sunken with the pressed face); a click or Space on an enabled slot selects it. It is one Tab
 // stop, entered at the selected slot; the arrow keys move the focus over unavailable slots.
 // Screen readers see each slot as a button ("player, selected", "enemy 2 up, unavailable").
+// Resting the pointer on a slot shows its tile's name in a tip below the palette, which lets every
+// click through to what lies under it.
 
 #include <QWidget>
 #include <array>
@@ -11,6 +13,8 @@
 #include <optional>
 
 #include "AccessibleGrid.h"
+
+class QLabel;
 #include "TileCode.h"
 
 namespace kivo {
@@ -39,6 +43,9 @@ public:
     void SetCurrent(int slot);
     void EnterAtSelection(bool atSelection) { enterAtSelection_ = atSelection; }
 
+    QString TipText(int slot) const;  // "player"; for a placed player, where to find it
+    QString ShownTip() const;         // the tip on the screen now, or nothing
+
     QRect SlotRect(int slot) const;  // in the palette's pixels
     std::optional<int> SlotAt(QPoint point) const;
 
@@ -52,6 +59,9 @@ public:
     void PressItem(int index) override { Choose(index); }
 
 protected:
+    bool event(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -76,6 +86,8 @@ private:
     void SetDown(std::optional<int> slot);
     void EndPress();  // the mouse's press is over
     void Move(int rowStep, int columnStep);
+    void ShowTip(int slot);
+    void HideTip();
 
     std::array<Slot, kSlotCount> slots_;
     int selection_ = -1;
@@ -83,6 +95,8 @@ private:
     bool enterAtSelection_ = true;
     std::optional<int> pressed_, spaceDown_, down_;
     std::function<void(int)> selected_;
+    QLabel* tip_ = nullptr;  // made when first shown
+    std::optional<int> tipSlot_;
 };
 
 }  // namespace kivo
