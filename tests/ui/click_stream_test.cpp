@@ -9,6 +9,7 @@
 #include <set>
 
 #include "EditorFixture.h"
+#include "PlacementCases.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
@@ -74,6 +75,54 @@ TEST_F(ClickStream, AClickRightAfterRestingOnANeighbourIsPlaced) {
         QTest::mouseClick(reached, Qt::LeftButton, {}, reached->mapFromGlobal(aim));
         EXPECT_EQ(editor->Grid().At(6 + rowStep, 8 + columnStep), 1)
             << "the click reached " << reached->metaObject()->className();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A slot's tip names its tile, or for the placed player where to find it; whatever it covers,
+// a click right after it on any neighbouring slot selects that slot.
+TEST_F(ClickStream, ASlotsTipNamesItsTileAndTakesNoClick) {
+    Start();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    ChooseSlot(kPlayerSlot);
+    ClickCell(4, 4);
+    TilePalette* palette = editor->Slots();
+    const struct {
+        int rested;
+        QString tip;
+        std::vector<int> neighbours;  // below, beside, diagonal
+    } cases[] = {
+        {kBlankSlot, "empty cell", {14, kDirtSlot, kWallSlot}},
+        {kEnemyDownSlot, "enemy 1 down", {5, 4, 6}},
+        {kExitSlot, "exit", {0, kPlayerSlot, 13}},
+        {kPlayerSlot, "On the board: right-click it there to move it", {13, kExitSlot, 0}},
+        {0, "ball", {13, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        for (int neighbour : c.neighbours) {
+            SCOPED_TRACE(testing::Message() << "rested on " << c.rested << ", clicked " << neighbour);
+            const QPoint rest = palette->mapToGlobal(palette->SlotRect(c.rested).center());
+            QTest::mouseMove(editor.get(), editor->mapFromGlobal(rest));
+            QWidget* rested = UnderThePointer(rest);
+            ASSERT_EQ(rested, palette);
+            QHelpEvent ask(QEvent::ToolTip, rested->mapFromGlobal(rest), rest);
+            QApplication::sendEvent(rested, &ask);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(palette->ShownTip(), c.tip);
+            const QPoint aim = palette->mapToGlobal(palette->SlotRect(neighbour).center());
+            QTest::mouseMove(editor.get(), editor->mapFromGlobal(aim));
+            QWidget* reached = UnderThePointer(aim);
+            ASSERT_NE(reached, nullptr);
+            QTest::mouseClick(reached, Qt::LeftButton, {}, reached->mapFromGlobal(aim));
+            if (SlotEnabled(neighbour)) {
+                EXPECT_TRUE(SlotSelected(neighbour)) << reached->metaObject()->className();
+            }
+            EXPECT_EQ(palette->ShownTip(), QString()) << "gone with the pointer";
+        }
     }
 }
 

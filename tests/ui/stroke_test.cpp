@@ -115,8 +115,8 @@ TEST_F(Strokes, APressPlacesAtOnceAndAClickGivesWhatTheRulesGive) {
     }
 }
 
-// Motion comes in bursts: one move may jump several cells, and every cell on the straight line
-// between the two positions is placed, in order.
+// Motion comes in bursts: one move may jump several cells, and every cell that the straight
+// segment between the two positions passes through is placed, in order.
 TEST_F(Strokes, AFastMoveFillsEveryCellOnTheLine) {
     const struct {
         const char* name;
@@ -138,6 +138,17 @@ TEST_F(Strokes, AFastMoveFillsEveryCellOnTheLine) {
         const Seen stroke = Now();
         EXPECT_EQ(stroke, ByClicks(kBallSlot, line));
     }
+}
+
+// Between the middles of 3,2 and 5,5 the pointer crosses six cells, not the four of a line of
+// cells drawn one a column.
+TEST_F(Strokes, AFastDiagonalJumpFillsEveryCellItCrosses) {
+    ChooseSlot(kBallSlot);
+    PressOn({3, 2});
+    MoveTo(Cell{5, 5});
+    ReleaseOn({5, 5});
+    const Seen stroke = Now();
+    EXPECT_EQ(stroke, ByClicks(kBallSlot, {{3, 2}, {3, 3}, {4, 3}, {4, 4}, {5, 4}, {5, 5}}));
 }
 
 // The player is placed once: its slot goes off and the blank slot is selected, and the rest of the
@@ -194,3 +205,69 @@ TEST_F(Strokes, APressAfterALostReleaseStartsANewStroke) {
 }
 
 }  // namespace
+
+// The right button takes the tile under the pointer into the hand; on the player it lifts it, so
+// the next click puts it elsewhere.
+TEST_F(Strokes, ARightClickPicksATileAndLiftsThePlayer) {
+    ChooseSlot(kDirtSlot);
+    ClickCell(4, 4);
+    ChooseSlot(kPlayerSlot);
+    ClickCell(6, 6);
+    ChooseSlot(kBallSlot);
+    QTest::mouseClick(Board(), Qt::RightButton, {}, Middle({4, 4}));
+    EXPECT_TRUE(SlotSelected(kDirtSlot));
+    ClickCell(8, 2);
+    EXPECT_EQ(editor->Grid().At(8, 2), 1) << "the picked dirt placed";
+
+    QTest::mouseClick(Board(), Qt::RightButton, {}, Middle({6, 6}));
+    EXPECT_EQ(editor->Grid().At(6, 6), kBlank);
+    EXPECT_EQ(CellShows(6, 6), Plain(FileColour("blank")));
+    EXPECT_TRUE(SlotEnabled(kPlayerSlot));
+    EXPECT_TRUE(SlotSelected(kPlayerSlot));
+    ClickCell(9, 9);
+    EXPECT_EQ(editor->Grid().At(9, 9), kPlayer) << "the player moved";
+    EXPECT_EQ(CellShows(9, 9), Plain(FileColour("player")));
+    EXPECT_FALSE(SlotEnabled(kPlayerSlot));
+    EXPECT_TRUE(editor->Editor().CanUndo());
+}
+
+// Shift+press and drag outlines a rectangle, placed on the release as clicks in reading order.
+TEST_F(Strokes, AShiftDragFillsARectangle) {
+    ChooseSlot(kBallSlot);
+    QTest::mousePress(Board(), Qt::LeftButton, Qt::ShiftModifier, Middle({6, 8}));
+    EXPECT_EQ(editor->Grid(), LevelGrid{}) << "nothing placed on the press";
+    MoveTo(Cell{5, 7});
+    MoveTo(Cell{4, 5});
+    using Corners = std::pair<Cell, Cell>;
+    EXPECT_EQ(Board()->Outline(), (std::optional<Corners>{{{6, 8}, {4, 5}}}));
+    EXPECT_EQ(editor->Grid(), LevelGrid{}) << "nothing placed while dragging";
+    ReleaseOn({4, 5});
+    EXPECT_EQ(Board()->Outline(), std::nullopt);
+    std::vector<Cell> cells;
+    for (int row = 4; row <= 6; ++row)
+        for (int column = 5; column <= 8; ++column) cells.push_back({row, column});
+    const Seen rectangle = Now();
+    EXPECT_EQ(rectangle, ByClicks(kBallSlot, cells));
+}
+
+TEST_F(Strokes, EscOrAReleaseOffTheBoardDropsTheRectangle) {
+    ChooseSlot(kBallSlot);
+    const Seen before = Now();
+    QTest::mousePress(Board(), Qt::LeftButton, Qt::ShiftModifier, Middle({3, 3}));
+    MoveTo(Cell{7, 9});
+    QTest::keyClick(Board(), Qt::Key_Escape);
+    EXPECT_EQ(Board()->Outline(), std::nullopt);
+    MoveTo(Cell{8, 9});
+    EXPECT_EQ(Board()->Outline(), std::nullopt) << "dropped until the release";
+    ReleaseOn({8, 9});
+    EXPECT_EQ(Now(), before);
+
+    QTest::mousePress(Board(), Qt::LeftButton, Qt::ShiftModifier, Middle({3, 3}));
+    MoveTo(Cell{7, 9});
+    ReleaseAt(QPoint(Board()->width() + 40, Middle({7, 9}).y()));
+    EXPECT_EQ(Now(), before);
+    EXPECT_FALSE(editor->Editor().CanUndo());
+
+    ClickCell(5, 5);  // the board goes on as usual
+    EXPECT_EQ(editor->Grid().At(5, 5), kBall);
+}
