@@ -11,19 +11,17 @@ namespace {
 
 int FloorDiv(int value, int by) { return value / by - (value % by != 0 && (value < 0) != (by < 0)); }
 
-// Where the walk along one axis next leaves its cell, as a distance along that axis from the
-// start. Going up the axis the cell is left on reaching the next line; going down it is left
-// only once past its own first line, which therefore still counts when the segment ends on it.
+// The walk along one axis: the cell it is in and the distance along the axis from the start to
+// the grid line where it leaves that cell. Going up the axis that is the next line; going down it
+// is the cell's own first line, since a position on it still lies in the cell. The walk leaves a
+// cell only towards the end's cell, so it is done once it is there.
 struct Axis {
-    int start, delta, step, cell, target;
+    int start, step, cell, target;
     std::int64_t Next() const {
         const int line = step > 0 ? (cell + 1) * kUnitsPerCell : cell * kUnitsPerCell;
         return std::abs(static_cast<std::int64_t>(line) - start);
     }
-    bool Due() const {
-        if (cell == target) return false;
-        return step > 0 ? Next() <= std::abs(delta) : Next() < std::abs(delta);
-    }
+    bool Due() const { return cell != target; }
 };
 
 }  // namespace
@@ -39,9 +37,9 @@ BoardPoint CentreOf(Cell cell) {
 
 std::vector<Cell> CellsOnSegment(BoardPoint from, BoardPoint to) {
     const Cell first = CellOf(from), last = CellOf(to);
-    Axis x{from.x, to.x - from.x, to.x < from.x ? -1 : 1, first.column, last.column};
-    Axis y{from.y, to.y - from.y, to.y < from.y ? -1 : 1, first.row - LevelGrid::kFirstRow,
-           last.row - LevelGrid::kFirstRow};
+    const std::int64_t width = std::abs(to.x - from.x), height = std::abs(to.y - from.y);
+    Axis x{from.x, to.x < from.x ? -1 : 1, first.column, last.column};
+    Axis y{from.y, to.y < from.y ? -1 : 1, first.row - LevelGrid::kFirstRow, last.row - LevelGrid::kFirstRow};
     std::vector<Cell> cells;
     cells.reserve(static_cast<std::size_t>(std::abs(last.row - first.row) + std::abs(last.column - first.column)) + 1);
     cells.push_back(first);
@@ -50,7 +48,7 @@ std::vector<Cell> CellsOnSegment(BoardPoint from, BoardPoint to) {
         // crosswise in whole numbers. Equal means a corner, both at once.
         bool stepX = x.Due(), stepY = y.Due();
         if (stepX && stepY) {
-            const std::int64_t alongX = x.Next() * std::abs(y.delta), alongY = y.Next() * std::abs(x.delta);
+            const std::int64_t alongX = x.Next() * height, alongY = y.Next() * width;
             stepX = alongX <= alongY;
             stepY = alongY <= alongX;
         }

@@ -113,15 +113,15 @@ TEST_F(ClickStream, ASlotsTipNamesItsTileAndTakesNoClick) {
             QApplication::sendEvent(rested, &ask);
             QCoreApplication::processEvents();
             EXPECT_EQ(palette->ShownTip(), c.tip);
+            // The pointer jumps there and clicks at once: what is on top there takes the click.
             const QPoint aim = palette->mapToGlobal(palette->SlotRect(neighbour).center());
-            QTest::mouseMove(editor.get(), editor->mapFromGlobal(aim));
             QWidget* reached = UnderThePointer(aim);
             ASSERT_NE(reached, nullptr);
             QTest::mouseClick(reached, Qt::LeftButton, {}, reached->mapFromGlobal(aim));
             if (SlotEnabled(neighbour)) {
                 EXPECT_TRUE(SlotSelected(neighbour)) << reached->metaObject()->className();
             }
-            EXPECT_EQ(palette->ShownTip(), QString()) << "gone with the pointer";
+            EXPECT_EQ(palette->ShownTip(), QString()) << "gone with the click";
         }
     }
 }
