@@ -188,6 +188,30 @@ void StrokeOfSixteen(benchmark::State& state) {
 }
 BENCHMARK(StrokeOfSixteen)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
+// A rectangle over the whole board, Shift+pressed on its top left cell and dragged to its bottom
+// right one, beside the 198 cells it places (rows 2 to 12) clicked one by one, each in an editor
+// of its own. Each side changes its tile every round, so every cell is written and repainted.
+void FullBoardRectangle(benchmark::State& state) {
+    ShownEditor drawing, clicking;
+    int drawn = 0, clicked = 0;
+    TimePairs(
+        state, "rectangle",
+        [&] {
+            drawing.Choose(drawn++ % 2 ? 2 : 0);
+            TileBoard* board = drawing.editor.Board();
+            QTest::mousePress(board, Qt::LeftButton, Qt::ShiftModifier, drawing.At({1, 0}));
+            drawing.DragTo({12, 17});
+            QTest::mouseRelease(board, Qt::LeftButton, Qt::ShiftModifier, drawing.At({12, 17}));
+        },
+        [&] {
+            clicking.Choose(clicked++ % 2 ? 2 : 0);
+            for (int row = 2; row <= 12; ++row)
+                for (int column = 0; column <= 17; ++column) clicking.Click({row, column});
+        });
+    if (drawing.editor.Grid() != clicking.editor.Grid()) state.SkipWithError("the rectangle differs from the clicks");
+}
+BENCHMARK(FullBoardRectangle)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+
 // The click's two halves: its handler alone (rules, picture file, repaint), and the press and
 // release on the board with no handler behind it (row 1).
 void ClickHandlerAlone(benchmark::State& state) {
@@ -374,6 +398,7 @@ int main(int argc, char** argv) {
     show("start-up, bare", 1e3, "ms", 1.5);
     show("board click", 1e6, "us", 2.0);
     show("16-cell stroke", 1e6, "us", 1.2);
+    show("rectangle", 1e6, "us", 1.2);
     show("open", 1e6, "us", 1.5);
     show("save to disk", 1e6, "us", 1.2);
     const auto memory = [](const char* name, const char* floor, double target) {
