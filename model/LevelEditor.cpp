@@ -126,7 +126,7 @@ Changed LevelEditor::Pick(Cell cell) {
 }
 
 bool LevelEditor::PlaceHolding(int slot, Cell cell, Pending& pending, Changed& changed) {
-    // The held slot only ever loses the selection by being disabled: then the drag is over.
+    // Once the held slot is off (the player or the exit placed) or no longer selected, it is over.
     if (slot < 0 || !palette_.Enabled(slot) || palette_.SelectedSlot() != slot) return false;
     Place(cell, pending, changed);
     return true;
