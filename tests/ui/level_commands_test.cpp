@@ -178,30 +178,40 @@ TEST_F(LevelWindow, NewGivesTheStartBoardAndPalette) {
 TEST_F(LevelWindow, TitleNamesTheFileAndMarksChangesNotSaved) {
     const std::string level = WriteLevel("lvl.x", LevelGrid{});
     Start();
-    const auto expect = [this](const char* title, const char* shown, bool modified) {
-        EXPECT_EQ(editor->windowTitle(), title);
-        EXPECT_EQ(ShownTitle(), shown);
-        EXPECT_EQ(editor->isWindowModified(), modified);
-    };
-    expect("KIVO alpha", "KIVO alpha", false);
-    ClickCell(4, 4);
-    ClickCell(4, 5);
-    expect("KIVO alpha", "KIVO alpha", false);
-    Menu("mnuSave2")->trigger();
-    expect("Created Levels[*] - KIVO alpha", "Created Levels - KIVO alpha", false);
+    const auto expect = [this](const char* shown) { EXPECT_EQ(ShownTitle(), QString::fromUtf8(shown)); };
+    expect("KIVO alpha");
+    ClickCell(4, 4);  // blank on blank: no change
+    expect("KIVO alpha");
     ChooseSlot(2);
+    ClickCell(4, 5);
+    expect("KIVO alpha*");
+    Menu("mnuSave2")->trigger();
+    expect("Created Levels - KIVO alpha");
     ClickCell(4, 4);
-    expect("Created Levels[*] - KIVO alpha", "Created Levels* - KIVO alpha", true);
+    expect("Created Levels* - KIVO alpha");
     Keys(Qt::Key_Z, Qt::ControlModifier);
-    expect("Created Levels[*] - KIVO alpha", "Created Levels - KIVO alpha", false);
+    expect("Created Levels - KIVO alpha");
     toolkit.openAnswers = {level};
     Menu("mnuOpen")->trigger();
-    expect("lvl.x[*] - KIVO alpha", "lvl.x - KIVO alpha", false);
+    expect("lvl.x - KIVO alpha");
     ClickCell(5, 5);
-    expect("lvl.x[*] - KIVO alpha", "lvl.x* - KIVO alpha", true);
+    expect("lvl.x* - KIVO alpha");
+    // A name with Qt's mark placeholder in it, and one with a line feed.
+    const struct {
+        const char *name, *saved, *changed;
+    } names[] = {{"[*] and [*][*]", "[*] and [*][*] - KIVO alpha", "[*] and [*][*]* - KIVO alpha"},
+                 {"two\nlines", "two\xEF\xBF\xBDlines - KIVO alpha", "two\xEF\xBF\xBDlines* - KIVO alpha"}};
+    int column = 6;
+    for (const auto& name : names) {
+        toolkit.saveAnswers = {(folder.Path() / name.name).string()};
+        Menu("mnuSaveAs")->trigger();
+        expect(name.saved);
+        ClickCell(6, column++);
+        expect(name.changed);
+    }
     toolkit.yesNoAnswers = {true};
     Menu("mnuNew")->trigger();
-    expect("KIVO alpha", "KIVO alpha", false);
+    expect("KIVO alpha");
 }
 
 TEST_F(LevelWindow, ARefusedOpenLeavesTheWindowAsItWas) {
