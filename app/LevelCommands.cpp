@@ -50,6 +50,11 @@ void ShowOpenError(Toolkit& toolkit, const std::string& path, const std::string&
     MsgBoxShortened(toolkit, shown, whole, kOpenErrorTitle);
 }
 
+// Where the file dialogs start: the folder of the last file opened or saved, at first the program's.
+std::string StartFolder(const EditedLevel& level, const Toolkit& toolkit) {
+    return level.folder.empty() ? toolkit.ProgramFolder().path.value_or(std::string()) : level.folder;
+}
+
 void TakeFile(EditedLevel& level, const std::string& path, PathStyle style) {
     level.path = path;
     level.folder = FolderOf(path, style);
@@ -96,8 +101,7 @@ std::optional<Changed> NewLevel(EditedLevel& level, Toolkit& toolkit) {
 
 std::optional<Changed> OpenLevel(EditedLevel& level, Toolkit& toolkit, FileReader& reader, PathStyle style) {
     if (!MayDiscardChanges(level.editor, toolkit)) return std::nullopt;
-    const std::optional<std::string> path =
-        toolkit.OpenFileBox(level.folder.empty() ? toolkit.ProgramFolder().path.value_or(std::string()) : level.folder);
+    const std::optional<std::string> path = toolkit.OpenFileBox(StartFolder(level, toolkit));
     if (!path) return std::nullopt;
     return OpenLevelFile(level, *path, toolkit, reader, style);
 }
@@ -147,10 +151,8 @@ bool SaveLevel(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyl
 }
 
 bool SaveLevelAs(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    const std::string folder =
-        level.folder.empty() ? toolkit.ProgramFolder().path.value_or(std::string()) : level.folder;
     const std::string name = level.path.empty() ? kNewFileName : FileNameOf(level.path, style);
-    const std::optional<std::string> path = toolkit.SaveFileBox(kSaveAsTitle, folder, name);
+    const std::optional<std::string> path = toolkit.SaveFileBox(kSaveAsTitle, StartFolder(level, toolkit), name);
     if (!path) return false;
     return KeepSaved(level, SaveToFile(level.editor.Grid(), toolkit, files, *path), style);
 }
