@@ -76,9 +76,9 @@ QWidget* MakeForm3(WindowSet& windows) {
                    TwipsRect(360, 5400, 3135, 495));
     // What the board does beyond a click, in the free room right of the arrow.
     MakeBoxedLabel(client, "Label2",
-                   QStringLiteral("Drag to paint, Shift+drag for a rectangle.  Right-click a tile to pick it "
-                                  "(the player or exit: to move it).  Ctrl+Z undo, Ctrl+Y redo."),
-                   TwipsRect(1560, 4935, 5295, 465));
+                   QStringLiteral("Drag to paint, Shift+drag for a rectangle.  Right-click a cell to pick its tile, "
+                                  "or to lift the player or exit.  Ctrl+Z undo, Ctrl+Y redo."),
+                   TwipsRect(1560, 4905, 5295, 450));
     new LineWidget(client, "Line1", {1320, 4920}, {1200, 5040});
     new LineWidget(client, "Line2", {1440, 5040}, {1320, 4920});
     new LineWidget(client, "Line3", {1320, 5400}, {1320, 4920});

@@ -50,7 +50,7 @@ TEST_F(Layout, EveryLabelHoldsItsWrappedTextInItsOwnBoxAndNoTwoBoxesOverlap) {
     } boxes[] = {
         {"Form2", "Label1", {1440, 960, 4935, 855}},
         {"Form3", "Label1", {360, 5400, 3135, 495}},
-        {"Form3", "Label2", {1560, 4935, 5295, 465}},
+        {"Form3", "Label2", {1560, 4905, 5295, 450}},
         {"Form4", "Label1", {120, 2880, 1575, 495}},
         {"Form4", "Label2", {720, 2160, 1815, 495}},
         {"Form4", "Label3", {1200, 1440, 2775, 495}},
