@@ -8,10 +8,12 @@
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
+#include <span>
 
 #include "AnswerModal.h"
 #include "EditorFixture.h"
 #include "LevelText.h"
+#include "NativePathStyle.h"
 #include "QtToolkit.h"
 #include "TextOf.h"
 
@@ -198,13 +200,14 @@ TEST_F(LevelWindow, TitleNamesTheFileAndMarksChangesNotSaved) {
     expect("lvl.x - KIVO alpha");
     ClickCell(5, 5);
     expect("lvl.x* - KIVO alpha");
-    // A name with Qt's mark placeholder in it, and one with a line feed.
+    // A name with Qt's mark placeholder in it, and one with a line feed: neither "*" nor a line
+    // feed can be part of a file name on Windows.
     const struct {
         const char *name, *saved, *changed;
     } names[] = {{"[*] and [*][*]", "[*] and [*][*] - KIVO alpha", "[*] and [*][*]* - KIVO alpha"},
                  {"two\nlines", "two\xEF\xBF\xBDlines - KIVO alpha", "two\xEF\xBF\xBDlines* - KIVO alpha"}};
     int column = 6;
-    for (const auto& name : names) {
+    for (const auto& name : kNativePathStyle == PathStyle::Windows ? std::span(names).first(0) : std::span(names)) {
         toolkit.saveAnswers = {(folder.Path() / name.name).string()};
         Menu("mnuSaveAs")->trigger();
         expect(name.saved);
