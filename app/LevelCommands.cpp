@@ -11,6 +11,31 @@ namespace kivo {
 namespace {
 
 constexpr const char* kTitle = "KIVO alpha";
+constexpr const char* kNewFileName = "lvl.x";
+constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// The name with every control character (C0, DEL, C1) and the two Unicode line and paragraph
+// separators replaced; other bytes, valid UTF-8 or not, are left to the window to show.
+std::string WithoutControls(const std::string& name) {
+    std::string shown;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const auto next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+        const auto third = i + 2 < name.size() ? static_cast<unsigned char>(name[i + 2]) : 0;
+        if (byte < 0x20 || byte == 0x7f) {
+            shown += kReplacement;
+        } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
+            shown += kReplacement;
+            ++i;
+        } else if (byte == 0xe2 && next == 0x80 && (third == 0xa8 || third == 0xa9)) {
+            shown += kReplacement;
+            i += 2;
+        } else {
+            shown += name[i];
+        }
+    }
+    return shown;
+}
 
 std::size_t LastSeparator(const std::string& path, PathStyle style) {
     return path.find_last_of(style == PathStyle::Windows ? "\\/" : "/");
@@ -23,6 +48,11 @@ void ShowOpenError(Toolkit& toolkit, const std::string& path, const std::string&
     };
     const std::string whole = text(path), shown = text(ElideMiddle(path, kShownPathLength));
     MsgBoxShortened(toolkit, shown, whole, kOpenErrorTitle);
+}
+
+// Where the file dialogs start: the folder of the last file opened or saved, at first the program's.
+std::string StartFolder(const EditedLevel& level, const Toolkit& toolkit) {
+    return level.folder.empty() ? toolkit.ProgramFolder().path.value_or(std::string()) : level.folder;
 }
 
 void TakeFile(EditedLevel& level, const std::string& path, PathStyle style) {
@@ -54,8 +84,9 @@ std::string FolderOf(const std::string& path, PathStyle style) {
 }
 
 std::string WindowTitle(const EditedLevel& level, PathStyle style) {
-    if (level.path.empty()) return kTitle;
-    return FileNameOf(level.path, style) + "[*] - " + kTitle;
+    const char* mark = level.editor.Modified() ? "*" : "";
+    if (level.path.empty()) return std::string(kTitle) + mark;
+    return WithoutControls(FileNameOf(level.path, style)) + mark + " - " + kTitle;
 }
 
 bool MayDiscardChanges(const LevelEditor& editor, Toolkit& toolkit) {
@@ -70,10 +101,21 @@ std::optional<Changed> NewLevel(EditedLevel& level, Toolkit& toolkit) {
 
 std::optional<Changed> OpenLevel(EditedLevel& level, Toolkit& toolkit, FileReader& reader, PathStyle style) {
     if (!MayDiscardChanges(level.editor, toolkit)) return std::nullopt;
-    const std::optional<std::string> path =
-        toolkit.OpenFileBox(level.folder.empty() ? toolkit.ProgramFolder().path.value_or(std::string()) : level.folder);
+    const std::optional<std::string> path = toolkit.OpenFileBox(StartFolder(level, toolkit));
     if (!path) return std::nullopt;
     return OpenLevelFile(level, *path, toolkit, reader, style);
+}
+
+std::optional<Changed> OpenDroppedFiles(EditedLevel& level, const std::vector<std::string>& paths, Toolkit& toolkit,
+                                        FileReader& reader, PathStyle style) {
+    if (paths.size() != 1) {
+        toolkit.MsgBox(
+            "Drop one level file at a time to open it; " + std::to_string(paths.size()) + " files were dropped.",
+            kOpenErrorTitle);
+        return std::nullopt;
+    }
+    if (!MayDiscardChanges(level.editor, toolkit)) return std::nullopt;
+    return OpenLevelFile(level, paths.front(), toolkit, reader, style);
 }
 
 std::optional<Changed> OpenLevelFile(EditedLevel& level, const std::string& path, Toolkit& toolkit, FileReader& reader,
@@ -101,6 +143,18 @@ bool SaveLevelToPsp(EditedLevel& level, Toolkit& toolkit, FileSystem& files, Pat
 
 bool SaveLevelToDisk(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
     return KeepSaved(level, SaveToDisk(level.editor.Grid(), toolkit, files, style), style);
+}
+
+bool SaveLevel(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
+    if (level.path.empty()) return SaveLevelAs(level, toolkit, files, style);
+    return KeepSaved(level, SaveToFile(level.editor.Grid(), toolkit, files, level.path), style);
+}
+
+bool SaveLevelAs(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
+    const std::string name = level.path.empty() ? kNewFileName : FileNameOf(level.path, style);
+    const std::optional<std::string> path = toolkit.SaveFileBox(kSaveAsTitle, StartFolder(level, toolkit), name);
+    if (!path) return false;
+    return KeepSaved(level, SaveToFile(level.editor.Grid(), toolkit, files, *path), style);
 }
 
 }  // namespace kivo

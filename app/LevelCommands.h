@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "FileReader.h"
 #include "LevelEditor.h"
+#include "LevelReader.h"
 #include "PathStyle.h"
 #include "TextFile.h"
 #include "Toolkit.h"
@@ -21,8 +23,8 @@ struct EditedLevel {
     std::string folder;  // the folder of the last file opened or saved, kept by New; empty until then
 };
 
-// A level text is 534 bytes; anything much larger is not one, and is not read whole.
-inline constexpr std::size_t kLevelFileLimit = std::size_t{64} * 1024;
+// Anything much larger than a level text is not one, and is not read whole.
+inline constexpr std::size_t kLevelFileLimit = kLevelTextLimit;
 
 inline constexpr const char* kDiscardQuestion = "Discard the changes to this level?";
 inline constexpr const char* kOpenErrorTitle = "Open Error";
@@ -31,8 +33,10 @@ inline constexpr const char* kOpenErrorTitle = "Open Error";
 std::string FileNameOf(const std::string& path, PathStyle style);
 std::string FolderOf(const std::string& path, PathStyle style);
 
-// "KIVO alpha", or "lvl.x[*] - KIVO alpha" once the level has a file; the window shows its mark
-// for changes not saved in place of "[*]".
+// The title as the user reads it: "KIVO alpha", or "lvl.x - KIVO alpha" once the level has a file,
+// with "*" after the name (or after the whole title) while there are changes not saved. The file
+// name is shown as it is but for control characters, each shown as U+FFFD so that none breaks
+// the title's line.
 std::string WindowTitle(const EditedLevel& level, PathStyle style);
 
 // True when the level's changes may be dropped: there are none, or the user answered Yes.
@@ -56,5 +60,18 @@ std::optional<Changed> OpenLevelFile(EditedLevel& level, const std::string& path
 // when the file was written.
 bool SaveLevelToPsp(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style);
 bool SaveLevelToDisk(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style);
+// Save: the level's own file again, or Save As when it has none yet.
+bool SaveLevel(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style);
+// Save As: the file chosen in the system's save dialog, which starts in the folder of the last file
+// opened or saved (at first the program's folder) with the level's file name, or "lvl.x" for a
+// level without one. Cancel writes nothing and changes nothing.
+bool SaveLevelAs(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style);
+
+inline constexpr const char* kSaveAsTitle = "Save Level As";
+
+// Files dropped on the editor: one is opened as Open opens it, after the question before changes
+// are dropped; several are refused with an "Open Error" box, and nothing is asked or read.
+std::optional<Changed> OpenDroppedFiles(EditedLevel& level, const std::vector<std::string>& paths, Toolkit& toolkit,
+                                        FileReader& reader, PathStyle style);
 
 }  // namespace kivo

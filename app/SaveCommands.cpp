@@ -34,9 +34,11 @@ void ReportSaveError(Toolkit& toolkit, const std::string& path, const std::strin
     MsgBoxShortened(toolkit, shown, whole, kSaveErrorTitle);
 }
 
+}  // namespace
+
 // A failed save is reported and the editor goes on; the earlier file at the path stays whole.
-std::optional<std::string> WriteLevelFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files,
-                                          const std::string& path) {
+std::optional<std::string> SaveToFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files,
+                                      const std::string& path) {
     try {
         const auto file = files.CreateTextFile(path);
         WriteLevelText(grid, *file);
@@ -47,8 +49,6 @@ std::optional<std::string> WriteLevelFile(const LevelGrid& grid, Toolkit& toolki
         return std::nullopt;
     }
 }
-
-}  // namespace
 
 std::string PspLevelPath(const std::string& answer, PathStyle style) {
     return answer + (style == PathStyle::Windows ? ":" : "") + LevelFolderTail(style);
@@ -69,7 +69,7 @@ std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, Fi
         "Note: Before saveing this file, you MUST create a new folder named: lvl5 , in the folder: levels , "
         "otherwise you get an error.",
         "Note!");
-    return WriteLevelFile(grid, toolkit, files, PspLevelPath(answer, style));
+    return SaveToFile(grid, toolkit, files, PspLevelPath(answer, style));
 }
 
 std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
@@ -79,7 +79,7 @@ std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, F
         ReportSaveError(toolkit, kDiskFileName, kNoProgramFolder + folder.reason);
         return std::nullopt;
     }
-    return WriteLevelFile(grid, toolkit, files, DiskLevelPath(*folder.path, style));
+    return SaveToFile(grid, toolkit, files, DiskLevelPath(*folder.path, style));
 }
 
 }  // namespace kivo

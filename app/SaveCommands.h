@@ -1,5 +1,6 @@
 #pragma once
-// The two commands that save the level: onto the PSP's memory stick, or beside the program.
+// The commands that save the level: onto the PSP's memory stick, beside the program, or to a
+// file of the user's choice, all through one writer.
 
 #include <optional>
 #include <string>
@@ -22,5 +23,9 @@ std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, Fi
 // Writes the level to "Created Levels" in the program's folder without asking anything. The path
 // written, or nothing when the save failed and said so.
 std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style);
+// Writes the level to the file at path, as the two saves above do. The path, or nothing when the
+// save failed and said so.
+std::optional<std::string> SaveToFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files,
+                                      const std::string& path);
 
 }  // namespace kivo

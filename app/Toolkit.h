@@ -35,6 +35,11 @@ public:
     // The system's dialog for choosing a file to open, showing every file and starting in the
     // folder; the chosen path, or nothing when cancelled. Paths are UTF-8 on every system.
     virtual std::optional<std::string> OpenFileBox(const std::string& startFolder) = 0;
+    // The system's dialog for choosing where to save, with the title, starting in the folder with
+    // the file name filled in; the dialog itself asks before an existing file is replaced. The
+    // chosen path, or nothing when cancelled.
+    virtual std::optional<std::string> SaveFileBox(const std::string& title, const std::string& startFolder,
+                                                   const std::string& fileName) = 0;
     // The folder of the program file, as the system's bytes, or why it cannot be found.
     virtual FoundFolder ProgramFolder() const = 0;
     virtual std::string AppTitle() const = 0;

@@ -1,7 +1,10 @@
 #include "LevelReader.h"
 
-#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,17 +15,16 @@ namespace kivo {
 
 namespace {
 
-constexpr int kLineCount = 18;
-constexpr std::string_view kRowStart = "  {";
-
 // Thrown inside the reader only; ReadLevelText turns it into its result.
 struct Refusal {
     ReadError error;
 };
 
-[[noreturn]] void Refuse(int line, std::size_t index, std::string what) {
-    throw Refusal{{line, static_cast<int>(index) + 1, std::move(what)}};
-}
+struct Place {
+    int line = 1, column = 1;
+};
+
+[[noreturn]] void Refuse(Place at, std::string what) { throw Refusal{{at.line, at.column, std::move(what)}}; }
 
 std::string Quoted(std::string_view text) {
     constexpr std::size_t kLongest = 12;
@@ -30,183 +32,347 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-// The byte at `index` as a person reads it, or the end of the line.
-std::string Found(std::string_view line, std::size_t index) {
-    if (index >= line.size()) return "the end of the line";
-    const auto byte = static_cast<unsigned char>(line[index]);
-    if (byte == ' ') return "a space";
-    if (byte == '\r') return "a carriage return alone";
-    if (byte > ' ' && byte < 0x7f) return Quoted(line.substr(index, 1));
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "the byte 0x%02X", byte);
-    return hex;
-}
-
-std::size_t FirstDifference(std::string_view line, std::string_view expected) {
-    std::size_t i = 0;
-    while (i < line.size() && i < expected.size() && line[i] == expected[i]) ++i;
-    return i;
-}
-
-void ExpectLine(std::string_view line, int number, std::string_view expected, const std::string& what) {
-    if (line != expected) Refuse(number, FirstDifference(line, expected), what);
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c); }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-// How a row line may end after its closing "}": rows 1 to 11 with a comma, row 12 without; the
-// last row line of a table with too few or too many rows either way, as the row count is refused.
-enum class RowEnd { Comma, NoComma, Either };
+bool IsKeyword(std::string_view name) {
+    static constexpr std::array<std::string_view, 21> kKeywords = {
+        "and",   "break", "do",  "else", "elseif", "end",    "false", "for",  "function", "if",   "in",
+        "local", "nil",   "not", "or",   "repeat", "return", "then",  "true", "until",    "while"};
+    for (const std::string_view keyword : kKeywords)
+        if (name == keyword) return true;
+    return false;
+}
+
+enum class Kind { Name, Number, Symbol, String, Other, End };
+
+struct Token {
+    Kind kind;
+    std::string_view text;
+    Place at;
+    bool Is(char symbol) const { return kind == Kind::Symbol && text.size() == 1 && text[0] == symbol; }
+};
+
+// What a person reads at a token.
+std::string Found(const Token& token) {
+    switch (token.kind) {
+        case Kind::End: return "the end of the text";
+        case Kind::String: return "a string";
+        case Kind::Other: {
+            const auto byte = static_cast<unsigned char>(token.text[0]);
+            if (byte > ' ' && byte < 0x7f) return Quoted(token.text);
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "the byte 0x%02X", byte);
+            return hex;
+        }
+        default: return Quoted(token.text);
+    }
+}
+
+// The tokens of the Lua 5.1 chunk, as far as a level text needs them: names, numerals, the
+// symbols of a table and an assignment, and the start of a string. Whitespace of every kind and
+// comments, short and long, lie between them. Lines end with CR LF, LF or CR alone.
+class Lexer {
+public:
+    explicit Lexer(std::string_view text) : text_(text) {}
+
+    Token Next() {
+        SkipSpaceAndComments();
+        const Place at = Here();
+        if (i_ >= text_.size()) return {Kind::End, {}, at};
+        const char c = text_[i_];
+        const std::size_t start = i_;
+        if (IsLetter(c)) {
+            while (i_ < text_.size() && IsNameChar(text_[i_])) ++i_;
+            return {Kind::Name, text_.substr(start, i_ - start), at};
+        }
+        if (IsDigit(c) || (c == '.' && IsDigit(Peek(1)))) return {Kind::Number, Numeral(), at};
+        if (c == '"' || c == '\'' || (c == '[' && LongBracketLevel(i_) >= 0)) return {Kind::String, {}, at};
+        ++i_;
+        const Kind kind = std::string_view("={},;").find(c) != std::string_view::npos ? Kind::Symbol : Kind::Other;
+        return {kind, text_.substr(start, 1), at};
+    }
+
+private:
+    char Peek(std::size_t ahead) const { return i_ + ahead < text_.size() ? text_[i_ + ahead] : '\0'; }
+    Place Here() const { return {line_, static_cast<int>(i_ - lineStart_) + 1}; }
+
+    // Past one byte, counting a line end: CR LF is one, and so is LF or CR alone.
+    void Step() {
+        const char c = text_[i_++];
+        if (c == '\r' && i_ < text_.size() && text_[i_] == '\n') ++i_;
+        if (c == '\r' || c == '\n') {
+            ++line_;
+            lineStart_ = i_;
+        }
+    }
+
+    // The level of a long bracket "[==[" at `at` (the count of "="), or -1 when there is none.
+    int LongBracketLevel(std::size_t at) const {
+        if (at >= text_.size() || text_[at] != '[') return -1;
+        std::size_t end = at + 1;
+        while (end < text_.size() && text_[end] == '=') ++end;
+        return end < text_.size() && text_[end] == '[' ? static_cast<int>(end - at - 1) : -1;
+    }
+
+    void SkipSpaceAndComments() {
+        while (i_ < text_.size()) {
+            if (IsSpace(text_[i_])) {
+                Step();
+            } else if (text_[i_] == '-' && Peek(1) == '-') {
+                const Place start = Here();
+                i_ += 2;
+                if (const int level = LongBracketLevel(i_); level >= 0)
+                    SkipLongComment(start, level);
+                else
+                    while (i_ < text_.size() && text_[i_] != '\n' && text_[i_] != '\r') ++i_;
+            } else {
+                return;
+            }
+        }
+    }
+
+    // Lua 5.1 refuses "[[" inside a comment opened by "--[[", as an old form of nesting.
+    void SkipLongComment(Place start, int level) {
+        i_ += static_cast<std::size_t>(level) + 2;
+        const std::string close = "]" + std::string(static_cast<std::size_t>(level), '=') + "]";
+        while (i_ < text_.size()) {
+            if (text_.substr(i_).starts_with(close)) {
+                i_ += close.size();
+                return;
+            }
+            if (level == 0 && text_.substr(i_).starts_with("[["))
+                Refuse(Here(), "A \"[[\" inside a comment opened by \"--[[\": Lua 5.1 does not take one.");
+            Step();
+        }
+        Refuse(start, "A long comment is not closed: \"" + close + "\" is missing.");
+    }
+
+    // As Lua 5.1 reads a numeral: digits and points, an exponent with its sign, then every letter,
+    // digit and underscore that follows; the whole must be a number.
+    std::string_view Numeral() {
+        const std::size_t start = i_;
+        while (i_ < text_.size() && (IsDigit(text_[i_]) || text_[i_] == '.')) ++i_;
+        if (i_ < text_.size() && (text_[i_] == 'e' || text_[i_] == 'E')) {
+            ++i_;
+            if (i_ < text_.size() && (text_[i_] == '+' || text_[i_] == '-')) ++i_;
+        }
+        while (i_ < text_.size() && IsNameChar(text_[i_])) ++i_;
+        return text_.substr(start, i_ - start);
+    }
+
+    std::string_view text_;
+    std::size_t i_ = 0, lineStart_ = 0;
+    int line_ = 1;
+};
+
+// The value of a Lua numeral: decimal, with a fraction or an exponent, or hexadecimal ("0x2").
+std::optional<double> NumeralValue(std::string_view numeral) {
+    if (numeral.size() > 2 && numeral[0] == '0' && (numeral[1] == 'x' || numeral[1] == 'X')) {
+        double value = 0;
+        for (const char c : numeral.substr(2)) {
+            if (!IsHexDigit(c)) return std::nullopt;
+            value = value * 16 + (IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
+        }
+        return value;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(numeral.data(), numeral.data() + numeral.size(), value);
+    if (error != std::errc() || end != numeral.data() + numeral.size()) return std::nullopt;
+    return value;
+}
+
+struct ReadCode {
+    TileCode code;
+    Place at;
+};
+
+struct ReadRow {
+    Place open, close;
+    std::vector<ReadCode> codes;
+};
+
+class Parser {
+public:
+    explicit Parser(std::string_view text) : lexer_(text) {}
+
+    // The chunk: assignments, each followed by ";" or not. Every one but "level" is skipped.
+    std::vector<ReadRow> Chunk() {
+        Token token = lexer_.Next();
+        if (token.kind == Kind::End) Refuse(token.at, "Not a level text: it holds nothing but spaces and comments.");
+        bool level = false;
+        std::vector<ReadRow> rows;
+        Token tableEnd{};
+        while (token.kind != Kind::End) {
+            if (token.kind != Kind::Name || IsKeyword(token.text))
+                Refuse(token.at, "Expected an assignment, such as \"level={\"; found " + Found(token) +
+                                     ". A level text assigns only a table, numbers, true, false, nil or names.");
+            const Token name = token;
+            if (const Token equals = lexer_.Next(); !equals.Is('='))
+                Refuse(equals.at, "Expected \"=\" after " + Quoted(name.text) + "; found " + Found(equals) +
+                                      ". A level text holds no calls and assigns one name at a time.");
+            if (name.text == "level") {
+                if (level) Refuse(name.at, "A second assignment to \"level\": a level text holds one level table.");
+                level = true;
+                rows = Table(tableEnd);
+            } else {
+                Value(name);
+            }
+            token = lexer_.Next();
+            if (token.Is(';')) token = lexer_.Next();
+        }
+        if (!level) Refuse(token.at, "Not a level text: it assigns no level table (\"level={\").");
+        tableEnd_ = tableEnd.at;
+        return rows;
+    }
+
+    Place TableEnd() const { return tableEnd_; }
+
+private:
+    // What may be assigned to the other names: their values are worked out again from the board.
+    void Value(const Token& name) {
+        const Token value = lexer_.Next();
+        if (value.kind == Kind::Number) {
+            if (!NumeralValue(value.text)) Refuse(value.at, "The number " + Quoted(value.text) + " is malformed.");
+            return;
+        }
+        if (value.kind == Kind::Name &&
+            (!IsKeyword(value.text) || value.text == "true" || value.text == "false" || value.text == "nil"))
+            return;
+        Refuse(value.at, "Expected a number, true, false, nil or a name after " + Quoted(std::string(name.text) + "=") +
+                             "; found " + Found(value) + ".");
+    }
+
+    static bool IsSeparator(const Token& token) { return token.Is(',') || token.Is(';'); }
+
+    // "{" rows "}", the rows separated by "," or ";", with one after the last or none.
+    std::vector<ReadRow> Table(Token& end) {
+        const Token open = lexer_.Next();
+        if (!open.Is('{'))
+            Refuse(open.at, "The level must be a table of rows, \"level={\"; found " + Found(open) + ".");
+        std::vector<ReadRow> rows;
+        for (Token token = lexer_.Next();; token = lexer_.Next()) {
+            if (token.Is('}')) {
+                end = token;
+                return rows;
+            }
+            if (!token.Is('{'))
+                Refuse(token.at, "Expected a row, \"{\" and its codes, or \"}\" to end the level table; found " +
+                                     Found(token) + ".");
+            rows.push_back(Row(token.at));
+            token = lexer_.Next();
+            if (token.Is('}')) {
+                end = token;
+                return rows;
+            }
+            if (!IsSeparator(token))
+                Refuse(token.at, "Expected \",\" or \";\" after a row, or \"}\" to end the level table; found " +
+                                     Found(token) + ".");
+        }
+    }
+
+    ReadRow Row(Place open) {
+        ReadRow row{open, {}, {}};
+        for (Token token = lexer_.Next();; token = lexer_.Next()) {
+            if (token.Is('}')) {
+                row.close = token.at;
+                return row;
+            }
+            if (token.kind != Kind::Number) Refuse(token.at, "Expected a tile code; found " + Found(token) + ".");
+            const std::optional<double> value = NumeralValue(token.text);
+            if (!value) Refuse(token.at, "The number " + Quoted(token.text) + " is malformed.");
+            const bool whole = *value >= 0 && *value < 100 && std::floor(*value) == *value;
+            const TileCode code = whole ? static_cast<TileCode>(*value) : -1;
+            if (!whole || !PictureName(code))
+                Refuse(token.at, "The code " + Quoted(token.text) + " is not one of the sixteen tile codes.");
+            row.codes.push_back({code, token.at});
+            token = lexer_.Next();
+            if (token.Is('}')) {
+                row.close = token.at;
+                return row;
+            }
+            if (!IsSeparator(token))
+                Refuse(token.at,
+                       "Expected \",\" or \";\" after a code, or \"}\" to end the row; found " + Found(token) + ".");
+        }
+    }
+
+    Lexer lexer_;
+    Place tableEnd_;
+};
 
 struct Seen {
     bool player = false, exit = false;
 };
 
-TileCode ReadCode(std::string_view digits, int lineNumber, std::size_t index) {
-    const bool canonical = !digits.empty() && digits.size() <= 2 && (digits.size() == 1 || digits[0] != '0');
-    const TileCode code = canonical ? std::stoi(std::string(digits)) : -1;
-    if (!canonical || !PictureName(code))
-        Refuse(lineNumber, index, "The code " + Quoted(digits) + " is not one of the sixteen tile codes.");
-    return code;
-}
-
 // The placement rules' invariants, for one cell as it is read.
-void CheckRules(TileCode code, int row, int column, Seen& seen, int lineNumber, std::size_t index) {
+void CheckRules(TileCode code, int row, int column, Seen& seen, Place at) {
     const std::string shown = Quoted(CodeText(code));
     if (row == LevelGrid::kFirstRow && code != kWall)
-        Refuse(lineNumber, index, "Row 1 must be wall (code 0) from end to end, but holds " + shown + ".");
+        Refuse(at, "Row 1 must be wall (code 0) from end to end, but holds " + shown + ".");
     if ((column == 0 || column == LevelGrid::kLastColumn) && code != kWall)
-        Refuse(lineNumber, index,
-               "The side columns must be wall (code 0) in every row, but row " + std::to_string(row) +
-                   (column == 0 ? " begins" : " ends") + " with " + shown + ".");
+        Refuse(at, "The side columns must be wall (code 0) in every row, but row " + std::to_string(row) +
+                       (column == 0 ? " begins" : " ends") + " with " + shown + ".");
     if (row == LevelGrid::kLastRow && code != kWall && code != kExit)
-        Refuse(lineNumber, index,
-               "The bottom row may hold only wall (code 0) or the exit (code 3), but holds " + shown + ".");
+        Refuse(at, "The bottom row may hold only wall (code 0) or the exit (code 3), but holds " + shown + ".");
     if (code == kPlayer && std::exchange(seen.player, true))
-        Refuse(lineNumber, index, "A second player (code 4): a level holds at most one.");
+        Refuse(at, "A second player (code 4): a level holds at most one.");
     if (code == kExit && std::exchange(seen.exit, true))
-        Refuse(lineNumber, index, "A second exit (code 3): a level holds at most one.");
+        Refuse(at, "A second exit (code 3): a level holds at most one.");
 }
 
-void ReadRow(std::string_view line, int lineNumber, int row, RowEnd end, LevelGrid& grid, Seen& seen) {
-    const std::string name = "Row " + std::to_string(row);
-    if (!line.starts_with(kRowStart))
-        Refuse(lineNumber, FirstDifference(line, kRowStart),
-               name + " must begin with two spaces and \"{\"; found " + Found(line, FirstDifference(line, kRowStart)) +
-                   ".");
-    std::size_t at = kRowStart.size();
-    for (int column = 0;; ++column) {
-        if (column == LevelGrid::kColumns) {
-            if (at < line.size() && IsDigit(line[at]))
-                Refuse(lineNumber, at, name + " has more than 18 codes; every row has 18.");
-            Refuse(lineNumber, at,
-                   "Expected \"}\" after the 18th code of " + name + "; found " + Found(line, at) + ".");
+// Where the byte at `index` stands, counting line ends as the lexer does.
+Place PlaceOf(std::string_view text, std::size_t index) {
+    Place place;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        if (text[i] == '\r' && i + 1 < index && text[i + 1] == '\n') ++i;
+        if (text[i] == '\r' || text[i] == '\n') {
+            ++place.line;
+            lineStart = i + 1;
         }
-        const std::size_t start = at;
-        while (at < line.size() && IsDigit(line[at])) ++at;
-        if (at == start) Refuse(lineNumber, at, "Expected a tile code; found " + Found(line, at) + ".");
-        const TileCode code = ReadCode(line.substr(start, at - start), lineNumber, start);
-        CheckRules(code, row, column, seen, lineNumber, start);
-        grid.Set(row, column, code);
-        if (at < line.size() && line[at] == ',') {
-            ++at;
-            continue;
-        }
-        if (at < line.size() && line[at] == '}') {
-            if (column + 1 < LevelGrid::kColumns)
-                Refuse(lineNumber, at,
-                       name + " has " + std::to_string(column + 1) + (column == 0 ? " code" : " codes") +
-                           "; every row has 18.");
-            break;
-        }
-        Refuse(lineNumber, at, "Expected \",\" or \"}\" after a code; found " + Found(line, at) + ".");
     }
-    ++at;  // past "}"
-    const bool comma = at < line.size() && line[at] == ',';
-    if (comma && end == RowEnd::NoComma) Refuse(lineNumber, at, "Row 12, the last row, ends with \"}\" and no comma.");
-    if (!comma && end == RowEnd::Comma)
-        Refuse(lineNumber, at, name + " must end with \"},\"; found " + Found(line, at) + ".");
-    if (comma) ++at;
-    if (at != line.size())
-        Refuse(lineNumber, at, "Unexpected text after the end of " + name + ": " + Found(line, at) + ".");
-}
-
-// The lines without their ends: each ends with CR LF or LF; a CR alone stays in its line and is
-// refused there. `finalEnd` tells whether the last line has a line end too.
-std::vector<std::string_view> SplitLines(std::string_view text, bool& finalEnd) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1) {
-        std::string_view line = text.substr(start, end - start);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        lines.push_back(line);
-    }
-    finalEnd = start == text.size() && !lines.empty();
-    if (!finalEnd) lines.push_back(text.substr(start));
-    return lines;
+    place.column = static_cast<int>(index - lineStart) + 1;
+    return place;
 }
 
 LevelGrid Read(std::string_view text) {
-    if (text.empty()) Refuse(1, 0, "Not a level text: the file is empty.");
+    if (text.empty()) Refuse({}, "Not a level text: the file is empty.");
+    if (text.size() > kLevelTextLimit)
+        Refuse(PlaceOf(text, kLevelTextLimit), "The text is longer than 64 KiB; a level text is far shorter.");
     if (text.starts_with("\xEF\xBB\xBF"))
-        Refuse(1, 0, "Not a level text: it begins with a byte-order mark, and a level text is plain ASCII.");
+        Refuse({}, "Not a level text: it begins with a byte-order mark, and a level text is plain ASCII.");
 
-    bool finalEnd = false;
-    const std::vector<std::string_view> lines = SplitLines(text, finalEnd);
-    const int lineCount = static_cast<int>(lines.size());
-    const auto line = [&](int number) { return lines[static_cast<std::size_t>(number - 1)]; };
-    // Where the text stops, when it stops before its 18th line.
-    const auto refuseEnd = [&] {
-        if (finalEnd) Refuse(lineCount + 1, 0, "The text ends early: a level text has 18 lines.");
-        Refuse(lineCount, line(lineCount).size(), "The text ends early: a level text has 18 lines.");
-    };
-
-    ExpectLine(line(1), 1, "level={", "Not a level text: it must begin with the line \"level={\".");
-
-    // The level table runs up to the first line that is "}" alone.
-    int tableEnd = 2;
-    while (tableEnd <= lineCount && line(tableEnd) != "}") ++tableEnd;
-    const int rows = tableEnd - 2;
-    constexpr int kTableEnd = LevelGrid::kRows + 2;
-    const bool moreRows = kTableEnd <= lineCount && line(kTableEnd).starts_with(kRowStart);
+    Parser parser(text);
+    const std::vector<ReadRow> rows = parser.Chunk();
+    // The shape first, row by row and then the rows, so that a code too many is named as such and
+    // not as the wall it pushed out of its place.
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const ReadRow& row = rows[r];
+        const auto count = row.codes.size();
+        if (count == LevelGrid::kColumns) continue;
+        const std::string name = "Row " + std::to_string(r + 1);
+        const std::string what =
+            name + " has " + std::to_string(count) + (count == 1 ? " code" : " codes") + "; a row holds 18.";
+        Refuse(count > LevelGrid::kColumns ? row.codes[LevelGrid::kColumns].at : row.close, what);
+    }
+    const auto rowCount = rows.size();
+    if (rowCount != LevelGrid::kRows)
+        Refuse(rowCount > LevelGrid::kRows ? rows[LevelGrid::kRows].open : parser.TableEnd(),
+               "The level table has " + std::to_string(rowCount) + (rowCount == 1 ? " row" : " rows") +
+                   "; a level holds 12.");
 
     LevelGrid grid;
     Seen seen;
-    for (int row = 1; row <= std::min(rows, LevelGrid::kRows); ++row) {
-        RowEnd end = RowEnd::Comma;
-        if (row == LevelGrid::kRows) end = moreRows ? RowEnd::Either : RowEnd::NoComma;
-        if (row == rows && rows < LevelGrid::kRows) end = RowEnd::Either;
-        ReadRow(line(row + 1), row + 1, row, end, grid, seen);
-    }
-    if (rows < LevelGrid::kRows) {
-        if (tableEnd > lineCount) refuseEnd();
-        Refuse(tableEnd, 0,
-               "The level table has " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + "; a level has 12.");
-    }
-    if (moreRows) Refuse(kTableEnd, 0, "The level table has more than 12 rows; a level has 12.");
-
-    const auto expect = [&](int number, std::string_view expected, const std::string& what) {
-        if (number > lineCount) refuseEnd();
-        ExpectLine(line(number), number, expected, what);
-    };
-    expect(kTableEnd, "}", "Expected \"}\" alone, the end of the level table.");
-    expect(15, "", "Expected an empty line after the level table.");
-    if (16 > lineCount) refuseEnd();
-    if (line(16) != "ene=True") expect(16, "ene=False", "Expected \"ene=True\" or \"ene=False\".");
-    expect(17, "", "Expected an empty line after the enemy flag.");
-
-    if (kLineCount > lineCount) refuseEnd();
-    const std::string_view balls = line(kLineCount);
-    if (!balls.starts_with("nb="))
-        Refuse(kLineCount, FirstDifference(balls, "nb="), "Expected \"nb=\" and the ball count.");
-    std::size_t at = 3;
-    while (at < balls.size() && IsDigit(balls[at])) ++at;
-    if (at == 3) Refuse(kLineCount, at, "Expected the ball count, a decimal number; found " + Found(balls, at) + ".");
-    if (balls[3] == '0' && at > 4) Refuse(kLineCount, 3, "The ball count must be written without leading zeros.");
-    if (at != balls.size()) Refuse(kLineCount, at, "Unexpected text after the ball count: " + Found(balls, at) + ".");
-    if (lineCount > kLineCount)
-        Refuse(kLineCount + 1, 0,
-               "Unexpected text after the ball count, which ends the level text with one line end at most.");
+    for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row)
+        for (int column = 0; column <= LevelGrid::kLastColumn; ++column) {
+            const ReadCode& cell = rows[static_cast<std::size_t>(row - 1)].codes[static_cast<std::size_t>(column)];
+            CheckRules(cell.code, row, column, seen, cell.at);
+            grid.Set(row, column, cell.code);
+        }
     return grid;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
-// Reads back the level text that WriteLevelText writes, and nothing looser: the same 18 lines, each
-// ended by CR LF or LF, the last with one line end or none. The board rules are checked as well
-// (walls, the bottom row, one player, one exit). The enemy flag and ball count must be well-formed,
-// but the board is the truth: the next save works them out again.
+// Reads a level text as the game's Lua 5.1 reads it: the text WriteLevelText writes, and the same
+// level edited by hand. Between tokens any whitespace (CR LF, LF or CR alone ending lines) and
+// comments, "--" to the line's end or "--[[ ]]" (with any level of "="); "," or ";" between fields,
+// and one after the last; any numeral whose value is a tile code ("2", "02", "0x2", "2.0"). Other
+// assignments of a number, true, false, nil or a name (the enemy flag and ball count among them)
+// are skipped, as the board is the truth and the next save works them out again. Anything else (a
+// call, a string, an expression, a keyed field, a second level table) is refused, and so is a
+// board that breaks a rule (walls, the bottom row, one player, one exit) or has another shape.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -20,6 +25,9 @@ struct ReadError {
     std::string what;
     friend bool operator==(const ReadError&, const ReadError&) = default;
 };
+
+// A level text is 534 bytes; a hand-edited one may carry comments, but nothing near this.
+inline constexpr std::size_t kLevelTextLimit = std::size_t{64} * 1024;
 
 std::variant<LevelGrid, ReadError> ReadLevelText(std::string_view text);
 

@@ -1,8 +1,13 @@
 #include "Form1.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QShortcut>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "Geometry.h"
@@ -65,8 +70,28 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
     // Filters run latest first, so the question before closing comes before the window set sees
     // the close and, with no other window open, ends the program.
     installEventFilter(this);
+    setAcceptDrops(true);
     AddShortcuts();
     CentreOnScreen(this);
+}
+
+// A drag of files is taken anywhere over the window; the drop opens one or refuses several.
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasUrls()) return;
+    event->acceptProposedAction();
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths.push_back(QDir::toNativeSeparators(url.isLocalFile() ? url.toLocalFile() : url.toString()).toStdString());
+    if (const auto changed = OpenDroppedFiles(level_, paths, toolkit_, reader_, kNativePathStyle))
+        ShowChanges(*changed);
 }
 
 void Form1::OpenFile(const std::string& path) {
@@ -113,6 +138,20 @@ QMenuBar* Form1::BuildMenuBar() {
         SaveLevelToDisk(level_, toolkit_, files_, kNativePathStyle);
         ShowTitle();
     });
+    save->addSeparator();
+    // The shortcuts are the items' own, so the menu shows them beside the captions.
+    QAction* saveAgain = item(save->addAction(QStringLiteral("&Save")), "mnuSaveFile");
+    saveAgain->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(saveAgain, &QAction::triggered, this, [this] {
+        SaveLevel(level_, toolkit_, files_, kNativePathStyle);
+        ShowTitle();
+    });
+    QAction* saveAs = item(save->addAction(QStringLiteral("Save &As...")), "mnuSaveAs");
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(saveAs, &QAction::triggered, this, [this] {
+        SaveLevelAs(level_, toolkit_, files_, kNativePathStyle);
+        ShowTitle();
+    });
 
     connect(item(bar->addAction(QStringLiteral("&Exit")), "mnuExit"), &QAction::triggered, this, &Form1::Exit);
 
@@ -153,11 +192,11 @@ void Form1::ShowCellPicture(Cell cell, std::string_view pictureName) {
     board_->SetPicture(cell, LoadTilePicture(paths_.PathOf(pictureName), pictureName, decoded_), pictureName);
 }
 
+// The title carries its own mark for changes. Qt reads "[*]" in a title as the place of its mark
+// and shows "[*][*]" as "[*]", so a "[*]" of the file name is doubled to be shown as it is.
 void Form1::ShowTitle() {
-    const QString title = QString::fromStdString(WindowTitle(level_, kNativePathStyle));
-    setWindowTitle(title);
-    // Qt warns of a mark asked for with no place for it in the title.
-    setWindowModified(title.contains(QStringLiteral("[*]")) && level_.editor.Modified());
+    QString title = QString::fromStdString(WindowTitle(level_, kNativePathStyle));
+    setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 void Form1::New() {

@@ -74,6 +74,11 @@ QWidget* MakeForm3(WindowSet& windows) {
     MakeBoxedLabel(client, "Label1",
                    QStringLiteral("This is the area where you place the tiles you want on the board."),
                    TwipsRect(360, 5400, 3135, 495));
+    // What the board does beyond a click, in the free room right of the arrow.
+    MakeBoxedLabel(client, "Label2",
+                   QStringLiteral("Drag to paint, Shift+drag for a rectangle.  Right-click a cell to pick its tile, "
+                                  "or to lift the player or exit.  Ctrl+Z undo, Ctrl+Y redo."),
+                   TwipsRect(1560, 4905, 5295, 450));
     new LineWidget(client, "Line1", {1320, 4920}, {1200, 5040});
     new LineWidget(client, "Line2", {1440, 5040}, {1320, 4920});
     new LineWidget(client, "Line3", {1320, 5400}, {1320, 4920});
@@ -105,7 +110,7 @@ QWidget* MakeForm4(WindowSet& windows) {
     MakeBoxedLabel(client, "Label1", QStringLiteral("Create a New Level."), TwipsRect(120, 2880, 1575, 495));
     MakeBoxedLabel(client, "Label2", QStringLiteral("Open a Level for Editing."), TwipsRect(720, 2160, 1815, 495));
     MakeBoxedLabel(client, "Label3",
-                   QStringLiteral("Save the Current Level being Editing.  2 Choices: to PSP or to Disk."),
+                   QStringLiteral("Save the Current Level being Editing.  To PSP, to Disk or to a File of its own."),
                    TwipsRect(1200, 1440, 2775, 495));
     MakeBoxedLabel(client, "Label4", QStringLiteral("Quit the Program."), TwipsRect(1680, 840, 1335, 255));
     MakeBoxedLabel(client, "Label5", QStringLiteral("Doesn't need an explanation."), TwipsRect(3000, 480, 2175, 255));

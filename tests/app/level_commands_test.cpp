@@ -74,7 +74,7 @@ TEST_F(Commands, OpenReadsTheChosenFileWithTheLimitAndShowsEveryCell) {
     EXPECT_FALSE(level.editor.Tiles().Enabled(kExitSlot));
     EXPECT_EQ(level.editor.Tiles().SelectedSlot(), kBlankSlot);
     EXPECT_FALSE(level.editor.Modified());
-    EXPECT_EQ(Title(), "lvl.x[*] - KIVO alpha");
+    EXPECT_EQ(Title(), "lvl.x - KIVO alpha");
 }
 
 TEST_F(Commands, TheDialogStartsWhereTheLastLevelWasOpenedOrSaved) {
@@ -96,20 +96,20 @@ TEST_F(Commands, TitleFollowsTheLevelsFile) {
     reader.files["/levels/lvl.x"] = TextOf(LevelGrid{});
     EXPECT_EQ(Title(), "KIVO alpha");
     Open("/levels/lvl.x");
-    EXPECT_EQ(Title(), "lvl.x[*] - KIVO alpha");
+    EXPECT_EQ(Title(), "lvl.x - KIVO alpha");
     Change(4, 4);
     files.refuse = true;
     EXPECT_FALSE(SaveLevelToDisk(level, toolkit, files, PathStyle::Posix));
-    EXPECT_EQ(Title(), "lvl.x[*] - KIVO alpha");
+    EXPECT_EQ(Title(), "lvl.x* - KIVO alpha");
     EXPECT_TRUE(level.editor.Modified()) << "a failed save is no save";
     files.refuse = false;
     EXPECT_TRUE(SaveLevelToDisk(level, toolkit, files, PathStyle::Posix));
-    EXPECT_EQ(Title(), "Created Levels[*] - KIVO alpha");
+    EXPECT_EQ(Title(), "Created Levels - KIVO alpha");
     EXPECT_FALSE(level.editor.Modified());
     EXPECT_EQ(files.files.at("/opt/kivo/Created Levels"), TextOf(level.editor.Grid()));
     toolkit.answers = {"/media/psp"};
     EXPECT_TRUE(SaveLevelToPsp(level, toolkit, files, PathStyle::Posix));
-    EXPECT_EQ(Title(), "lvl.x[*] - KIVO alpha");
+    EXPECT_EQ(Title(), "lvl.x - KIVO alpha");
     EXPECT_EQ(level.path, "/media/psp/PSP/Game/luaplayer/Applications/pellmar/levels/lvl5/lvl.x");
     NewLevel(level, toolkit);
     EXPECT_EQ(Title(), "KIVO alpha");
@@ -123,7 +123,7 @@ TEST_F(Commands, AFailedPspSaveLeavesTheLevelModified) {
     toolkit.answers = {"/media/psp"};
     EXPECT_FALSE(SaveLevelToPsp(level, toolkit, files, PathStyle::Posix));
     EXPECT_TRUE(level.editor.Modified());
-    EXPECT_EQ(Title(), "KIVO alpha");
+    EXPECT_EQ(Title(), "KIVO alpha*");
 }
 
 // The question comes only while the board holds changes; No leaves everything as it was.
@@ -201,6 +201,127 @@ TEST_F(Commands, AnOverLongPathIsShortenedInTheBoxAndWholeInItsDetails) {
     EXPECT_LT(toolkit.boxes[0].prompt.size(), 300u);
     EXPECT_TRUE(toolkit.boxes[0].prompt.ends_with("\": No such file or directory")) << toolkit.boxes[0].prompt;
     EXPECT_EQ(toolkit.details[0], "The level could not be opened from \"" + path + "\": No such file or directory");
+}
+
+// ---- Save and Save As ----------------------------------------------------------------------------
+
+Box SaveDialog(const std::string& folder, const std::string& name) { return {"save", name, "Save Level As", folder}; }
+
+TEST_F(Commands, SaveAsOffersTheLevelsFileAndCancelChangesNothing) {
+    Change(4, 4);
+    EXPECT_FALSE(SaveLevelAs(level, toolkit, files, PathStyle::Posix));  // cancelled
+    EXPECT_TRUE(level.editor.Modified());
+    EXPECT_TRUE(files.paths.empty());
+    EXPECT_EQ(Title(), "KIVO alpha*");
+
+    reader.files["/levels/first"] = TextOf(LevelGrid{});
+    toolkit.yesNoAnswers = {true};
+    Open("/levels/first");
+    toolkit.saveAnswers = {std::nullopt};
+    EXPECT_FALSE(SaveLevelAs(level, toolkit, files, PathStyle::Posix));
+    NewLevel(level, toolkit);
+    EXPECT_FALSE(SaveLevelAs(level, toolkit, files, PathStyle::Posix));
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{SaveDialog("/opt/kivo", "lvl.x"), kQuestion, OpenDialogAt("/opt/kivo"),
+                                               SaveDialog("/levels", "first"), SaveDialog("/levels", "lvl.x")}));
+    EXPECT_TRUE(files.paths.empty());
+}
+
+// Save As writes where the dialog says and names that file; Save then writes it again, and a level
+// without a file is saved as Save As saves.
+TEST_F(Commands, SaveAsNamesTheFileAndSaveWritesItAgain) {
+    Change(4, 4);
+    toolkit.saveAnswers = {"/levels/[*] maze"};
+    EXPECT_TRUE(SaveLevel(level, toolkit, files, PathStyle::Posix));
+    EXPECT_EQ(toolkit.boxes, std::vector<Box>{SaveDialog("/opt/kivo", "lvl.x")});
+    EXPECT_EQ(files.files.at("/levels/[*] maze"), TextOf(level.editor.Grid()));
+    EXPECT_FALSE(level.editor.Modified());
+    EXPECT_EQ(Title(), "[*] maze - KIVO alpha");
+
+    Change(5, 5);
+    EXPECT_EQ(Title(), "[*] maze* - KIVO alpha");
+    toolkit.boxes.clear();
+    EXPECT_TRUE(SaveLevel(level, toolkit, files, PathStyle::Posix));
+    EXPECT_TRUE(toolkit.boxes.empty()) << "Save asks nothing once the level has a file";
+    EXPECT_EQ(files.paths, (std::vector<std::string>{"/levels/[*] maze", "/levels/[*] maze"}));
+    EXPECT_EQ(files.files.at("/levels/[*] maze"), TextOf(level.editor.Grid()));
+    EXPECT_EQ(Title(), "[*] maze - KIVO alpha");
+
+    toolkit.saveAnswers = {"/other/lvl.x"};
+    EXPECT_TRUE(SaveLevelAs(level, toolkit, files, PathStyle::Posix));
+    EXPECT_EQ(toolkit.boxes, std::vector<Box>{SaveDialog("/levels", "[*] maze")});
+    EXPECT_EQ(Title(), "lvl.x - KIVO alpha");
+    EXPECT_EQ(level.path, "/other/lvl.x");
+}
+
+TEST_F(Commands, AFailedSaveOrSaveAsSaysWhereAndWhyAndCountsAsNoSave) {
+    toolkit.saveAnswers = {"/levels/maze"};
+    SaveLevelAs(level, toolkit, files, PathStyle::Posix);
+    Change(4, 4);
+    files.refuse = true;
+    toolkit.saveAnswers = {"/gone/maze"};
+    toolkit.boxes.clear();
+    EXPECT_FALSE(SaveLevelAs(level, toolkit, files, PathStyle::Posix));
+    EXPECT_FALSE(SaveLevel(level, toolkit, files, PathStyle::Posix));
+    const Box error{"msg", "The level could not be saved to \"/gone/maze\": No such file or directory", "Save Error",
+                    ""};
+    const Box againError{"msg", "The level could not be saved to \"/levels/maze\": No such file or directory",
+                         "Save Error", ""};
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{SaveDialog("/levels", "maze"), error, againError}));
+    EXPECT_TRUE(level.editor.Modified());
+    EXPECT_EQ(Title(), "maze* - KIVO alpha");
+    EXPECT_EQ(level.path, "/levels/maze");
+}
+
+// ---- The title ------------------------------------------------------------------------------------
+
+TEST_F(Commands, TheTitleShowsTheNameAsItIsAndNoLineBreak) {
+    const struct {
+        const char* path;
+        PathStyle style;
+        bool changed;
+        const char* title;
+    } cases[] = {
+        {"", PathStyle::Posix, false, "KIVO alpha"},
+        {"", PathStyle::Posix, true, "KIVO alpha*"},
+        {"/l/lvl.x", PathStyle::Posix, true, "lvl.x* - KIVO alpha"},
+        {"/l/[*]", PathStyle::Posix, false, "[*] - KIVO alpha"},
+        {"/l/a\nb", PathStyle::Posix, false,
+         "a\xEF\xBF\xBD"
+         "b - KIVO alpha"},
+        {"/l/tab\there\r", PathStyle::Posix, true, "tab\xEF\xBF\xBDhere\xEF\xBF\xBD* - KIVO alpha"},
+        {"/l/next\xC2\x85line\xE2\x80\xA8", PathStyle::Posix, false, "next\xEF\xBF\xBDline\xEF\xBF\xBD - KIVO alpha"},
+        {"/l/caf\xC3\xA9", PathStyle::Posix, false, "caf\xC3\xA9 - KIVO alpha"},
+        {"C:\\l\\lvl.x", PathStyle::Windows, false, "lvl.x - KIVO alpha"},
+    };
+    for (const auto& c : cases) {
+        EditedLevel edited;
+        edited.path = c.path;
+        edited.editor.Select(2);
+        if (c.changed) edited.editor.Click(4, 4);
+        EXPECT_EQ(WindowTitle(edited, c.style), c.title) << c.path;
+    }
+}
+
+// ---- Dropped files --------------------------------------------------------------------------------
+
+TEST_F(Commands, ADroppedFileOpensAfterTheQuestionAndSeveralAreRefused) {
+    reader.files["/levels/lvl.x"] = TextOf(PlayerAndExit());
+    Change(4, 4);
+    const LevelGrid changed = level.editor.Grid();
+    EXPECT_FALSE(OpenDroppedFiles(level, {"/levels/lvl.x", "/levels/b"}, toolkit, reader, PathStyle::Posix));
+    ASSERT_EQ(toolkit.boxes.size(), 1u);
+    EXPECT_EQ(toolkit.boxes[0].title, "Open Error");
+    EXPECT_NE(toolkit.boxes[0].prompt.find("Drop one level file"), std::string::npos) << toolkit.boxes[0].prompt;
+    EXPECT_TRUE(reader.reads.empty());
+
+    toolkit.boxes.clear();
+    toolkit.yesNoAnswers = {false, true};
+    EXPECT_FALSE(OpenDroppedFiles(level, {"/levels/lvl.x"}, toolkit, reader, PathStyle::Posix));
+    EXPECT_EQ(level.editor.Grid(), changed);
+    EXPECT_TRUE(OpenDroppedFiles(level, {"/levels/lvl.x"}, toolkit, reader, PathStyle::Posix));
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kQuestion, kQuestion}));
+    EXPECT_EQ(level.editor.Grid(), PlayerAndExit());
+    EXPECT_EQ(Title(), "lvl.x - KIVO alpha");
 }
 
 TEST(LevelPaths, FileNameAndFolderOnEachSystem) {

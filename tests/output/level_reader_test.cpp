@@ -1,13 +1,19 @@
-// The level text read back: exactly what the writer writes is taken, and every other text is
-// refused at the line and column where it first goes wrong.
+// The level text read back: the writer's text and the same level edited by hand open to the same
+// board, as the game's Lua reads them; anything else is refused at the line and column where it
+// first goes wrong.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <memory>
 #include <random>
+#include <sstream>
 
 #include "ClickStreams.h"
 #include "LevelEditor.h"
 #include "LevelReader.h"
+#include "NativePathStyle.h"
+#include "TempFolder.h"
 #include "TextOf.h"
 
 using namespace kivo;
@@ -15,40 +21,67 @@ using namespace kivo::testing_support;
 
 namespace {
 
+// A board with two-digit codes, the player and the exit.
+LevelGrid Sample() {
+    LevelGrid grid;
+    grid.Set(5, 3, 51);
+    grid.Set(2, 1, kPlayer);
+    grid.Set(12, 9, kExit);
+    grid.Set(11, 16, 5);
+    grid.Set(7, 7, 1);
+    return grid;
+}
+
+const std::string kSample = TextOf(Sample());
 const std::string kInitial = TextOf(LevelGrid{});
 
-std::vector<std::string> SplitAt(const std::string& text, const std::string& end) {
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string ReplaceFirst(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The sample's text without its enemy and ball lines.
+std::string SampleTable(const std::string& lineEnd = "\r\n") {
+    return ReplaceAll(kSample.substr(0, kSample.find("}\r\n\r\nene=") + 1), "\r\n", lineEnd);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t at; (at = text.find(end, start)) != std::string::npos; start = at + end.size())
+    for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
         lines.push_back(text.substr(start, at - start));
     lines.push_back(text.substr(start));
     return lines;
 }
 
-std::string Join(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+std::string Join(const std::vector<std::string>& lines) {
     std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? end : "") + lines[i];
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
     return text;
 }
 
-// The initial level's text with line `number` replaced, or removed when `content` is nullopt.
+// The initial level's text with line `number` replaced, removed (nullopt) or with a line inserted before it.
 std::string WithLine(int number, std::optional<std::string> content) {
-    std::vector<std::string> lines = SplitAt(kInitial, "\r\n");
+    std::vector<std::string> lines = Lines(kInitial);
     if (content)
-        lines[number - 1] = *content;
+        lines[static_cast<std::size_t>(number - 1)] = *content;
     else
         lines.erase(lines.begin() + (number - 1));
     return Join(lines);
 }
-
 std::string WithLineInserted(int before, const std::string& content) {
-    std::vector<std::string> lines = SplitAt(kInitial, "\r\n");
+    std::vector<std::string> lines = Lines(kInitial);
     lines.insert(lines.begin() + (before - 1), content);
     return Join(lines);
 }
 
-// A row line of the initial level's row, with codes set by board column.
+// A row line of the initial level with codes set by column, and `count` codes in all.
 std::string RowLine(int row, const std::vector<std::pair<int, std::string>>& codes, int count = 18) {
     std::string line = "  {";
     for (int column = 0; column < count; ++column) {
@@ -60,18 +93,18 @@ std::string RowLine(int row, const std::vector<std::pair<int, std::string>>& cod
     return line + (row == 12 ? "}" : "},");
 }
 
-// The initial level's text with some cells' codes replaced: {row, column, code text}.
 struct CodeAt {
     int row, column;
     std::string code;
 };
+// The initial level's text with some cells' codes written otherwise.
 std::string WithCodes(const std::vector<CodeAt>& cells) {
-    std::vector<std::string> lines = SplitAt(kInitial, "\r\n");
+    std::vector<std::string> lines = Lines(kInitial);
     for (int row = 1; row <= 12; ++row) {
         std::vector<std::pair<int, std::string>> codes;
         for (const CodeAt& cell : cells)
             if (cell.row == row) codes.push_back({cell.column, cell.code});
-        if (!codes.empty()) lines[row] = RowLine(row, codes);
+        if (!codes.empty()) lines[static_cast<std::size_t>(row)] = RowLine(row, codes);
     }
     return Join(lines);
 }
@@ -79,78 +112,129 @@ std::string WithCodes(const std::vector<CodeAt>& cells) {
 // Where a cell's code begins in its row line, when every code before it has one digit.
 int ColumnOfCode(int column) { return 4 + 2 * column; }
 
-struct Refused {
+// A text and what the reader makes of it: the board, or a refusal at a line and column.
+struct ReadCase {
     const char* name;
     std::string text;
-    int line, column;
-    const char* part;  // a distinctive part of the reason
+    std::optional<LevelGrid> board;  // taken, to this board
+    int line = 0, column = 0;
+    const char* part = "";  // of the refusal's reason
 };
 
-const Refused kRefused[] = {
-    {"empty", "", 1, 1, "empty"},
-    {"byte order mark", "\xEF\xBB\xBF" + kInitial, 1, 1, "byte-order mark"},
-    {"some other text", "Dear diary,\r\nno level today.", 1, 1, "Not a level text"},
-    {"a Lua table spelled otherwise", "level = {" + kInitial.substr(7), 1, 6, "Not a level text"},
-    {"lines ended by CR alone", SplitAt(kInitial, "\r\n").front() + "\r" + kInitial.substr(9), 1, 8,
-     "Not a level text"},
-    {"a row of 17 codes", WithLine(5, RowLine(4, {}, 17)), 5, 37, "Row 4 has 17 codes"},
-    {"a row of 19 codes", WithLine(5, RowLine(4, {}, 19)), 5, 40, "more than 18 codes"},
-    {"a row of one code", WithLine(5, "  {0},"), 5, 5, "has 1 code;"},
-    {"11 rows", WithLine(7, std::nullopt), 13, 1, "11 rows"},
-    {"13 rows", WithLineInserted(13, RowLine(1, {})), 14, 1, "more than 12 rows"},
-    {"no rows", "level={\r\n}\r\n\r\nene=False\r\n\r\nnb=0", 2, 1, "0 rows"},
-    {"code 8", WithCodes({{5, 3, "8"}}), 6, ColumnOfCode(3), "\"8\" is not one of the sixteen tile codes"},
-    {"code 54", WithCodes({{5, 3, "54"}}), 6, ColumnOfCode(3), "\"54\" is not one of the sixteen"},
-    {"a leading zero", WithCodes({{5, 3, "01"}}), 6, ColumnOfCode(3), "\"01\" is not one of the sixteen"},
-    {"three digits", WithCodes({{5, 3, "500"}}), 6, ColumnOfCode(3), "\"500\" is not one of the sixteen"},
-    {"a sign", WithCodes({{5, 3, "-1"}}), 6, ColumnOfCode(3), "Expected a tile code; found \"-\""},
-    {"a letter", WithCodes({{5, 3, "x"}}), 6, ColumnOfCode(3), "Expected a tile code; found \"x\""},
-    {"no code between commas", WithCodes({{5, 3, ""}}), 6, ColumnOfCode(3), "Expected a tile code; found \",\""},
-    {"a space before a code", WithCodes({{5, 3, " 1"}}), 6, ColumnOfCode(3), "found a space"},
-    {"a space after a code", WithCodes({{5, 3, "1 "}}), 6, ColumnOfCode(3) + 1, "Expected \",\" or \"}\""},
-    {"a tab before the row", WithLine(6, "\t" + RowLine(5, {})), 6, 1, "the byte 0x09"},
-    {"one space before the row", WithLine(6, RowLine(5, {}).substr(1)), 6, 2, "must begin with two spaces"},
-    {"no wall in row 1", WithCodes({{1, 5, "2"}}), 2, ColumnOfCode(5), "Row 1 must be wall"},
-    {"no wall on the left", WithCodes({{6, 0, "1"}}), 7, ColumnOfCode(0), "row 6 begins with \"1\""},
-    {"no wall on the right", WithCodes({{6, 17, "2"}}), 7, ColumnOfCode(17), "row 6 ends with \"2\""},
-    {"no wall in the bottom corner", WithCodes({{12, 0, "3"}}), 13, ColumnOfCode(0), "side columns"},
-    {"dirt in the bottom row", WithCodes({{12, 5, "1"}}), 13, ColumnOfCode(5), "bottom row may hold only"},
-    {"the player in the bottom row", WithCodes({{12, 5, "4"}}), 13, ColumnOfCode(5), "bottom row may hold only"},
-    {"a second player", WithCodes({{3, 3, "4"}, {7, 8, "4"}}), 8, ColumnOfCode(8), "second player"},
-    {"a second player in the same row", WithCodes({{3, 3, "4"}, {3, 4, "4"}}), 4, ColumnOfCode(4), "second player"},
-    {"a second exit", WithCodes({{4, 4, "3"}, {12, 6, "3"}}), 13, ColumnOfCode(6), "second exit"},
-    {"a comma after the last row", WithLine(13, RowLine(12, {}) + ","), 13, 40, "no comma"},
-    {"no comma after row 5", WithLine(6, RowLine(5, {}).substr(0, 39)), 6, 40, "Row 5 must end with \"},\""},
-    {"two commas after a row", WithLine(6, RowLine(5, {}) + ","), 6, 41, "after the end of Row 5"},
-    {"a CR alone before a line end", WithLine(3, RowLine(2, {}) + "\r"), 3, 41, "carriage return"},
-    {"no closing brace", WithLine(14, ""), 14, 1, "end of the level table"},
-    {"text in the empty line", WithLine(15, " "), 15, 1, "empty line after the level table"},
-    {"enemy flag in lower case", WithLine(16, "ene=false"), 16, 5, "\"ene=True\" or \"ene=False\""},
-    {"no enemy flag", WithLine(16, "ene="), 16, 5, "\"ene=True\" or \"ene=False\""},
-    {"the enemy line missing", WithLine(16, std::nullopt), 16, 1, "\"ene=True\" or \"ene=False\""},
-    {"text in the second empty line", WithLine(17, "x"), 17, 1, "empty line after the enemy flag"},
-    {"the ball line missing", kInitial.substr(0, kInitial.size() - 4), 18, 1, "ends early"},
-    {"no ball count", WithLine(18, "nb="), 18, 4, "ball count, a decimal number; found the end of the line"},
-    {"a negative ball count", WithLine(18, "nb=-1"), 18, 4, "found \"-\""},
-    {"a ball count with a leading zero", WithLine(18, "nb=07"), 18, 4, "leading zeros"},
-    {"the ball count misspelled", WithLine(18, "balls=0"), 18, 1, "\"nb=\""},
-    {"a space after the ball count", WithLine(18, "nb=0 "), 18, 5, "after the ball count: a space"},
-    {"a CR alone at the end", kInitial + "\r", 18, 5, "after the ball count: a carriage return"},
-    {"two line ends at the end", kInitial + "\r\n\r\n", 19, 1, "after the ball count"},
-    {"a NUL byte at the end", kInitial + std::string(1, '\0'), 18, 5, "the byte 0x00"},
-    {"a second level after the first", kInitial + "\r\n" + kInitial, 19, 1, "after the ball count"},
-    {"cut inside a row", kInitial.substr(0, 60), 3, 10, "found the end of the line"},
-    {"cut after the table", kInitial.substr(0, kInitial.find("}\r\n\r\n") + 3), 15, 1, "ends early"},
-    {"cut after the first line", "level={", 1, 8, "ends early"},
+ReadCase Taken(const char* name, std::string text, LevelGrid board = Sample()) {
+    return {name, std::move(text), board};
+}
+ReadCase Refused(const char* name, std::string text, int line, int column, const char* part) {
+    return {name, std::move(text), std::nullopt, line, column, part};
+}
+
+LevelGrid InitialWithCodes(const std::vector<CodeAt>& cells) {
+    LevelGrid grid;
+    for (const CodeAt& cell : cells) grid.Set(cell.row, cell.column, std::stoi(cell.code));
+    return grid;
+}
+
+const ReadCase kCases[] = {
+    Taken("the writer's text", kSample),
+    Taken("LF line ends", ReplaceAll(kSample, "\r\n", "\n")),
+    Taken("lone CR line ends", ReplaceAll(kSample, "\r\n", "\r")),
+    Taken("mixed line ends, blank lines and a final line end",
+          ReplaceFirst(ReplaceAll(kSample, "},\r\n", "},\n\r\n"), "level={\r\n", "\n\nlevel={\r") + "\r\n\n"),
+    Taken("tabs and spaces between every token",
+          ReplaceAll(ReplaceAll(ReplaceFirst(kSample, "level={", "level\t =\t{"), ",", " ,\t"), "{", "{ ")),
+    Taken("comments", "-- my third level\r\n" +
+                          ReplaceFirst(ReplaceFirst(kSample, "}\r\n\r\nene", "} -- the board ends here\r\n\r\nene"),
+                                       "  {0,2,2,51", "--[[ row 5:\r\n  a ball ]]  {0,2,2,51")),
+    Taken("long comments of every level",
+          "--[==[ it holds ]] and ]=] ]==]" + ReplaceFirst(kSample, "level={", "level=--[=[\n[[ ]=]{")),
+    Taken("semicolons and a separator after the last field",
+          ReplaceAll(ReplaceAll(kSample, "},\r\n", "};\r\n"), "0}", "0;}")),
+    Taken("a comma after the last row", ReplaceFirst(kSample, "0}\r\n}", "0},\r\n}")),
+    Taken("no enemy and ball lines", SampleTable()),
+    Taken("the summary lines in other forms", "ene = true; nb = 0x10\r\n" + SampleTable() + "\r\nene=nil nb=2.5 x=y"),
+    Taken("the summary lines before the table", "ene=False\r\nnb=0\r\n" + SampleTable("\n")),
+    Taken("one line", ReplaceAll(kSample, "\r\n", " ")),
+    Taken("Lua's numerals of a code",
+          WithCodes({{5, 3, "02"},
+                     {5, 4, "0x2"},
+                     {5, 5, "2.0"},
+                     {5, 6, "2e0"},
+                     {5, 7, "0X33"},
+                     {5, 8, ".2e1"},
+                     {5, 9, "5.1e1"}}),
+          InitialWithCodes({{5, 7, "51"}, {5, 9, "51"}})),
+    Taken("a hand-edited level",
+          "-- edited by hand\n" +
+              ReplaceAll(ReplaceAll(SampleTable("\n"), "},\n", "};\r"), ",", ",\t").insert(0, "\t") + "\n"),
+
+    Refused("empty", "", 1, 1, "empty"),
+    Refused("a byte-order mark", "\xEF\xBB\xBF" + kInitial, 1, 1, "byte-order mark"),
+    Refused("only a comment", "-- nothing yet\r\n", 2, 1, "nothing but spaces and comments"),
+    Refused("some other text", "Dear diary,\r\nno level today.", 1, 6, "Expected \"=\" after \"Dear\""),
+    Refused("no level table", "ene=True\r\nnb=0", 2, 5, "assigns no level table"),
+    Refused("a call", kInitial + "\r\nprint(level)", 19, 6, "Expected \"=\" after \"print\""),
+    Refused("a call as a value", WithLine(16, "ene=f()"), 16, 6, "Expected an assignment"),
+    Refused("a string", WithLine(18, "nb=\"3\""), 18, 4, "found a string"),
+    Refused("a long string", WithLine(18, "nb=[[3]]"), 18, 4, "found a string"),
+    Refused("an expression", WithLine(18, "nb=1+1"), 18, 5, "found \"+\""),
+    Refused("a negative number", WithLine(18, "nb=-1"), 18, 4, "found \"-\""),
+    Refused("a keyword as a value", WithLine(16, "ene=function"), 16, 5, "found \"function\""),
+    Refused("a local", "local " + kInitial, 1, 1, "Expected an assignment"),
+    Refused("a field of a name", WithLine(16, "ene.x=1"), 16, 4, "found \".\""),
+    Refused("two names at once", WithLine(16, "ene, nb = 1, 2"), 16, 4, "found \",\""),
+    Refused("two semicolons", kInitial + ";;", 18, 6, "found \";\""),
+    Refused("a keyed row", WithLine(6, "  x={0,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,0},"), 6, 3, "Expected a row"),
+    Refused("a keyed code", WithCodes({{5, 3, "[4]=2"}}), 6, ColumnOfCode(3), "Expected a tile code; found \"[\""),
+    Refused("a name in a row", WithCodes({{5, 3, "x"}}), 6, ColumnOfCode(3), "Expected a tile code; found \"x\""),
+    Refused("no code between commas", WithCodes({{5, 3, ""}}), 6, ColumnOfCode(3), "found \",\""),
+    Refused("two separators after a row", WithLine(6, RowLine(5, {}) + ";"), 6, 41, "Expected a row"),
+    Refused("no separator after a row", WithLine(6, RowLine(5, {}).substr(0, 39)), 7, 3,
+            "Expected \",\" or \";\" after a row"),
+    Refused("a second level", kInitial + "\r\n" + kInitial, 19, 1, "second assignment to \"level\""),
+    Refused("a level that is no table", "level=5", 1, 7, "must be a table"),
+    Refused("a long comment not closed", "--[==[ begun\r\n]] " + kInitial, 1, 1, "not closed"),
+    Refused("an old nesting in a long comment", "--[[ a [[ b ]] ]]" + kInitial, 1, 8, "\"[[\" inside a comment"),
+    Refused("a malformed number", WithCodes({{5, 3, "2x"}}), 6, ColumnOfCode(3), "\"2x\" is malformed"),
+    Refused("a malformed summary", WithLine(18, "nb=1e"), 18, 4, "\"1e\" is malformed"),
+    Refused("code 8", WithCodes({{5, 3, "8"}}), 6, ColumnOfCode(3), "\"8\" is not one of the sixteen tile codes"),
+    Refused("code 54", WithCodes({{5, 3, "54"}}), 6, ColumnOfCode(3), "\"54\" is not one of the sixteen"),
+    Refused("a fraction", WithCodes({{5, 3, "2.5"}}), 6, ColumnOfCode(3), "\"2.5\" is not one of the sixteen"),
+    Refused("a hexadecimal 8", WithCodes({{5, 3, "0x8"}}), 6, ColumnOfCode(3), "\"0x8\" is not one of the"),
+    Refused("a NUL byte", kInitial + std::string(1, '\0'), 18, 5, "the byte 0x00"),
+    Refused("a row of 19 codes", WithLine(5, RowLine(4, {}, 19)), 5, 40, "Row 4 has 19 codes; a row holds 18."),
+    Refused("a row of 19 codes pushing a wall inwards", WithLine(5, RowLine(4, {{17, "2"}}, 19)), 5, 40,
+            "Row 4 has 19 codes"),
+    Refused("a row of 17 codes", WithLine(5, RowLine(4, {}, 17)), 5, 37, "Row 4 has 17 codes; a row holds 18."),
+    Refused("a row of one code", WithLine(5, "  {0},"), 5, 5, "Row 4 has 1 code;"),
+    Refused("11 rows", WithLine(7, std::nullopt), 13, 1, "The level table has 11 rows; a level holds 12."),
+    Refused("13 rows", WithLineInserted(7, RowLine(5, {})), 14, 3, "The level table has 13 rows; a level holds 12."),
+    Refused("no rows", "level={}", 1, 8, "0 rows"),
+    Refused("no wall in row 1", WithCodes({{1, 5, "2"}}), 2, ColumnOfCode(5), "Row 1 must be wall"),
+    Refused("no wall on the left", WithCodes({{6, 0, "1"}}), 7, ColumnOfCode(0), "row 6 begins with \"1\""),
+    Refused("no wall on the right", WithCodes({{6, 17, "2"}}), 7, ColumnOfCode(17), "row 6 ends with \"2\""),
+    Refused("dirt in the bottom row", WithCodes({{12, 5, "1"}}), 13, ColumnOfCode(5), "bottom row may hold only"),
+    Refused("a second player", WithCodes({{3, 3, "4"}, {7, 8, "4"}}), 8, ColumnOfCode(8), "second player"),
+    Refused("a second exit", WithCodes({{4, 4, "3"}, {12, 6, "3"}}), 13, ColumnOfCode(6), "second exit"),
+    Refused("a rule broken after lone CRs", ReplaceAll(WithCodes({{6, 17, "2"}}), "\r\n", "\r"), 7, ColumnOfCode(17),
+            "row 6 ends with"),
+    Refused("over 64 KiB", kInitial + " --" + std::string(70'000, 'x'), 18, 65536 - 530 + 1, "longer than 64 KiB"),
+    Refused("cut inside a row", kInitial.substr(0, 60), 3, 10, "found the end of the text"),
+    Refused("cut after the first line", "level={", 1, 8, "found the end of the text"),
 };
 
-void PrintTo(const Refused& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
-class Refusal : public testing::TestWithParam<Refused> {};
+class Reading : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(Refusal, NamesLineColumnAndReason) {
-    const Refused& c = GetParam();
+TEST_P(Reading, TakesTheLevelOrNamesWhereAndWhy) {
+    const ReadCase& c = GetParam();
     const auto result = ReadLevelText(c.text);
+    if (c.board) {
+        const auto* error = std::get_if<ReadError>(&result);
+        ASSERT_FALSE(error) << "refused at " << error->line << "," << error->column << ": " << error->what;
+        EXPECT_EQ(std::get<LevelGrid>(result), *c.board);
+        return;
+    }
     ASSERT_TRUE(std::holds_alternative<ReadError>(result)) << "taken";
     const ReadError& error = std::get<ReadError>(result);
     EXPECT_EQ(error.line, c.line) << error.what;
@@ -160,47 +244,64 @@ TEST_P(Refusal, NamesLineColumnAndReason) {
         << "a sentence: " << error.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Refusal, testing::ValuesIn(kRefused), [](const auto& info) {
+std::string TestName(const char* text) {
     std::string name;
-    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    for (const char* p = text; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
-});
-
-LevelGrid Taken(const std::string& text) {
-    const auto result = ReadLevelText(text);
-    if (const auto* error = std::get_if<ReadError>(&result))
-        ADD_FAILURE() << "refused at " << error->line << "," << error->column << ": " << error->what;
-    return std::holds_alternative<LevelGrid>(result) ? std::get<LevelGrid>(result) : LevelGrid{};
 }
 
-TEST(LevelReader, TakesEitherLineEndAndOneFinalLineEnd) {
-    LevelGrid grid;
-    grid.Set(5, 3, 51);
-    grid.Set(2, 1, 4);
-    grid.Set(12, 9, 3);
-    grid.Set(11, 16, 5);
-    const std::string crlf = TextOf(grid);
-    const std::string lf = Join(SplitAt(crlf, "\r\n"), "\n");
-    std::vector<std::string> lines = SplitAt(crlf, "\r\n");
-    std::string mixed;
-    for (std::size_t i = 0; i < lines.size(); ++i) mixed += (i == 0 ? "" : i % 2 ? "\n" : "\r\n") + lines[i];
-    for (const std::string& text : {crlf, lf, crlf + "\r\n", lf + "\n", mixed}) {
-        SCOPED_TRACE(testing::Message() << text.size() << " bytes");
-        EXPECT_EQ(Taken(text), grid);
+INSTANTIATE_TEST_SUITE_P(Texts, Reading, testing::ValuesIn(kCases),
+                         [](const auto& info) { return TestName(info.param.name); });
+
+// The level table as Lua 5.1 reads the file: its rows and codes, or Lua's error.
+std::string LevelInLua(const std::string& text, const TempFolder& folder) {
+    const auto level = folder.Path() / "level.lua";
+    const auto script = folder.Path() / "read.lua";
+    WriteBytes(level, text);
+    WriteBytes(script,
+               "dofile(arg[1])\n"
+               "io.write(#level, '\\n')\n"
+               "for r = 1, #level do io.write(#level[r], ':', table.concat(level[r], ','), '\\n') end\n");
+    const std::string command = "lua5.1 '" + script.string() + "' '" + level.string() + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return "could not start lua5.1";
+    std::string output;
+    char buffer[512];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
+    return output;
+}
+
+std::string LuaView(const LevelGrid& grid) {
+    std::ostringstream out;
+    out << "12\n";
+    for (int row = 1; row <= 12; ++row) {
+        out << "18:";
+        for (int column = 0; column <= 17; ++column) out << (column ? "," : "") << grid.At(row, column);
+        out << "\n";
+    }
+    return out.str();
+}
+
+// Every text taken is one that the game's Lua reads as the same level.
+TEST(LevelReader, WhatIsTakenLuaReadsAsTheSameLevel) {
+    if (kNativePathStyle == PathStyle::Windows)
+        GTEST_SKIP() << "Lua runs on the build machine: under Wine its output does not reach a Windows pipe";
+    TempFolder folder;
+    for (const ReadCase& c : kCases) {
+        if (!c.board) continue;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LevelInLua(c.text, folder), LuaView(*c.board));
     }
 }
 
-// The summary lines are only checked for their form: the board is what counts.
-TEST(LevelReader, TakesTheBoardOverTheSummaryLines) {
-    LevelGrid grid;
-    grid.Set(4, 4, 5);
-    grid.Set(6, 6, 60);  // the second enemy kind is one of the sixteen tiles, though no slot offers it
-    std::vector<std::string> lines = SplitAt(TextOf(grid), "\r\n");
-    ASSERT_EQ(lines[15], "ene=True");
-    lines[15] = "ene=False";
-    lines[17] = "nb=216";
-    EXPECT_EQ(Taken(Join(lines)), grid);
-    EXPECT_EQ(TextOf(Taken(Join(lines))), TextOf(grid));
+// A hand-edited level is written again as the writer's own text.
+TEST(LevelReader, AHandEditedLevelSavesAsTheWritersText) {
+    for (const ReadCase& c : kCases) {
+        if (!c.board) continue;
+        const auto result = ReadLevelText(c.text);
+        ASSERT_TRUE(std::holds_alternative<LevelGrid>(result)) << c.name;
+        EXPECT_EQ(TextOf(std::get<LevelGrid>(result)), TextOf(*c.board)) << c.name;
+    }
 }
 
 // The levels of many click streams are written, read back and opened: the same board, the palette
@@ -211,7 +312,9 @@ TEST(LevelReader, ClickedLevelsComeBackWholeThroughTheEditor) {
         const int clicks = static_cast<int>(seed * 7919 % 600);
         const ClickedLevel level = PlayRandomClicks(seed, clicks);
         const std::string text = TextOf(level.grid);
-        const LevelGrid read = Taken(text);
+        const auto result = ReadLevelText(text);
+        ASSERT_TRUE(std::holds_alternative<LevelGrid>(result)) << "seed " << seed;
+        const LevelGrid read = std::get<LevelGrid>(result);
         ASSERT_EQ(read, level.grid) << "seed " << seed;
 
         LevelEditor editor;
@@ -237,16 +340,16 @@ TEST(LevelReader, ClickedLevelsComeBackWholeThroughTheEditor) {
     EXPECT_GT(withEnemy, 100);
 }
 
-// A text that is taken is the writer's own, but for its line ends and the two summary values;
-// anything else is refused, whatever one byte was changed.
-TEST(LevelReader, TakesNothingButTheWritersText) {
+// One byte changed anywhere in a level text: whatever is taken, Lua reads as the same level.
+TEST(LevelReader, TakesWhatLuaTakesWhateverOneByteWasChanged) {
+    if (kNativePathStyle == PathStyle::Windows)
+        GTEST_SKIP() << "Lua runs on the build machine: under Wine its output does not reach a Windows pipe";
     std::mt19937 random(2026);
-    const std::string alphabet = "0123456789,{}= \r\n\tlevnbTrueFals\x7f\xff";
-    std::vector<std::string> levels;
-    for (unsigned seed = 0; seed < 50; ++seed) levels.push_back(TextOf(PlayRandomClicks(seed, 40 + 8 * seed).grid));
+    const std::string alphabet = "0123456789,;{}=-[] \r\n\tlevnbTrueFalsx.\"\x7f\xff";
+    TempFolder folder;
     int taken = 0;
-    for (int round = 0; round < 20'000; ++round) {
-        std::string text = levels[static_cast<std::size_t>(round) % levels.size()];
+    for (int round = 0; round < 300; ++round) {
+        std::string text = TextOf(PlayRandomClicks(static_cast<unsigned>(round), 40 + round).grid);
         const auto at = std::uniform_int_distribution<std::size_t>(0, text.size())(random);
         const char byte = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
         switch (random() % 3) {
@@ -258,20 +361,12 @@ TEST(LevelReader, TakesNothingButTheWritersText) {
                 if (at < text.size()) text[at] = byte;
         }
         const auto result = ReadLevelText(text);
-        if (!std::holds_alternative<LevelGrid>(result)) continue;
-        ++taken;
-        // Line ends as LF, no final one, and the summary values worked out again.
-        std::vector<std::string> lines = SplitAt(text, "\n");
-        if (lines.back().empty()) lines.pop_back();
-        for (std::string& line : lines)
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::vector<std::string> written = SplitAt(TextOf(std::get<LevelGrid>(result)), "\r\n");
-        ASSERT_EQ(lines.size(), written.size()) << text;
-        lines[15] = written[15];
-        lines[17] = written[17];
-        ASSERT_EQ(lines, written) << "round " << round;
+        if (const auto* grid = std::get_if<LevelGrid>(&result)) {
+            ++taken;
+            ASSERT_EQ(LevelInLua(text, folder), LuaView(*grid)) << "round " << round << ":\n" << text;
+        }
     }
-    EXPECT_GT(taken, 0);
+    EXPECT_GT(taken, 30);
 }
 
 }  // namespace

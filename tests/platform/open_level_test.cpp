@@ -21,8 +21,9 @@ TEST_F(RefusedOpen, LargerThanSixtyFourKibibytes) {
     const auto path = folder.Path() / "big";
     std::string text = TextOf(LevelGrid{});
     text.resize(std::size_t{64} * 1024, '\n');
+    text.back() = 'x';  // read whole: a name, with no "=" after it, after 65001 blank lines
     WriteBytes(path, text);
-    ExpectRefused(path.string(), "\", line 19, column 1: ");
+    ExpectRefused(path.string(), "\", line 65019, column 2: ");
     toolkit.boxes.clear();
     WriteBytes(path, text + "\n");
     ExpectRefused(path.string(), ": a file of 65537 bytes, more than the 65536 it may have");
@@ -31,7 +32,7 @@ TEST_F(RefusedOpen, LargerThanSixtyFourKibibytes) {
 TEST_F(RefusedOpen, NotALevelText) {
     const auto path = folder.Path() / "notes.txt";
     WriteBytes(path, "level={\r\n  {0,0}\r\n");
-    ExpectRefused(path.string(), "\", line 2, column ");
+    ExpectRefused(path.string(), "\", line 3, column 1: ");
 }
 
 TEST(OpenLevel, AFileOfAnyNameIsReadBackAsItWasSaved) {

@@ -12,7 +12,9 @@
 namespace kivo::testing_support {
 
 struct Box {
-    std::string kind;  // "msg", "input", "yesno" or "open" (whose default text is the start folder)
+    // "msg", "input", "yesno", "open" (whose default text is the start folder) or "save" (whose
+    // prompt is the file name offered and default text the start folder)
+    std::string kind;
     std::string prompt;
     std::optional<std::string> title;
     std::string defaultText;
@@ -53,6 +55,14 @@ public:
         openAnswers.pop_front();
         return path;
     }
+    std::optional<std::string> SaveFileBox(const std::string& title, const std::string& startFolder,
+                                           const std::string& fileName) override {
+        boxes.push_back({"save", fileName, title, startFolder});
+        if (saveAnswers.empty()) return std::nullopt;  // as if cancelled
+        std::optional<std::string> path = saveAnswers.front();
+        saveAnswers.pop_front();
+        return path;
+    }
     FoundFolder ProgramFolder() const override {
         if (!folderReason.empty()) return {std::nullopt, folderReason};
         return {folder_, {}};
@@ -69,7 +79,8 @@ public:
     AppVersion version{1, 0, 0};
     std::deque<std::string> answers;                     // of the input boxes
     std::deque<bool> yesNoAnswers;                       // of the Yes/No boxes, true for Yes
-    std::deque<std::optional<std::string>> openAnswers;  // of the file dialogs
+    std::deque<std::optional<std::string>> openAnswers;  // of the open dialogs
+    std::deque<std::optional<std::string>> saveAnswers;  // of the save dialogs
     std::vector<Box> boxes;
     std::vector<std::string> details;  // of each message box in turn, empty when it had none
     int ends = 0;

@@ -3,13 +3,17 @@
 #include <QFileDialog>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <QWindow>
+#include <span>
 
 #include "AnswerModal.h"
 #include "EditorFixture.h"
 #include "LevelText.h"
+#include "NativePathStyle.h"
 #include "QtToolkit.h"
 #include "TextOf.h"
 
@@ -178,30 +182,41 @@ TEST_F(LevelWindow, NewGivesTheStartBoardAndPalette) {
 TEST_F(LevelWindow, TitleNamesTheFileAndMarksChangesNotSaved) {
     const std::string level = WriteLevel("lvl.x", LevelGrid{});
     Start();
-    const auto expect = [this](const char* title, const char* shown, bool modified) {
-        EXPECT_EQ(editor->windowTitle(), title);
-        EXPECT_EQ(ShownTitle(), shown);
-        EXPECT_EQ(editor->isWindowModified(), modified);
-    };
-    expect("KIVO alpha", "KIVO alpha", false);
-    ClickCell(4, 4);
-    ClickCell(4, 5);
-    expect("KIVO alpha", "KIVO alpha", false);
-    Menu("mnuSave2")->trigger();
-    expect("Created Levels[*] - KIVO alpha", "Created Levels - KIVO alpha", false);
+    const auto expect = [this](const char* shown) { EXPECT_EQ(ShownTitle(), QString::fromUtf8(shown)); };
+    expect("KIVO alpha");
+    ClickCell(4, 4);  // blank on blank: no change
+    expect("KIVO alpha");
     ChooseSlot(2);
+    ClickCell(4, 5);
+    expect("KIVO alpha*");
+    Menu("mnuSave2")->trigger();
+    expect("Created Levels - KIVO alpha");
     ClickCell(4, 4);
-    expect("Created Levels[*] - KIVO alpha", "Created Levels* - KIVO alpha", true);
+    expect("Created Levels* - KIVO alpha");
     Keys(Qt::Key_Z, Qt::ControlModifier);
-    expect("Created Levels[*] - KIVO alpha", "Created Levels - KIVO alpha", false);
+    expect("Created Levels - KIVO alpha");
     toolkit.openAnswers = {level};
     Menu("mnuOpen")->trigger();
-    expect("lvl.x[*] - KIVO alpha", "lvl.x - KIVO alpha", false);
+    expect("lvl.x - KIVO alpha");
     ClickCell(5, 5);
-    expect("lvl.x[*] - KIVO alpha", "lvl.x* - KIVO alpha", true);
+    expect("lvl.x* - KIVO alpha");
+    // A name with Qt's mark placeholder in it, and one with a line feed: neither "*" nor a line
+    // feed can be part of a file name on Windows.
+    const struct {
+        const char *name, *saved, *changed;
+    } names[] = {{"[*] and [*][*]", "[*] and [*][*] - KIVO alpha", "[*] and [*][*]* - KIVO alpha"},
+                 {"two\nlines", "two\xEF\xBF\xBDlines - KIVO alpha", "two\xEF\xBF\xBDlines* - KIVO alpha"}};
+    int column = 6;
+    for (const auto& name : kNativePathStyle == PathStyle::Windows ? std::span(names).first(0) : std::span(names)) {
+        toolkit.saveAnswers = {(folder.Path() / name.name).string()};
+        Menu("mnuSaveAs")->trigger();
+        expect(name.saved);
+        ClickCell(6, column++);
+        expect(name.changed);
+    }
     toolkit.yesNoAnswers = {true};
     Menu("mnuNew")->trigger();
-    expect("KIVO alpha", "KIVO alpha", false);
+    expect("KIVO alpha");
 }
 
 TEST_F(LevelWindow, ARefusedOpenLeavesTheWindowAsItWas) {
@@ -333,6 +348,108 @@ TEST(RealToolkit, OpenFileBoxStartsInTheFolderAndShowsEveryFile) {
 
     AnswerModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(toolkit.OpenFileBox(folder.Str()), std::nullopt);
+}
+
+// The dialog is titled, starts in the folder with the name filled in, keeps its own question
+// before an existing file is replaced, and gives the path with the system's separators.
+TEST(RealToolkit, SaveFileBoxStartsInTheFolderWithTheName) {
+    TempFolder folder;
+    QtToolkit toolkit;
+    AnswerModal([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (dialog == nullptr) return ADD_FAILURE() << "no file dialog";
+        EXPECT_EQ(dialog->windowTitle(), "Save Level As");
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        ASSERT_EQ(dialog->selectedFiles().size(), 1);
+        EXPECT_EQ(std::filesystem::path(dialog->selectedFiles().constFirst().toStdString()),
+                  std::filesystem::canonical(folder.Path()) / "lvl.x");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const std::optional<std::string> chosen = toolkit.SaveFileBox("Save Level As", folder.Str(), "lvl.x");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(std::filesystem::path(*chosen), std::filesystem::canonical(folder.Path()) / "lvl.x");
+    EXPECT_EQ(*chosen, QDir::toNativeSeparators(QString::fromStdString(*chosen)).toStdString());
+
+    AnswerModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_EQ(toolkit.SaveFileBox("Save Level As", folder.Str(), "lvl.x"), std::nullopt);
+}
+
+// ---- Save, Save As and dropped files in the window ---------------------------------------------
+
+// Ctrl+Shift+S saves where the dialog says and names the file; Ctrl+S after a change writes that
+// file again without asking; Cancel and a failed save change nothing.
+TEST_F(LevelWindow, SaveAsByItsKeysNamesTheFileAndSaveWritesItAgain) {
+    Start();
+    ChooseSlot(2);
+    ClickCell(4, 4);
+    Keys(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);  // cancelled
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{{"save", "lvl.x", "Save Level As", folder.Str()}}));
+    EXPECT_EQ(ShownTitle(), "KIVO alpha*");
+
+    const auto path = folder.Path() / "maze";
+    toolkit.boxes.clear();
+    toolkit.saveAnswers = {(folder.Path() / "gone" / "maze").string()};
+    Keys(Qt::Key_S, Qt::ControlModifier);  // no file yet: as Save As
+    ASSERT_EQ(toolkit.boxes.size(), 2u);
+    EXPECT_EQ(toolkit.boxes[1].title, "Save Error");
+    EXPECT_TRUE(toolkit.boxes[1].prompt.starts_with("The level could not be saved to \"" +
+                                                    (folder.Path() / "gone" / "maze").string() + "\": "))
+        << toolkit.boxes[1].prompt;
+    EXPECT_EQ(ShownTitle(), "KIVO alpha*");
+
+    toolkit.saveAnswers = {path.string()};
+    Keys(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ReadBytes(path), TextOf(editor->Grid()));
+    EXPECT_EQ(ShownTitle(), "maze - KIVO alpha");
+
+    ClickCell(5, 5);
+    EXPECT_EQ(ShownTitle(), "maze* - KIVO alpha");
+    toolkit.boxes.clear();
+    Keys(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(toolkit.boxes.empty());
+    EXPECT_EQ(ReadBytes(path), TextOf(editor->Grid()));
+    EXPECT_EQ(editor->Grid().At(5, 5), 1);  // dirt
+    EXPECT_EQ(ShownTitle(), "maze - KIVO alpha");
+}
+
+// A drop of files as a file manager sends it, on the board, which passes it on to the window.
+void DropFiles(QWidget* window, const std::vector<std::filesystem::path>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const auto& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path.string()));
+    data.setUrls(urls);
+    auto* board = window->findChild<TileBoard*>();
+    const QPoint at = board->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(board, &enter);
+    ASSERT_TRUE(enter.isAccepted()) << "the drag is refused";
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(board, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+}
+
+TEST_F(LevelWindow, ADroppedLevelOpensAfterTheQuestionAndSeveralAreRefused) {
+    const std::string level = WriteLevel("lvl.x", MixedLevel());
+    Start();
+    ChooseSlot(2);
+    ClickCell(4, 4);
+    const LevelGrid changed = editor->Grid();
+    DropFiles(editor.get(), {level, level});
+    ASSERT_EQ(toolkit.boxes.size(), 1u);
+    EXPECT_EQ(toolkit.boxes[0].title, "Open Error");
+    EXPECT_NE(toolkit.boxes[0].prompt.find("Drop one level file"), std::string::npos);
+    EXPECT_EQ(editor->Grid(), changed);
+
+    toolkit.boxes.clear();
+    toolkit.yesNoAnswers = {false, true};
+    DropFiles(editor.get(), {level});
+    EXPECT_EQ(editor->Grid(), changed) << "No keeps the changes";
+    DropFiles(editor.get(), {level});
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kQuestion, kQuestion}));
+    EXPECT_EQ(editor->Grid(), MixedLevel());
+    ExpectShowsTheLevel();
+    EXPECT_EQ(ShownTitle(), "lvl.x - KIVO alpha");
 }
 
 }  // namespace

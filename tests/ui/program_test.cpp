@@ -268,15 +268,15 @@ TEST(Program, ABadFileOnTheCommandLineIsReportedAndTheBoardIsTheInitialOne) {
     TempFolder folder;
     const auto program = CopyProgram(folder, ".");
     const auto bad = folder.Path() / "bad.x";
-    WriteBytes(bad, "level={\r\n  {0,0,0}\r\n");
+    WriteBytes(bad, "level={\r\n  {0,0,0}\r\n}\r\n");
     const auto gone = folder.Path() / "gone.x";
     const struct {
         std::string argument;
         std::filesystem::path file;
         std::string reason;
     } cases[] = {
-        {bad.string(), bad, "\", line 2, column 9: Row 1 has 3 codes; every row has 18."},
-        {"bad.x", bad, "\", line 2, column 9: Row 1 has 3 codes; every row has 18."},  // from the current folder
+        {bad.string(), bad, "\", line 2, column 9: Row 1 has 3 codes; a row holds 18."},
+        {"bad.x", bad, "\", line 2, column 9: Row 1 has 3 codes; a row holds 18."},  // from the current folder
         {gone.string(), gone, "\": No such file or directory"},
         {folder.Str(), folder.Path(), "\": not a regular file"},
     };

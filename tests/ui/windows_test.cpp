@@ -227,7 +227,8 @@ TEST_F(HelpPages, LayoutTextsAndArrows) {
     EXPECT_EQ(form4->findChild<QAction*>("HelpInfo4")->text(), "&Exit");
     EXPECT_EQ(LabelText(form4, "Label1"), "Create a New Level.");
     EXPECT_EQ(LabelText(form4, "Label2"), "Open a Level for Editing.");
-    EXPECT_EQ(LabelText(form4, "Label3"), "Save the Current Level being Editing.  2 Choices: to PSP or to Disk.");
+    EXPECT_EQ(LabelText(form4, "Label3"),
+              "Save the Current Level being Editing.  To PSP, to Disk or to a File of its own.");
     EXPECT_EQ(LabelText(form4, "Label4"), "Quit the Program.");
     EXPECT_EQ(LabelText(form4, "Label5"), "Doesn't need an explanation.");
     EXPECT_EQ(form4->findChildren<LineWidget*>().size(), 16);

@@ -80,16 +80,11 @@ bool QtToolkit::YesNoBox(const std::string& prompt, const std::optional<std::str
     return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder) {
-    // The levels are "lvl.x" and "Created Levels" (no extension), so every file is offered. The
-    // dialog is the system's own where there is one (Windows); its path has "/" separators.
-    QFileDialog box(BoxOwner(), QStringLiteral("Open"), QString::fromStdString(startFolder),
-                    QStringLiteral("All files (*)"));
-    box.setObjectName("OpenFileBox");
-    box.setAcceptMode(QFileDialog::AcceptOpen);
-    box.setFileMode(QFileDialog::ExistingFile);
-    // Qt's own dialog opens small, with columns of fixed widths that cut the size, type and date
-    // short; the name column takes what room the others leave.
+namespace {
+// Qt's own dialog opens small, with columns of fixed widths that cut the size, type and date
+// short; the name column takes what room the others leave. The dialog is the system's own where
+// there is one (Windows); its path has "/" separators.
+std::optional<std::string> RunFileBox(QFileDialog& box) {
     box.resize(box.sizeHint().expandedTo(QSize(kOpenBoxWidth, kOpenBoxHeight)));
     if (auto* view = box.findChild<QTreeView*>(); view != nullptr && view->header()->count() > 1) {
         view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -99,6 +94,30 @@ std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder
     KeepOffTaskBar(&box);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(box.selectedFiles().constFirst()).toStdString();
+}
+}  // namespace
+
+// The levels are "lvl.x" and "Created Levels" (no extension), so every file is offered.
+std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder) {
+    QFileDialog box(BoxOwner(), QStringLiteral("Open"), QString::fromStdString(startFolder),
+                    QStringLiteral("All files (*)"));
+    box.setObjectName("OpenFileBox");
+    box.setAcceptMode(QFileDialog::AcceptOpen);
+    box.setFileMode(QFileDialog::ExistingFile);
+    return RunFileBox(box);
+}
+
+// The dialog asks itself before it names a file that exists (Qt's default, and the system
+// dialog's on Windows); no extension is added to the name typed.
+std::optional<std::string> QtToolkit::SaveFileBox(const std::string& title, const std::string& startFolder,
+                                                  const std::string& fileName) {
+    QFileDialog box(BoxOwner(), QString::fromStdString(title), QString::fromStdString(startFolder),
+                    QStringLiteral("All files (*)"));
+    box.setObjectName("SaveFileBox");
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setFileMode(QFileDialog::AnyFile);
+    box.selectFile(QString::fromStdString(fileName));
+    return RunFileBox(box);
 }
 
 FoundFolder QtToolkit::ProgramFolder() const {
