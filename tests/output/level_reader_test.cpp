@@ -163,9 +163,13 @@ const ReadCase kCases[] = {
                      {5, 8, ".2e1"},
                      {5, 9, "5.1e1"}}),
           InitialWithCodes({{5, 7, "51"}, {5, 9, "51"}})),
-    Taken("a hand-edited level",
-          "-- edited by hand\n" +
-              ReplaceAll(ReplaceAll(SampleTable("\n"), "},\n", "};\r"), ",", ",\t").insert(0, "\t") + "\n"),
+    // LF and lone CR line ends, tabs, comments, ";", a separator after the last code and row, no
+    // enemy line.
+    Taken("a hand-edited level", "-- edited by hand\n" +
+                                     ReplaceFirst(ReplaceAll(ReplaceAll(SampleTable("\n"), "},\n", "};\r"), ",", ",\t"),
+                                                  "0}\n}", "0,}, -- the bottom row\n}")
+                                         .insert(0, "\t") +
+                                     "\nnb=0\n"),
 
     Refused("empty", "", 1, 1, "empty"),
     Refused("a byte-order mark", "\xEF\xBB\xBF" + kInitial, 1, 1, "byte-order mark"),

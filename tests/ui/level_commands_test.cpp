@@ -414,12 +414,12 @@ TEST_F(LevelWindow, SaveAsByItsKeysNamesTheFileAndSaveWritesItAgain) {
 }
 
 // A drop of files as a file manager sends it, on the board, which passes it on to the window.
-void DropFiles(QWidget* window, const std::vector<std::filesystem::path>& paths) {
+void DropFiles(Form1* window, const std::vector<std::filesystem::path>& paths) {
     QMimeData data;
     QList<QUrl> urls;
     for (const auto& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path.string()));
     data.setUrls(urls);
-    auto* board = window->findChild<TileBoard*>();
+    TileBoard* board = window->Board();
     const QPoint at = board->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(board, &enter);
