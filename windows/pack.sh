@@ -39,8 +39,9 @@ check_texts() {
 
 # Every file that a text of the zip names, one "TEXT<tab>NAME" a line, NAME relative to the zip's
 # folder: paths written from that folder (licenses\qt\BUILDING.txt, platforms\qwindows.dll),
-# files that each qt_attribution.json names beside it, and bare file names (GPL-2.txt, kivo.exe),
-# marked with a leading "?" as they may lie beside the text or at the top of the folder.
+# files that a text names as lying beside it ("the file GPL-2.txt beside this one", "in this
+# folder") or that each qt_attribution.json names beside it, and bare file names (GPL-2.txt,
+# kivo.exe), marked with a leading "?" as they may lie beside the text or at the top of the folder.
 named_files() {
   local stage="$1" file text dir path top
   while read -r file; do
@@ -53,6 +54,8 @@ named_files() {
     done < <(grep -oE '(^|[^A-Za-z0-9_.:\\-])[A-Za-z0-9_.+-]+(\\[A-Za-z0-9_.+-]+)+' "$file" | sed -E 's/^[^A-Za-z0-9_.+-]//; s/\.+$//')
     while read -r path; do printf '%s\t?%s\n' "$text" "$dir/$path"; done \
       < <(grep -oE '(^|[^A-Za-z0-9_./\\-])[A-Za-z0-9_+-][A-Za-z0-9_.+-]*\.(txt|ttf|dll|exe)\b' "$file" | sed -E 's/^[^A-Za-z0-9_+-]//')
+    while read -r path; do printf '%s\t%s\n' "$text" "$(realpath -m --relative-to="$stage" "$stage/$dir/$path")"; done \
+      < <(grep -oE "[A-Za-z0-9_.+-]+[\"'\`]? (beside this|in this folder)" "$file" | sed -E "s/[\"'\`]? (beside this|in this folder)\$//")
     case "$file" in
       */qt_attribution.json.txt)
         for path in $(attribution_names "$file"); do
