@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -9,7 +10,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 #include "ProgramFolder.h"
 #include "TaskBar.h"
@@ -26,6 +29,34 @@ constexpr int kTitleBarChrome = 16 + 3 * 24 + 2 * 8;
 // drawn bold by some window managers, and at least 12 points, the size X11 window managers
 // commonly draw titles in, which a program under Wine cannot ask for.
 constexpr int kOpenBoxWidth = 660, kOpenBoxHeight = 420;
+
+// How long the Open dialog's window waits to be active again once the dialog is closed.
+constexpr int kActivationWaitMs = 400;
+
+// Asks for the window's activation and waits, briefly, for the window system to grant it.
+bool Activate(QWidget* window) {
+    const auto active = [window] { return QApplication::activeWindow() == window; };
+    if (active()) return true;
+    if (!window->isVisible()) return false;
+    window->activateWindow();
+    QEventLoop wait;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &wait, [&] {
+        if (active()) wait.quit();
+    });
+    QTimer::singleShot(kActivationWaitMs, &wait, &QEventLoop::quit);
+    if (!active()) wait.exec(QEventLoop::ExcludeUserInputEvents);
+    return active();
+}
+
+// A window manager gives the focus to a box whose owner is active, and refuses it to one whose
+// owner is not, marking that box as asking for attention, which puts it in the task bar. So a box
+// whose owner is not active (a program just started, which no click has activated yet) is shown
+// without asking for the focus: it lies above its owner until it is clicked.
+void PrepareToShow(QWidget* box) {
+    KeepOffTaskBar(box);
+    if (QWidget* owner = box->parentWidget(); owner && QApplication::activeWindow() != owner)
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+}
 
 int WidthForWholeTitle(const QString& title) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
@@ -50,7 +81,7 @@ void QtToolkit::MsgBox(const std::string& prompt, const std::optional<std::strin
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(prompt));
     if (!details.empty()) box.setDetailedText(QString::fromStdString(details));
-    KeepOffTaskBar(&box);
+    PrepareToShow(&box);
     box.exec();
 }
 
@@ -63,7 +94,7 @@ std::string QtToolkit::InputBox(const std::string& prompt, const std::string& ti
     // The box's layout sets its minimum size from what it holds: the prompt's line, at least as
     // wide as the title bar needs, sets the box's width.
     if (auto* label = box.findChild<QLabel*>()) label->setMinimumWidth(WidthForWholeTitle(box.windowTitle()));
-    KeepOffTaskBar(&box);
+    PrepareToShow(&box);
     return box.exec() == QDialog::Accepted ? box.textValue().toStdString() : std::string();
 }
 
@@ -76,14 +107,15 @@ bool QtToolkit::YesNoBox(const std::string& prompt, const std::optional<std::str
     // Enter keeps the work and Esc or the close box answers No: only a deliberate Yes loses it.
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    KeepOffTaskBar(&box);
+    PrepareToShow(&box);
     return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder) {
     // The levels are "lvl.x" and "Created Levels" (no extension), so every file is offered. The
     // dialog is the system's own where there is one (Windows); its path has "/" separators.
-    QFileDialog box(BoxOwner(), QStringLiteral("Open"), QString::fromStdString(startFolder),
+    QWidget* owner = BoxOwner();
+    QFileDialog box(owner, QStringLiteral("Open"), QString::fromStdString(startFolder),
                     QStringLiteral("All files (*)"));
     box.setObjectName("OpenFileBox");
     box.setAcceptMode(QFileDialog::AcceptOpen);
@@ -96,9 +128,15 @@ std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder
         for (int column = 1; column < view->header()->count(); ++column)
             view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
-    KeepOffTaskBar(&box);
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
-    return QDir::toNativeSeparators(box.selectedFiles().constFirst()).toStdString();
+    PrepareToShow(&box);
+    const bool chosen = box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty();
+    const QString file = chosen ? box.selectedFiles().constFirst() : QString();
+    // The system's own dialog, once closed, may leave no window of the program active (Windows
+    // under Wine does): the window it opened over gets the activation back, so that the level
+    // opened, or the box that refuses it, comes to that window.
+    if (owner) Activate(owner);
+    if (!chosen) return std::nullopt;
+    return QDir::toNativeSeparators(file).toStdString();
 }
 
 FoundFolder QtToolkit::ProgramFolder() const {
