@@ -48,16 +48,6 @@ bool Activate(QWidget* window) {
     return active();
 }
 
-// A window manager gives the focus to a box whose owner is active, and refuses it to one whose
-// owner is not, marking that box as asking for attention, which puts it in the task bar. So a box
-// whose owner is not active (a program just started, which no click has activated yet) is shown
-// without asking for the focus: it lies above its owner until it is clicked.
-void PrepareToShow(QWidget* box) {
-    KeepOffTaskBar(box);
-    if (QWidget* owner = box->parentWidget(); owner && QApplication::activeWindow() != owner)
-        box->setAttribute(Qt::WA_ShowWithoutActivating);
-}
-
 int WidthForWholeTitle(const QString& title) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
@@ -81,7 +71,7 @@ void QtToolkit::MsgBox(const std::string& prompt, const std::optional<std::strin
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(prompt));
     if (!details.empty()) box.setDetailedText(QString::fromStdString(details));
-    PrepareToShow(&box);
+    KeepOffTaskBar(&box);
     box.exec();
 }
 
@@ -94,7 +84,7 @@ std::string QtToolkit::InputBox(const std::string& prompt, const std::string& ti
     // The box's layout sets its minimum size from what it holds: the prompt's line, at least as
     // wide as the title bar needs, sets the box's width.
     if (auto* label = box.findChild<QLabel*>()) label->setMinimumWidth(WidthForWholeTitle(box.windowTitle()));
-    PrepareToShow(&box);
+    KeepOffTaskBar(&box);
     return box.exec() == QDialog::Accepted ? box.textValue().toStdString() : std::string();
 }
 
@@ -107,7 +97,7 @@ bool QtToolkit::YesNoBox(const std::string& prompt, const std::optional<std::str
     // Enter keeps the work and Esc or the close box answers No: only a deliberate Yes loses it.
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    PrepareToShow(&box);
+    KeepOffTaskBar(&box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -128,7 +118,7 @@ std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder
         for (int column = 1; column < view->header()->count(); ++column)
             view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
-    PrepareToShow(&box);
+    KeepOffTaskBar(&box);
     const bool chosen = box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty();
     const QString file = chosen ? box.selectedFiles().constFirst() : QString();
     // The system's own dialog, once closed, may leave no window of the program active (Windows
