@@ -21,16 +21,17 @@ snapshot_version="$(printf '%s' "$source_version" | sed 's/%/%25/g; s/:/%3A/g; s
 cat <<TEXT
 The font built into kivo.exe
 
-$name, beside this notice, is the font that every window of KIVO uses, byte for
-byte as kivo.exe holds it. It comes unaltered from Debian's package $package, version
-$version, as installed on the machine that packed this zip
+$name, beside this notice, is the font that every window of KIVO
+uses, byte for byte as kivo.exe holds it. It comes unaltered from Debian's package
+$package, version $version, as installed on the machine that packed this zip
 ($installed).
 
 A TrueType font file is its own source: it is the form in which the font is edited (with a font
-editor such as FontForge), so $name is also the source of what kivo.exe holds.
-Debian's source package $source_package, version $source_version, stays available from
-Debian's archive ("apt-get source $source_package=$source_version" on Debian 12) and from the
-Debian snapshot archive, https://snapshot.debian.org/package/$source_package/$snapshot_version/
+editor such as FontForge), so $name is also the source of what
+kivo.exe holds. Debian's source package $source_package, version $source_version, stays
+available from Debian's archive ("apt-get source $source_package=$source_version" on Debian 12)
+and from the Debian snapshot archive,
+https://snapshot.debian.org/package/$source_package/$snapshot_version/
 
 TEXT
 cat "$root/ui/toolkit/fonts/LICENSE"
