@@ -16,6 +16,14 @@
 
 namespace kivo {
 
+const char* NativeWindowPlatform() {
+#ifdef _WIN32
+    return "windows";
+#else
+    return nullptr;
+#endif
+}
+
 namespace {
 constexpr const char* kNoDisplay =
     "KIVO needs a display: none is set or none can be reached (DISPLAY, WAYLAND_DISPLAY); try xvfb-run for a "

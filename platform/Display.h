@@ -8,4 +8,8 @@ namespace kivo {
 // Qt would abort with a longer one. Null where a display is there or is always there.
 const char* MissingDisplayMessage();
 
+// The name of the system's own window platform where Qt has one fixed platform for the system
+// ("windows"); null where Qt chooses among several (X11, Wayland) or the system has no such name.
+const char* NativeWindowPlatform();
+
 }  // namespace kivo

@@ -1,5 +1,9 @@
 #include "TaskBarHint.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #if KIVO_HAVE_XCB
 #include <xcb/xcb.h>
 
@@ -56,6 +60,15 @@ bool SetSkipTaskBarHint(std::uintptr_t x11Window) {
 }
 #else
 bool SetSkipTaskBarHint(std::uintptr_t) { return false; }
+#endif
+
+#ifdef _WIN32
+void StopAskingForAttention(std::uintptr_t window) {
+    FLASHWINFO info{sizeof(FLASHWINFO), reinterpret_cast<HWND>(window), FLASHW_STOP, 0, 0};
+    FlashWindowEx(&info);
+}
+#else
+void StopAskingForAttention(std::uintptr_t) {}
 #endif
 
 }  // namespace kivo

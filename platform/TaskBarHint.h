@@ -11,4 +11,11 @@ namespace kivo {
 // True when the hint was set.
 bool SetSkipTaskBarHint(std::uintptr_t x11Window);
 
+// On Windows: takes back the window's request for attention (FlashWindowEx with FLASHW_STOP).
+// Under Wine that also asks the X window manager to drop the window's
+// _NET_WM_STATE_DEMANDS_ATTENTION, which a manager such as IceWM sets on a window it did not
+// focus when it was mapped, and for which it lists the window in its task bar whatever its
+// skip-task-bar hint. Elsewhere: does nothing.
+void StopAskingForAttention(std::uintptr_t window);
+
 }  // namespace kivo

@@ -63,10 +63,11 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
     slots_->setFocus(Qt::TabFocusReason);
 
     windows_.Adopt(this);
-    windows_.Register(WindowName::Form2, [this] { return MakeForm2(windows_); });
-    windows_.Register(WindowName::Form3, [this] { return MakeForm3(windows_); });
-    windows_.Register(WindowName::Form4, [this] { return MakeForm4(windows_); });
-    windows_.Register(WindowName::frmAbout, [this, &system] { return new frmAbout(windows_, toolkit_, system); });
+    // The help pages and the About box are owned by the editor and so stay above it.
+    windows_.Register(WindowName::Form2, [this] { return MakeForm2(windows_, this); });
+    windows_.Register(WindowName::Form3, [this] { return MakeForm3(windows_, this); });
+    windows_.Register(WindowName::Form4, [this] { return MakeForm4(windows_, this); });
+    windows_.Register(WindowName::frmAbout, [this, &system] { return new frmAbout(windows_, toolkit_, system, this); });
     // Filters run latest first, so the question before closing comes before the window set sees
     // the close and, with no other window open, ends the program.
     installEventFilter(this);

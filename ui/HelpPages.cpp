@@ -15,11 +15,13 @@ namespace kivo {
 
 namespace {
 
-// A fixed tool window of its own, not owned by the editor and not in the task bar, centred when it
-// opens; on Windows with a dialog frame, which has no sizing border.
-QWidget* NewPage() {
-    auto* page = new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+// A fixed tool window owned by the editor, so that a click on the editor leaves it above the
+// editor; not in the task bar, centred on the screen when it opens; on Windows with a dialog
+// frame, which has no sizing border. It outlives the editor's closing: an owned window is neither
+// hidden nor destroyed with its owner here.
+QWidget* NewPage(QWidget* editor) {
+    auto* page = new QWidget(editor, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     page->setWindowTitle(QStringLiteral("How To Use"));
     KeepOffTaskBar(page);
     return page;
@@ -39,8 +41,8 @@ std::function<void()> Close(WindowSet& windows, WindowName page) {
 
 }  // namespace
 
-QWidget* MakeForm2(WindowSet& windows) {
-    QWidget* page = NewPage();
+QWidget* MakeForm2(WindowSet& windows, QWidget* editor) {
+    QWidget* page = NewPage(editor);
     QWidget* client = MakeClient(page, 6495, 4335);
     // A copy to try: its slots select, and the page opens with the focus on the first slot.
     TilePalette* palette = BuildPalette(client, {120, 120});
@@ -65,8 +67,8 @@ QWidget* MakeForm2(WindowSet& windows) {
     return page;
 }
 
-QWidget* MakeForm3(WindowSet& windows) {
-    QWidget* page = NewPage();
+QWidget* MakeForm3(WindowSet& windows, QWidget* editor) {
+    QWidget* page = NewPage(editor);
     QWidget* client = MakeClient(page, 6975, 6135);
     // Plain white, not a view of the level: its cells take clicks to no effect. The page opens
     // with the focus on the first cell.
@@ -92,8 +94,8 @@ QWidget* MakeForm3(WindowSet& windows) {
     return page;
 }
 
-QWidget* MakeForm4(WindowSet& windows) {
-    QWidget* page = NewPage();
+QWidget* MakeForm4(WindowSet& windows, QWidget* editor) {
+    QWidget* page = NewPage(editor);
     // The editor's menu titles again, none of them opening a menu.
     auto* bar = new QMenuBar(page);
     bar->setObjectName("menuBar");

@@ -1,6 +1,7 @@
 #pragma once
 // The three How To Use pages: the palette (Form2), the board (Form3) and the menu bar (Form4).
 // Each is built in its initial state; Next and Back move between them through the window set.
+// Each page is a tool window owned by the editor, so it stays above the editor.
 
 class QWidget;
 
@@ -8,8 +9,8 @@ namespace kivo {
 
 class WindowSet;
 
-QWidget* MakeForm2(WindowSet& windows);
-QWidget* MakeForm3(WindowSet& windows);
-QWidget* MakeForm4(WindowSet& windows);
+QWidget* MakeForm2(WindowSet& windows, QWidget* editor);
+QWidget* MakeForm3(WindowSet& windows, QWidget* editor);
+QWidget* MakeForm4(WindowSet& windows, QWidget* editor);
 
 }  // namespace kivo

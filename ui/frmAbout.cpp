@@ -53,9 +53,9 @@ QIcon ProgramIcon() {
     return icon;
 }
 
-frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system, QWidget* editor)
+    : QWidget(editor, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
       windows_(windows) {
     setWindowTitle(QStringLiteral("About KIVO"));
     QWidget* client = MakeClient(this, 5730, 3555);

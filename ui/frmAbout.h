@@ -1,6 +1,7 @@
 #pragma once
 // The About box: the editor's name, version and description, and a button that starts the
-// system information tool.
+// system information tool. It is owned by the editor, so it stays above it, and keeps its own
+// place on the screen.
 
 #include <QIcon>
 #include <QImage>
@@ -15,7 +16,7 @@ class WindowSet;
 class frmAbout final : public QWidget {
     Q_OBJECT
 public:
-    frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system);
+    frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system, QWidget* editor);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

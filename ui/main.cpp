@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     kivo::ReportFileSizeLimitAsError();
+    kivo::ChooseBuiltInFontEngine(argc, argv, kivo::NativeWindowPlatform());
     QApplication app(argc, argv);
     kivo::UseBuiltInFont();
     // Every window's icon, also where the system takes none from the program file.

@@ -36,7 +36,10 @@ if [ "${1:-}" = "--options" ]; then
   exit 0
 fi
 prefix="$cache/qt-$qtver-mingw-$key"
-if [ -f "$prefix/.complete" ] && [ -f "$prefix/licenses/.complete" ]; then
+# The notices are collected again, without building Qt again, when the way of collecting them
+# changes: the mark left beside them names the way that collected them.
+licenses_kind="attribution files 2"
+if [ -f "$prefix/.complete" ] && [ "$(cat "$prefix/licenses/.complete" 2>/dev/null)" = "$licenses_kind" ]; then
   echo "$prefix"
   exit 0
 fi
@@ -47,7 +50,7 @@ log() { echo "qt.sh: $*" >&2; }
 mkdir -p "$cache"
 exec 9>"$cache/.lock"
 flock 9
-if [ -f "$prefix/.complete" ] && [ -f "$prefix/licenses/.complete" ]; then
+if [ -f "$prefix/.complete" ] && [ "$(cat "$prefix/licenses/.complete" 2>/dev/null)" = "$licenses_kind" ]; then
   echo "$prefix"
   exit 0
 fi
@@ -94,7 +97,9 @@ if [ ! -f "$prefix/.complete" ]; then
 fi
 
 # The licence notices that go with Qt's DLLs: Qt's own, and those of the third-party code built
-# into them, each folder with its qt_attribution.json, which names the code and its licence.
+# into them, each folder with its qt_attribution.json, which names the code and its licence and
+# copyright files. Every file it names is kept where it names it, beside the licence files found
+# in the folder.
 licenses="$prefix/licenses"
 rm -rf "$licenses"
 mkdir -p "$licenses/qt"
@@ -105,7 +110,10 @@ cp "$src/tree/LICENSES/"*.txt "$licenses/qt/"
   cp "$src/tree/$dir/qt_attribution.json" "$licenses/qt-third-party/$dir/"
   find "$src/tree/$dir" -maxdepth 2 -type f \( -iname '*licen[cs]e*' -o -iname 'copying*' \) \
     -exec cp {} "$licenses/qt-third-party/$dir/" \;
+  for named in $(grep -E '"(LicenseFiles?|CopyrightFile)"' "$src/tree/$dir/qt_attribution.json" | cut -d: -f2- | grep -oE '"[^"]+"' | tr -d '"'); do
+    [ ! -f "$src/tree/$dir/$named" ] || (cd "$src/tree" && cp --parents "$(realpath --relative-to=. "$dir/$named")" "$licenses/qt-third-party/")
+  done
 done
 cp "$src/tree/debian/copyright" "$licenses/qt/debian-copyright"
-touch "$licenses/.complete"
+echo "$licenses_kind" > "$licenses/.complete"
 echo "$prefix"

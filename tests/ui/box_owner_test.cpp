@@ -1,5 +1,7 @@
 // Where the real toolkit's boxes open: each belongs to the active window of the program, or else
 // to the editor, so it stays above that window, has no task-bar entry and opens centred on it.
+// The help pages and the About box belong to the editor too, so a click on the editor leaves them
+// above it.
 #include <QDialog>
 #include <QTest>
 #include <QWindow>
@@ -34,7 +36,8 @@ protected:
         for (const auto& box : open) {
             if (activate) {
                 owner->activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(owner));
+                // Not qWaitForWindowActive: Qt counts a window owned by an active one as active.
+                ASSERT_TRUE(QTest::qWaitFor([owner] { return QApplication::activeWindow() == owner; }));
             } else {
                 QApplication::setActiveWindow(nullptr);
             }
@@ -63,6 +66,20 @@ TEST_F(BoxOwner, TheBoxesBelongToTheActiveWindowOrElseToTheEditor) {
     ExpectBoxesOwnedBy(about);  // the System Info note
     ExpectBoxesOwnedBy(editor.get());
     ExpectBoxesOwnedBy(editor.get(), false);
+}
+
+TEST_F(BoxOwner, TheHelpPagesAndTheAboutBoxBelongToTheEditor) {
+    for (const WindowName name : {WindowName::Form2, WindowName::Form3, WindowName::Form4, WindowName::frmAbout}) {
+        SCOPED_TRACE(ObjectNameOf(name).toStdString());
+        editor->Windows().Show(name);
+        QWidget* window = editor->Windows().Find(name);
+        ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(window->isWindow());
+        EXPECT_EQ(window->parentWidget(), editor.get());
+        ASSERT_TRUE(window->windowHandle());
+        EXPECT_EQ(window->windowHandle()->transientParent(), editor->windowHandle());
+        editor->Windows().Unload(name);
+    }
 }
 
 }  // namespace

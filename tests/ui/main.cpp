@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "AppFont.h"
+#include "Display.h"
 #include "frmAbout.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
         qputenv("XDG_RUNTIME_DIR", runtime.string().c_str());
     }
+    kivo::ChooseBuiltInFontEngine(argc, argv, kivo::NativeWindowPlatform());  // as the program does
     QApplication app(argc, argv);
     kivo::UseBuiltInFont();  // as the program does
     QApplication::setWindowIcon(kivo::ProgramIcon());

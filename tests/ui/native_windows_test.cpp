@@ -5,8 +5,11 @@
 #include <windows.h>
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include "AnswerModal.h"
 #include "EditorFixture.h"
@@ -24,6 +27,29 @@ LONG_PTR ExStyle(HWND window) { return GetWindowLongPtrW(window, GWL_EXSTYLE); }
 
 QImage Pixels(HICON icon) { return QImage::fromHICON(icon).convertToFormat(QImage::Format_RGB32); }
 QImage Expected(int size) { return AboutIconAt(size).convertToFormat(QImage::Format_RGB32); }
+
+// Not qWaitForWindowActive: Qt counts a window owned by an active one as active.
+bool Activate(QWidget* window) {
+    window->activateWindow();
+    return QTest::qWaitFor(
+        [window] { return QApplication::activeWindow() == window && GetForegroundWindow() == Handle(window); });
+}
+
+// Whether the first window lies above the second in the system's stacking order.
+bool Above(HWND upper, HWND lower) {
+    for (HWND window = GetWindow(lower, GW_HWNDPREV); window; window = GetWindow(window, GW_HWNDPREV))
+        if (window == upper) return true;
+    return false;
+}
+
+// The distinct colours of a picture.
+int Colours(const QImage& image) {
+    QSet<QRgb> colours;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) colours.insert(rgb.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
 
 QPoint Centre(HWND window) {
     RECT frame{};
@@ -99,14 +125,10 @@ TEST_F(NativeWindows, OnlyTheEditorHasATaskBarButton) {
         if (name == "Form1") {
             EXPECT_EQ(owner, nullptr);
             EXPECT_EQ(ExStyle(handle) & WS_EX_TOOLWINDOW, 0);
-        } else if (name == "frmAbout") {
-            // Owned, by a window that is never shown, so the box stays a window of its own.
-            ASSERT_NE(owner, nullptr);
-            EXPECT_FALSE(IsWindowVisible(owner));
-            EXPECT_EQ(ExStyle(handle) & WS_EX_TOOLWINDOW, 0);
         } else {
-            EXPECT_EQ(owner, nullptr);
-            EXPECT_NE(ExStyle(handle) & WS_EX_TOOLWINDOW, 0);
+            // Owned by the editor, which keeps them above it; the help pages are tool windows.
+            EXPECT_EQ(owner, Handle(editor.get()));
+            EXPECT_EQ((ExStyle(handle) & WS_EX_TOOLWINDOW) != 0, name != "frmAbout");
         }
     }
 }
@@ -129,16 +151,14 @@ TEST_F(NativeWindows, EveryBoxIsOwnedByTheWindowItBelongsToAndCentredOnIt) {
         };
     };
     // The About box active: its System Info note belongs to it.
-    about->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    ASSERT_TRUE(Activate(about));
     AnswerModal(check(about));
     boxes.MsgBox("System Information Is Unavailable At This Time", std::nullopt);
     // The editor active, or none of the program's windows: the save boxes belong to the editor.
     for (const bool activate : {true, false}) {
         SCOPED_TRACE(activate);
         if (activate) {
-            editor->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+            ASSERT_TRUE(Activate(editor.get()));
         } else {
             about->close();
             QApplication::setActiveWindow(nullptr);
@@ -150,6 +170,71 @@ TEST_F(NativeWindows, EveryBoxIsOwnedByTheWindowItBelongsToAndCentredOnIt) {
         AnswerModal(check(editor.get()));
         boxes.YesNoBox("Discard the changes?", std::nullopt);
     }
+}
+
+TEST_F(NativeWindows, TheHelpPagesAndTheAboutBoxStayAboveTheEditorWhenItIsActivated) {
+    for (const WindowName name : {WindowName::Form2, WindowName::Form3, WindowName::Form4, WindowName::frmAbout}) {
+        SCOPED_TRACE(ObjectNameOf(name).toStdString());
+        QWidget* window = Show(name);
+        ASSERT_TRUE(Activate(editor.get()));
+        EXPECT_TRUE(Above(Handle(window), Handle(editor.get())));
+        EXPECT_TRUE(IsWindowVisible(Handle(window)));
+        editor->Windows().Unload(name);
+    }
+}
+
+TEST_F(NativeWindows, TheAboutBoxKeepsItsPlaceOnTheScreen) {
+    QWidget* about = Show(WindowName::frmAbout);
+    EXPECT_EQ(about->geometry().topLeft(), QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(156, 129));
+}
+
+TEST_F(NativeWindows, OpenErrorBelongsToTheEditorWhenNoWindowIsActive) {
+    // As at start-up with a file named on the command line, or after the system's Open dialog.
+    QtToolkit boxes;
+    boxes.SetMainWindow(editor.get());
+    QApplication::setActiveWindow(nullptr);
+    bool answered = false;
+    AnswerModal([this, &answered](QWidget* box) {
+        answered = true;
+        const HWND handle = Handle(box);
+        EXPECT_EQ(GetWindow(handle, GW_OWNER), Handle(editor.get()));
+        EXPECT_EQ(ExStyle(handle) & WS_EX_APPWINDOW, 0);
+        EXPECT_EQ(box->windowTitle(), "Open Error");
+        qobject_cast<QDialog*>(box)->reject();
+    });
+    boxes.MsgBox("The level could not be opened.", "Open Error");
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(NativeWindows, TheEditorIsActiveAgainAfterTheOpenDialog) {
+    QtToolkit boxes;
+    boxes.SetMainWindow(editor.get());
+    ASSERT_TRUE(Activate(editor.get()));
+    // The system's own dialog, cancelled as soon as it is shown.
+    bool cancelled = false;
+    auto* look = new QTimer;
+    look->setInterval(20);
+    QObject::connect(look, &QTimer::timeout, [this, look, &cancelled] {
+        const HWND dialog = GetForegroundWindow();
+        if (!dialog || dialog == Handle(editor.get()) || GetWindow(dialog, GW_OWNER) != Handle(editor.get())) return;
+        cancelled = true;
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        look->stop();
+        look->deleteLater();
+    });
+    look->start();
+    EXPECT_EQ(boxes.OpenFileBox(folder.Str()), std::nullopt);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(QApplication::activeWindow(), editor.get());
+    EXPECT_EQ(GetForegroundWindow(), Handle(editor.get()));
+}
+
+TEST_F(NativeWindows, TheBuiltInFontIsDrawnWithGreyLevels) {
+    // Two colours would be ink and paper alone, with no grey at the glyphs' edges.
+    QLabel label(QStringLiteral("lvl5 Open a Level for Editing."));
+    label.setAutoFillBackground(true);
+    label.adjustSize();
+    EXPECT_GT(Colours(label.grab().toImage()), 2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "AnswerModal.h"
+#include "AppFont.h"
 #include "EditorFixture.h"
 #include "LineWidget.h"
 #include "NativePathStyle.h"
@@ -178,7 +179,7 @@ TEST_F(HelpPages, LayoutTextsAndArrows) {
     EXPECT_EQ(form2->windowTitle(), "How To Use");
     EXPECT_EQ(form2->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_FALSE(form2->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(form2->parentWidget(), nullptr);
+    EXPECT_EQ(form2->parentWidget(), editor.get());
     EXPECT_EQ(form2->findChild<QWidget*>("client")->size(), QSize(433, 289));
     EXPECT_EQ(form2->findChild<QGroupBox*>("Frame1")->geometry(), QRect(8, 8, 73, 273));
     EXPECT_EQ(
@@ -419,3 +420,16 @@ TEST(QtToolkitBoxes, ProgramFolderIsTheExecutablesWithoutAFinalSeparator) {
 }
 
 }  // namespace
+
+TEST(BuiltInFontEngine, OnlyQtsWindowsPlatformGetsTheFreeTypeEngineAndAChosenEngineStays) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"windows", "windows:fontengine=freetype"},
+        {"windows:dpiawareness=1", "windows:dpiawareness=1,fontengine=freetype"},
+        {"windows:fontengine=directwrite", "windows:fontengine=directwrite"},
+        {"offscreen", "offscreen"},
+        {"xcb", "xcb"},
+        {"windowsx", "windowsx"},
+    };
+    for (const auto& [platform, expected] : cases)
+        EXPECT_EQ(kivo::WithBuiltInFontEngine(platform), expected) << platform;
+}

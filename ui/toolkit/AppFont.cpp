@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <cstring>
 #include <stdexcept>
 
 namespace kivo {
@@ -16,6 +17,27 @@ QFont UseBuiltInFont() {
     font.setPointSizeF(kAppFontPoints);
     QApplication::setFont(font);  // also replaces the platform's own fonts for menus and boxes
     return font;
+}
+
+QByteArray WithBuiltInFontEngine(const QByteArray& platform) {
+    const qsizetype colon = platform.indexOf(':');
+    const QByteArray name = colon < 0 ? platform : platform.left(colon);
+    if (name != "windows" || platform.contains("fontengine=")) return platform;
+    return platform + (colon < 0 ? ":" : ",") + "fontengine=freetype";
+}
+
+void ChooseBuiltInFontEngine(int argc, char** argv, const char* nativePlatform) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
+            // Kept for the whole run: the application reads its arguments when it is made.
+            static QByteArray chosen;
+            chosen = WithBuiltInFontEngine(argv[i + 1]);
+            argv[i + 1] = chosen.data();
+            return;
+        }
+    const QByteArray platform =
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? QByteArray(nativePlatform) : qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", WithBuiltInFontEngine(platform));
 }
 
 }  // namespace kivo

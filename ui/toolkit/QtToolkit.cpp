@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -9,7 +10,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 #include "ProgramFolder.h"
 #include "TaskBar.h"
@@ -26,6 +29,24 @@ constexpr int kTitleBarChrome = 16 + 3 * 24 + 2 * 8;
 // drawn bold by some window managers, and at least 12 points, the size X11 window managers
 // commonly draw titles in, which a program under Wine cannot ask for.
 constexpr int kOpenBoxWidth = 660, kOpenBoxHeight = 420;
+
+// How long the Open dialog's window waits to be active again once the dialog is closed.
+constexpr int kActivationWaitMs = 400;
+
+// Asks for the window's activation and waits, briefly, for the window system to grant it.
+bool Activate(QWidget* window) {
+    const auto active = [window] { return QApplication::activeWindow() == window; };
+    if (active()) return true;
+    if (!window->isVisible()) return false;
+    window->activateWindow();
+    QEventLoop wait;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &wait, [&] {
+        if (active()) wait.quit();
+    });
+    QTimer::singleShot(kActivationWaitMs, &wait, &QEventLoop::quit);
+    if (!active()) wait.exec(QEventLoop::ExcludeUserInputEvents);
+    return active();
+}
 
 int WidthForWholeTitle(const QString& title) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
@@ -92,8 +113,14 @@ std::optional<std::string> RunFileBox(QFileDialog& box) {
             view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     KeepOffTaskBar(&box);
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
-    return QDir::toNativeSeparators(box.selectedFiles().constFirst()).toStdString();
+    const bool chosen = box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty();
+    const QString file = chosen ? box.selectedFiles().constFirst() : QString();
+    // The system's own dialog, once closed, may leave no window of the program active (Windows
+    // under Wine does): the window it opened over gets the activation back, so that the level
+    // opened or saved, or the box that refuses it, comes to that window.
+    if (QWidget* owner = box.parentWidget()) Activate(owner);
+    if (!chosen) return std::nullopt;
+    return QDir::toNativeSeparators(file).toStdString();
 }
 }  // namespace
 
