@@ -26,6 +26,7 @@ void ShowOpenError(Toolkit& toolkit, const std::string& path, const std::string&
 }
 
 void TakeFile(EditedLevel& level, const std::string& path, PathStyle style) {
+    level.recovered = false;
     level.path = path;
     level.folder = FolderOf(path, style);
 }
@@ -54,7 +55,7 @@ std::string FolderOf(const std::string& path, PathStyle style) {
 }
 
 std::string WindowTitle(const EditedLevel& level, PathStyle style) {
-    if (level.path.empty()) return kTitle;
+    if (level.path.empty()) return level.recovered ? std::string(kTitle) + "[*]" : kTitle;
     return FileNameOf(level.path, style) + "[*] - " + kTitle;
 }
 
@@ -65,6 +66,7 @@ bool MayDiscardChanges(const LevelEditor& editor, Toolkit& toolkit) {
 std::optional<Changed> NewLevel(EditedLevel& level, Toolkit& toolkit) {
     if (!MayDiscardChanges(level.editor, toolkit)) return std::nullopt;
     level.path.clear();
+    level.recovered = false;
     return level.editor.Reset();
 }
 

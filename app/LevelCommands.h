@@ -17,8 +17,9 @@ namespace kivo {
 // The level being edited and where it lives on disk.
 struct EditedLevel {
     LevelEditor editor;
-    std::string path;    // the file last opened or saved; empty after start-up and New
-    std::string folder;  // the folder of the last file opened or saved, kept by New; empty until then
+    std::string path;        // the file last opened or saved; empty after start-up and New
+    std::string folder;      // the folder of the last file opened or saved, kept by New; empty until then
+    bool recovered = false;  // brought back at start-up, and not saved, made new or opened over since
 };
 
 // A level text is 534 bytes; anything much larger is not one, and is not read whole.
@@ -32,7 +33,8 @@ std::string FileNameOf(const std::string& path, PathStyle style);
 std::string FolderOf(const std::string& path, PathStyle style);
 
 // "KIVO alpha", or "lvl.x[*] - KIVO alpha" once the level has a file; the window shows its mark
-// for changes not saved in place of "[*]".
+// for changes not saved in place of "[*]". A level brought back without a file is "KIVO alpha[*]",
+// so that its mark tells it holds changes not saved.
 std::string WindowTitle(const EditedLevel& level, PathStyle style);
 
 // True when the level's changes may be dropped: there are none, or the user answered Yes.

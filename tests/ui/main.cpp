@@ -23,6 +23,11 @@ int main(int argc, char** argv) {
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
         qputenv("XDG_RUNTIME_DIR", runtime.string().c_str());
     }
+    // No window test keeps its recovery files among the user's own, nor finds theirs.
+    const auto state = std::filesystem::temp_directory_path() /
+                       ("kivo-test-state-" + std::to_string(QCoreApplication::applicationPid()));
+    qputenv("XDG_STATE_HOME", state.string().c_str());
+    qputenv("LOCALAPPDATA", state.string().c_str());
     QApplication app(argc, argv);
     kivo::UseBuiltInFont();  // as the program does
     QApplication::setWindowIcon(kivo::ProgramIcon());
