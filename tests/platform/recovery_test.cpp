@@ -198,13 +198,13 @@ TEST_F(Offer, EachFileInTurnNewestFirst) {
     toolkit.yesNoAnswers = {false, true};
     const auto changed = OfferAll();
     ASSERT_TRUE(changed);
-    EXPECT_EQ(toolkit.boxes,
-              (std::vector<Box>{
-                  {"yesno",
-                   "KIVO ended before this level was saved: a new level, last changed 2026-12-21 21:15. Restore it?",
-                   kRestoreTitle, ""},
-                  {"yesno", "KIVO ended before this level was saved: lvl.x, last changed 2026-12-21 09:05. Restore it?",
-                   kRestoreTitle, ""}}));
+    EXPECT_EQ(
+        toolkit.boxes,
+        (std::vector<Box>{
+            {"yesno", "KIVO ended before this level was saved: a new level, last changed 2026-12-21 21:15. Restore it?",
+             kRestoreTitle, ""},
+            {"yesno", "KIVO ended before this level was saved: lvl.x, last changed 2026-12-21 09:05. Restore it?",
+             kRestoreTitle, ""}}));
     EXPECT_EQ(level.editor.Grid(), Built());
     EXPECT_TRUE(level.editor.Modified());
     EXPECT_FALSE(level.editor.CanUndo());

@@ -6,8 +6,8 @@
 // "save" chooses Save ▸ Save to Disk, "exit" the menu's Exit, "wait:MS" lets the program run that
 // many milliseconds; then it prints "done". Without an
 // "exit" the program then runs on until it is ended from outside. The program itself is unchanged.
-#include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>

@@ -89,8 +89,8 @@ protected:
         Ended ended;
         char chunk[512];
         if (!until.empty()) {
-            for (ssize_t got; ended.output.find(until + "\n") == std::string::npos &&
-                              (got = read(out[0], chunk, sizeof chunk)) > 0;)
+            for (ssize_t got;
+                 ended.output.find(until + "\n") == std::string::npos && (got = read(out[0], chunk, sizeof chunk)) > 0;)
                 ended.output.append(chunk, static_cast<std::size_t>(got));
             std::this_thread::sleep_for(std::chrono::duration<double>(killAfter));
             kill(child, SIGKILL);
@@ -144,10 +144,10 @@ TEST_F(Recovery, KilledAfterAFewClicksTheNextStartOffersTheLevelAndYesBringsItBa
 
     const Ended restored = Start({"save exit", "yes"});
     EXPECT_TRUE(restored.Well()) << restored.status << restored.errors;
-    const std::string question = "box: Restore Level | KIVO ended before this level was saved: a new level, last changed ";
+    const std::string question =
+        "box: Restore Level | KIVO ended before this level was saved: a new level, last changed ";
     ASSERT_EQ(restored.output.substr(0, question.size()), question) << restored.output;
-    EXPECT_NE(restored.output.find(". Restore it?\nwindow: KIVO alpha*\ndone\n"), std::string::npos)
-        << restored.output;
+    EXPECT_NE(restored.output.find(". Restore it?\nwindow: KIVO alpha*\ndone\n"), std::string::npos) << restored.output;
     EXPECT_EQ(SavedLevel(), TextOf(ClicksBuild()));
     EXPECT_EQ(Kept(), std::vector<std::string>{}) << "saved, then a normal end";
 
@@ -212,8 +212,10 @@ TEST_F(Recovery, ADamagedFileIsMovedAsideWithALineOnStandardError) {
 // The state folder's path runs through a regular file: one line, no box, and editing goes on.
 TEST_F(Recovery, AWriteThatFailsPrintsOneLineAndEditingGoesOn) {
     WriteBytes(folder.Path() / "file", "");
-    const Ended run = Start(
-        {kClicks + " wait:1500 cell:8,8 wait:1500 save exit", "", {}, {{"XDG_STATE_HOME", (folder.Path() / "file").string()}}});
+    const Ended run = Start({kClicks + " wait:1500 cell:8,8 wait:1500 save exit",
+                             "",
+                             {},
+                             {{"XDG_STATE_HOME", (folder.Path() / "file").string()}}});
     EXPECT_TRUE(run.Well()) << run.status;
     EXPECT_EQ(run.output, "window: KIVO alpha\ndone\n");
     EXPECT_TRUE(run.errors.starts_with("KIVO: cannot write the recovery file ")) << run.errors;
