@@ -252,7 +252,7 @@ TEST_F(Offer, ADamagedFileIsMovedAsideAndNeverOffered) {
         {"cut short in the file's line", whole.substr(0, 24)},
         {"the file's length past the end", std::string(kRecoveryHeader) + "\nfile 900 /levels/lvl.x\n"},
         {"not a level", std::string(kRecoveryHeader) + "\nfile 0 \nlevel={}\r\n"},
-        {"too large", whole + std::string(kRecoveryFileLimit, ' ')},
+        {"too large, though whole", TextOfLevel("/" + std::string(kRecoveryFileLimit, 'a'), Built())},
         {"another program's", "[Desktop Entry]\nName=KIVO\n"},
         {"a later format", "KIVO recovery 2\n" + whole.substr(whole.find('\n') + 1)},
         {"a level text alone", TextOf(Built())},
