@@ -26,6 +26,7 @@
 #include "LevelText.h"
 #include "NativePathStyle.h"
 #include "PlaceTile.h"
+#include "RecoveryFolder.h"
 #include "SaveCommands.h"
 #include "TempFolder.h"
 
@@ -165,6 +166,26 @@ void BoardClick(benchmark::State& state) {
         [&] { QTest::mouseClick(&button, Qt::LeftButton); });
 }
 BENCHMARK(BoardClick)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// A burst of 1,000 clicks with the recovery file kept, beside the same burst in an editor without
+// one. The write itself comes at most twice a second, after the timer's interval, so a burst pays
+// for starting the timer; the pairs whose burst met a write show up in the mean, not the median.
+void ClickBurstWithRecovery(benchmark::State& state) {
+    const TempFolder stateFolder;
+    RecoveryFolder recovery({(stateFolder.Path() / "kivo").string(), {}});
+    ShownEditor kept, plain;
+    kept.editor.KeepRecovery(recovery);
+    // Dirt and blank by turns from burst to burst, so that every burst changes its cells.
+    const auto burst = [](ShownEditor& shown, int& bursts) {
+        shown.Choose(bursts++ % 2 == 0 ? 2 : 1);
+        for (int i = 0; i < 1000; ++i) shown.Click({2 + i % 10, 1 + (i / 10) % 16});
+        QCoreApplication::processEvents();
+    };
+    int keptBursts = 0, plainBursts = 0;
+    TimePairs(
+        state, "click burst", [&] { burst(kept, keptBursts); }, [&] { burst(plain, plainBursts); });
+}
+BENCHMARK(ClickBurstWithRecovery)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // A stroke across a row, pressed on column 1 and dragged cell by cell to column 16, beside
 // the same 16 cells clicked one by one; dirt selected, so every cell is placed.
@@ -399,6 +420,7 @@ int main(int argc, char** argv) {
     show("board click", 1e6, "us", 2.0);
     show("16-cell stroke", 1e6, "us", 1.2);
     show("rectangle", 1e6, "us", 1.2);
+    show("click burst", 1e3, "ms", 1.1);
     show("open", 1e6, "us", 1.5);
     show("save to disk", 1e6, "us", 1.2);
     const auto memory = [](const char* name, const char* floor, double target) {

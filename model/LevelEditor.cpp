@@ -237,6 +237,12 @@ Changed LevelEditor::Load(const LevelGrid& grid) {
     return EveryCell();
 }
 
+Changed LevelEditor::Recover(const LevelGrid& grid) {
+    Changed changed = Load(grid);
+    saved_.reset();
+    return changed;
+}
+
 std::size_t LevelEditor::HistoryBytes() const {
     std::size_t bytes = steps_.capacity() * sizeof(Step);
     for (const Step& step : steps_) bytes += step.cells.capacity() * sizeof(CellChange);

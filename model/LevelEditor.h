@@ -82,8 +82,14 @@ public:
     // cleared; counts as saved.
     Changed Load(const LevelGrid& grid);
 
-    bool Modified() const { return grid_ != saved_; }  // differs from the last new/opened/saved board
-    void MarkSaved() { saved_ = grid_; }               // after a successful save
+    // A level brought back after the editor ended without saving it: the board and palette as
+    // Load leaves them, history cleared, and no saved board at all, so it counts as modified
+    // until it is saved, whatever it holds.
+    Changed Recover(const LevelGrid& grid);
+
+    // Differs from the last new/opened/saved board, or was recovered and not saved since.
+    bool Modified() const { return !saved_ || grid_ != *saved_; }
+    void MarkSaved() { saved_ = grid_; }  // after a successful save
 
     // The bytes the undo history holds (its steps and their cell changes).
     std::size_t HistoryBytes() const;
@@ -123,7 +129,7 @@ private:
 
     LevelGrid grid_;
     Palette palette_;
-    LevelGrid saved_;
+    std::optional<LevelGrid> saved_;
     std::vector<Step> steps_;
     std::size_t done_ = 0;  // steps_[0, done_) are done, the rest can be redone
     std::optional<Stroke> stroke_;

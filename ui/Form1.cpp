@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "Geometry.h"
 #include "HelpPages.h"
@@ -95,8 +96,36 @@ void Form1::dropEvent(QDropEvent* event) {
         ShowChanges(*changed);
 }
 
+Form1::~Form1() {
+    if (recovery_) recovery_->Remove();
+}
+
 void Form1::OpenFile(const std::string& path) {
+    if (!MayDiscardChanges(level_.editor, toolkit_)) return;
     if (const auto changed = OpenLevelFile(level_, path, toolkit_, reader_, kNativePathStyle)) ShowChanges(*changed);
+}
+
+void Form1::KeepRecovery(RecoveryFiles& files) {
+    recovery_.emplace(files, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    recoveryTimer_.setSingleShot(true);
+    recoveryTimer_.setInterval(500);
+    connect(&recoveryTimer_, &QTimer::timeout, this, [this] { recovery_->Keep(level_); });
+}
+
+void Form1::OfferRecovery() {
+    if (!recovery_) return;
+    if (const auto changed = OfferLeftBehind(level_, *recovery_, reader_, toolkit_, kNativePathStyle))
+        ShowChanges(*changed);
+}
+
+void Form1::KeepRecoveryInStep() {
+    if (!recovery_) return;
+    if (!level_.editor.Modified()) {
+        recoveryTimer_.stop();
+        recovery_->Remove();
+    } else if (!recoveryTimer_.isActive()) {
+        recoveryTimer_.start();
+    }
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
@@ -198,6 +227,8 @@ void Form1::ShowCellPicture(Cell cell, std::string_view pictureName) {
 void Form1::ShowTitle() {
     QString title = QString::fromStdString(WindowTitle(level_, kNativePathStyle));
     setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    // Every change and every save ends here, so the recovery file follows them all.
+    KeepRecoveryInStep();
 }
 
 void Form1::New() {

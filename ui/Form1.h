@@ -2,11 +2,14 @@
 // The editor's main window: the board, the tile palette and the menu bar. It owns the one level
 // being edited for the whole run.
 
+#include <QTimer>
 #include <QWidget>
+#include <optional>
 
 #include "LevelCommands.h"
 #include "PicturePaths.h"
 #include "Pictures.h"
+#include "Recovery.h"
 #include "TileBoard.h"
 #include "TilePalette.h"
 #include "WindowSet.h"
@@ -24,12 +27,18 @@ class Form1 final : public QWidget {
     Q_OBJECT
 public:
     Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServices& system);
+    ~Form1() override;  // a normal end: the recovery file goes
 
     const LevelGrid& Grid() const { return level_.editor.Grid(); }
     const Palette& Tiles() const { return level_.editor.Tiles(); }
     const LevelEditor& Editor() const { return level_.editor; }
-    // Opens the level in the file without asking first, as the command line asks at start-up.
+    // Opens the level in the file, as the command line asks at start-up; the question before
+    // changes are dropped comes first only when a level brought back holds some.
     void OpenFile(const std::string& path);
+    // From now on the level is kept in a recovery file while it holds changes not saved.
+    void KeepRecovery(RecoveryFiles& files);
+    // Offers the levels that editors no longer running left behind, one by one.
+    void OfferRecovery();
     WindowSet& Windows() { return windows_; }
     TileBoard* Board() const { return board_; }
     TilePalette* Slots() const { return slots_; }
@@ -49,6 +58,9 @@ private:
     void ShowChanges(const Changed& changed);
     void ShowPalette();
     void ShowTitle();
+    // A write within the timer's interval after a change, so a burst of clicks writes a few
+    // times a second at most; a level with nothing left to save has no recovery file.
+    void KeepRecoveryInStep();
     void New();
     void Open();
     void Undo();
@@ -65,6 +77,8 @@ private:
     WindowSet windows_;
     TileBoard* board_ = nullptr;
     TilePalette* slots_ = nullptr;
+    std::optional<KeptRecovery> recovery_;
+    QTimer recoveryTimer_;
 };
 
 }  // namespace kivo

@@ -10,6 +10,7 @@
 #include "LevelFile.h"
 #include "NativeSystem.h"
 #include "QtToolkit.h"
+#include "RecoveryFolder.h"
 #include "frmAbout.h"
 #include "kivo_version.h"
 
@@ -34,9 +35,14 @@ int main(int argc, char** argv) {
     kivo::SaveFileSystem files;
     kivo::SmallFileReader reader;
     const auto system = kivo::MakeNativeSystemServices();
+    kivo::RecoveryFolder recovery(kivo::StateFolder());
     kivo::Form1 editor(toolkit, files, reader, *system);
     toolkit.SetMainWindow(&editor);
+    editor.KeepRecovery(recovery);
     editor.show();
+    // Levels left behind by an editor that ended without saving them are offered first, in boxes
+    // over the editor.
+    editor.OfferRecovery();
     // "kivo FILE" opens the level in FILE ("Open with", a file dropped on the program); the file
     // dialog then starts in its folder.
     if (const std::optional<std::string> file = kivo::FileArgument(argc, argv)) editor.OpenFile(*file);

@@ -25,6 +25,11 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", runtime.string().c_str());
     }
     kivo::ChooseBuiltInFontEngine(argc, argv, kivo::NativeWindowPlatform());  // as the program does
+    // No window test keeps its recovery files among the user's own, nor finds theirs.
+    const auto state = std::filesystem::temp_directory_path() /
+                       ("kivo-test-state-" + std::to_string(QCoreApplication::applicationPid()));
+    qputenv("XDG_STATE_HOME", state.string().c_str());
+    qputenv("LOCALAPPDATA", state.string().c_str());
     QApplication app(argc, argv);
     kivo::UseBuiltInFont();  // as the program does
     QApplication::setWindowIcon(kivo::ProgramIcon());

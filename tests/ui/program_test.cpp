@@ -70,6 +70,8 @@ ProgramRun StartProgram(const std::filesystem::path& program, const Conditions& 
         const std::string runtime = (program.parent_path().parent_path() / "runtime").string();  // UTF-8
         mkdir(runtime.c_str(), 0700);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        // Recovery files, if any, beside the program's copy rather than among the user's own.
+        setenv("XDG_STATE_HOME", (program.parent_path().parent_path() / "state").c_str(), 1);
         for (const auto& [name, value] : conditions.environment)
             value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
         if (chdir(program.parent_path().c_str()) != 0) _exit(126);  // relative arguments start there

@@ -1,0 +1,146 @@
+#include "Recovery.h"
+
+#include <ctime>
+
+#include "LevelReader.h"
+#include "LevelText.h"
+#include "TextFile.h"
+
+namespace kivo {
+
+namespace {
+
+constexpr std::string_view kFileField = "file ";
+
+std::string LocalTime(std::int64_t seconds) {
+    const auto time = static_cast<std::time_t>(seconds);
+    const std::tm* local = std::localtime(&time);
+    char text[32] = "an unknown time";
+    if (local != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local);
+    return text;
+}
+
+void SetAside(RecoveryFiles& files, const LeftBehind& file, const std::string& why, const Warn& warn) {
+    try {
+        const std::string aside = files.SetAside(file);
+        warn("KIVO: the recovery file " + file.path + " is not one to restore (" + why + "); moved aside as " + aside);
+    } catch (const FileError& error) {
+        warn("KIVO: the recovery file " + file.path + " is not one to restore (" + why +
+             ") and could not be moved aside (" + error.Reason() + ")");
+    }
+}
+
+}  // namespace
+
+std::string RecoveryText(const EditedLevel& level) {
+    std::string text = kRecoveryHeader;
+    text += '\n';
+    text += kFileField;
+    text += std::to_string(level.path.size()) + " " + level.path + "\n";
+    MemoryText levelText;
+    WriteLevelText(level.editor.Grid(), levelText);
+    return text + levelText.Text();
+}
+
+std::variant<RecoveredLevel, std::string> ReadRecoveryText(const std::string& text) {
+    const std::string header = std::string(kRecoveryHeader) + "\n";
+    if (!text.starts_with(header)) return std::string("not a recovery file of this program");
+    // The path may hold any byte, LF included: its length says where it ends.
+    std::size_t at = header.size();
+    const std::string malformed = "the line naming the level's file is cut short or malformed";
+    if (text.compare(at, kFileField.size(), kFileField) != 0) return malformed;
+    at += kFileField.size();
+    std::size_t length = 0, digits = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 6; ++at, ++digits)
+        length = length * 10 + static_cast<std::size_t>(text[at] - '0');
+    if (digits == 0 || at >= text.size() || text[at] != ' ' || text.size() - at - 1 <= length ||
+        text[at + 1 + length] != '\n')
+        return malformed;
+    RecoveredLevel recovered{text.substr(at + 1, length), {}};
+    const auto read = ReadLevelText(std::string_view(text).substr(at + 1 + length + 1));
+    if (const auto* error = std::get_if<ReadError>(&read))
+        return "the level text, line " + std::to_string(error->line) + ", column " + std::to_string(error->column) +
+               ": " + error->what;
+    recovered.grid = std::get<LevelGrid>(read);
+    return recovered;
+}
+
+std::string RestoreQuestion(const std::string& levelPath, std::int64_t modified, PathStyle style) {
+    const std::string name = levelPath.empty() ? "a new level" : FileNameOf(levelPath, style);
+    return "KIVO ended before this level was saved: " + name + ", last changed " + LocalTime(modified) +
+           ". Restore it?";
+}
+
+std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own, FileReader& reader, Toolkit& toolkit,
+                                       PathStyle style) {
+    RecoveryFiles& files = own.Files();
+    const Warn& warn = own.Warning();
+    std::optional<Changed> changed;
+    for (const LeftBehind& file : files.TakeLeftBehind()) {
+        std::string reason;
+        const std::optional<std::string> text = reader.Read(file.path, kRecoveryFileLimit, reason);
+        if (!text) {
+            SetAside(files, file, reason, warn);
+            continue;
+        }
+        auto read = ReadRecoveryText(*text);
+        if (const auto* wrong = std::get_if<std::string>(&read)) {
+            SetAside(files, file, *wrong, warn);
+            continue;
+        }
+        auto& recovered = std::get<RecoveredLevel>(read);
+        if (!toolkit.YesNoBox(RestoreQuestion(recovered.path, file.modified, style), kRestoreTitle)) {
+            files.Discard(file);
+            continue;
+        }
+        if (!MayDiscardChanges(level.editor, toolkit)) {
+            files.Release(file);
+            continue;
+        }
+        level.path = recovered.path;
+        if (!recovered.path.empty()) level.folder = FolderOf(recovered.path, style);
+        changed = level.editor.Recover(recovered.grid);
+        // The file left behind goes only once this editor's own holds the level.
+        if (own.WriteNow(level)) {
+            files.Discard(file);
+        } else {
+            files.Release(file);
+        }
+    }
+    return changed;
+}
+
+void KeptRecovery::Keep(const EditedLevel& level) {
+    if (!level.editor.Modified()) {
+        Remove();
+        return;
+    }
+    if (written_ && RecoveryText(level) == text_) return;
+    WriteNow(level);
+}
+
+bool KeptRecovery::WriteNow(const EditedLevel& level) {
+    std::string text = RecoveryText(level);
+    try {
+        files_.Write(text);
+    } catch (const FileError& error) {
+        if (error.Reason() != failure_)
+            warn_("KIVO: cannot write the recovery file " + error.Path() + " (" + error.Reason() +
+                  "); editing goes on without it");
+        failure_ = error.Reason();
+        return false;
+    }
+    written_ = true;
+    text_ = std::move(text);
+    failure_.clear();
+    return true;
+}
+
+void KeptRecovery::Remove() {
+    if (!written_) return;
+    files_.Remove();
+    written_ = false;
+    text_.clear();
+}
+
+}  // namespace kivo

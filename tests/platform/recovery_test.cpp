@@ -1,0 +1,277 @@
+// The recovery files in a real state folder: this editor's own file kept in step with the level,
+// what another editor may take, and what is offered at start-up, with scripted answers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "FakeToolkit.h"
+#include "FileRead.h"
+#include "LevelText.h"
+#include "NativePathStyle.h"
+#include "Recovery.h"
+#include "RecoveryFolder.h"
+#include "TempFolder.h"
+#include "TextOf.h"
+
+using namespace kivo;
+using namespace kivo::testing_support;
+
+namespace {
+
+// The folder's entries whose names end so.
+std::vector<std::string> EndingIn(const TempFolder& folder, const std::string& end) {
+    std::vector<std::string> found;
+    for (const std::string& name : folder.Entries())
+        if (name.ends_with(end)) found.push_back(name);
+    return found;
+}
+
+LevelGrid Built() {
+    LevelGrid grid;
+    grid.Set(4, 6, kPlayer);
+    grid.Set(12, 8, kExit);
+    grid.Set(7, 3, 61);
+    return grid;
+}
+
+// A level as the editor holds it after a few clicks, in the file at path.
+EditedLevel Edited(const std::string& path = {}) {
+    EditedLevel level;
+    level.path = path;
+    level.editor.Load(LevelGrid{});
+    level.editor.Select(4);
+    level.editor.Click(5, 5);
+    level.editor.Click(5, 6);
+    return level;
+}
+
+struct Lines {
+    std::vector<std::string> lines;
+    Warn Sink() {
+        return [this](const std::string& line) { lines.push_back(line); };
+    }
+};
+
+// Sets the file's time of last change to the local time given.
+void SetChanged(const std::filesystem::path& path, int hour, int minute) {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 11;
+    local.tm_mday = 21;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    const auto when = std::chrono::system_clock::from_time_t(std::mktime(&local));
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::from_sys(when));
+}
+
+class RecoveryTest : public testing::Test {
+protected:
+    TempFolder folder;
+    std::string Folder() const { return (folder.Path() / "state" / "kivo").string(); }
+    FoundFolder Found() const { return {Folder(), {}}; }
+    // A file left behind by an editor that no longer runs: one without its lock held.
+    std::filesystem::path LeaveBehind(const std::string& id, const std::string& text) const {
+        std::filesystem::create_directories(Folder());
+        const auto path = std::filesystem::u8path(Folder()) / ("level-" + id + kRecoverySuffix);
+        WriteBytes(path, text);
+        return path;
+    }
+};
+
+TEST_F(RecoveryTest, TheTextGivesBackTheBoardAndTheFileWhateverItsName) {
+    for (const std::string& path : {std::string(), std::string("/levels/lvl.x"), std::string("/a\nb\r\n c \xff.x")}) {
+        SCOPED_TRACE(path);
+        EditedLevel level = Edited(path);
+        const auto read = ReadRecoveryText(RecoveryText(level));
+        ASSERT_TRUE(std::holds_alternative<RecoveredLevel>(read)) << std::get<std::string>(read);
+        EXPECT_EQ(std::get<RecoveredLevel>(read).path, path);
+        EXPECT_EQ(std::get<RecoveredLevel>(read).grid, level.editor.Grid());
+    }
+}
+
+// Each editor writes a file of its own and holds it: another running editor never takes it, one
+// started after the first has ended does.
+TEST_F(RecoveryTest, TwoEditorsAtOnceNeverTakeEachOthersFile) {
+    auto first = std::make_unique<RecoveryFolder>(Found());
+    RecoveryFolder second(Found());
+    first->Write("first");
+    first->Write("first again");
+    second.Write("second");
+    ASSERT_TRUE(first->OwnPath() && second.OwnPath());
+    EXPECT_NE(*first->OwnPath(), *second.OwnPath());
+    EXPECT_EQ(EndingIn(folder, kRecoverySuffix).size(), 2u);
+    EXPECT_EQ(ReadBytes(std::filesystem::u8path(*first->OwnPath())), "first again");
+    EXPECT_TRUE(second.TakeLeftBehind().empty());
+    EXPECT_TRUE(first->TakeLeftBehind().empty());
+
+    const std::string firstPath = *first->OwnPath();
+    first.reset();  // ended without removing its file, as a killed editor does
+    RecoveryFolder third(Found());
+    const auto taken = second.TakeLeftBehind();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].path, firstPath);
+    EXPECT_TRUE(third.TakeLeftBehind().empty()) << "held by the second editor";
+    second.Release(taken[0]);
+    EXPECT_EQ(third.TakeLeftBehind().size(), 1u);
+}
+
+TEST_F(RecoveryTest, AtANormalEndNeitherTheFileNorItsLockStays) {
+    {
+        RecoveryFolder own(Found());
+        own.Write("level");
+        own.Remove();
+    }
+    EXPECT_EQ(EndingIn(folder, kRecoverySuffix), std::vector<std::string>{});
+    EXPECT_EQ(EndingIn(folder, kLockSuffix), std::vector<std::string>{});
+}
+
+// Written while the level holds changes not saved, removed once it holds none: after a save, or
+// an undo back to the saved board.
+TEST_F(RecoveryTest, TheFileFollowsTheLevelsChanges) {
+    RecoveryFolder files(Found());
+    Lines errors;
+    KeptRecovery kept(files, errors.Sink());
+    EditedLevel level = Edited("/levels/lvl.x");
+    kept.Keep(level);
+    ASSERT_TRUE(files.OwnPath());
+    const auto own = std::filesystem::u8path(*files.OwnPath());
+    EXPECT_EQ(ReadBytes(own), RecoveryText(level));
+    level.editor.Undo();
+    level.editor.Undo();
+    kept.Keep(level);
+    EXPECT_FALSE(std::filesystem::exists(own)) << "back to the saved board";
+    level.editor.Redo();
+    kept.Keep(level);
+    EXPECT_EQ(ReadBytes(own), RecoveryText(level));
+    level.editor.MarkSaved();
+    kept.Keep(level);
+    EXPECT_FALSE(std::filesystem::exists(own)) << "saved";
+    EXPECT_EQ(errors.lines, std::vector<std::string>{});
+}
+
+// The state folder's path runs through a regular file: one line on standard error, not one a
+// write, and editing goes on.
+TEST_F(RecoveryTest, AWriteThatFailsIsReportedOnceOnStandardError) {
+    WriteBytes(folder.Path() / "file", "");
+    const std::string through = (folder.Path() / "file" / "kivo").string();
+    RecoveryFolder files({through, {}});
+    Lines errors;
+    KeptRecovery kept(files, errors.Sink());
+    EditedLevel level = Edited();
+    kept.Keep(level);
+    level.editor.Click(6, 6);
+    kept.Keep(level);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_TRUE(errors.lines[0].starts_with("KIVO: cannot write the recovery file ")) << errors.lines[0];
+    EXPECT_NE(errors.lines[0].find(through), std::string::npos) << errors.lines[0];
+    EXPECT_EQ(errors.lines[0].find('\n'), std::string::npos);
+}
+
+class Offer : public RecoveryTest {
+protected:
+    FakeToolkit toolkit;
+    SmallFileReader reader;
+    RecoveryFolder files{Found()};
+    Lines errors;
+    KeptRecovery kept{files, errors.Sink()};
+    EditedLevel level;
+
+    std::optional<Changed> OfferAll() { return OfferLeftBehind(level, kept, reader, toolkit, kNativePathStyle); }
+    static std::string TextOfLevel(const std::string& path, const LevelGrid& grid) {
+        EditedLevel made;
+        made.path = path;
+        made.editor.Load(grid);
+        return RecoveryText(made);
+    }
+};
+
+// Newest first; No removes the file, Yes brings the level back as an Open would, but with
+// changes not saved and this editor's own file holding it.
+TEST_F(Offer, EachFileInTurnNewestFirst) {
+    const std::string levelPath = (folder.Path() / "levels" / "lvl.x").string();
+    const auto older = LeaveBehind("100", TextOfLevel(levelPath, Built()));
+    const auto newer = LeaveBehind("200", TextOfLevel("", LevelGrid{}));
+    SetChanged(older, 9, 5);
+    SetChanged(newer, 21, 15);
+    toolkit.yesNoAnswers = {false, true};
+    const auto changed = OfferAll();
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(
+        toolkit.boxes,
+        (std::vector<Box>{
+            {"yesno", "KIVO ended before this level was saved: a new level, last changed 2026-12-21 21:15. Restore it?",
+             kRestoreTitle, ""},
+            {"yesno", "KIVO ended before this level was saved: lvl.x, last changed 2026-12-21 09:05. Restore it?",
+             kRestoreTitle, ""}}));
+    EXPECT_EQ(level.editor.Grid(), Built());
+    EXPECT_TRUE(level.editor.Modified());
+    EXPECT_FALSE(level.editor.CanUndo());
+    EXPECT_EQ(level.path, levelPath);
+    EXPECT_EQ(WindowTitle(level, kNativePathStyle), "lvl.x[*] - KIVO alpha");
+    EditedLevel opened;
+    opened.editor.Load(Built());
+    EXPECT_EQ(level.editor.Tiles(), opened.editor.Tiles()) << "the palette as an Open leaves it";
+    EXPECT_FALSE(std::filesystem::exists(older));
+    EXPECT_FALSE(std::filesystem::exists(newer));
+    ASSERT_TRUE(files.OwnPath());
+    EXPECT_EQ(ReadBytes(std::filesystem::u8path(*files.OwnPath())), TextOfLevel(levelPath, Built()));
+    EXPECT_EQ(EndingIn(folder, kLockSuffix).size(), 1u) << "this editor's own only";
+    EXPECT_EQ(errors.lines, std::vector<std::string>{});
+}
+
+// A second Yes drops the level brought back first only once the user agrees to; otherwise the
+// file stays for a later start.
+TEST_F(Offer, ASecondYesAsksBeforeTheFirstLevelIsDropped) {
+    const auto older = LeaveBehind("100", TextOfLevel("", LevelGrid{}));
+    const auto newer = LeaveBehind("200", TextOfLevel("", Built()));
+    SetChanged(older, 9, 5);
+    SetChanged(newer, 21, 15);
+    toolkit.yesNoAnswers = {true, true, false};
+    OfferAll();
+    ASSERT_EQ(toolkit.boxes.size(), 3u);
+    EXPECT_EQ(toolkit.boxes[2].prompt, "Discard the changes to this level?");
+    EXPECT_EQ(level.editor.Grid(), Built());
+    EXPECT_EQ(WindowTitle(level, kNativePathStyle), "KIVO alpha[*]");
+    EXPECT_TRUE(std::filesystem::exists(older));
+    RecoveryFolder later(Found());
+    EXPECT_EQ(later.TakeLeftBehind().size(), 1u) << "let go for a later start";
+}
+
+// A file that is not one this program wrote whole is never offered: it is moved aside with one
+// line on standard error, and the level stays as it was.
+TEST_F(Offer, ADamagedFileIsMovedAsideAndNeverOffered) {
+    const std::string whole = TextOfLevel("/levels/lvl.x", Built());
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"cut short in the level", whole.substr(0, whole.size() - 40)},
+        {"cut short in the file's line", whole.substr(0, 24)},
+        {"the file's length past the end", std::string(kRecoveryHeader) + "\nfile 900 /levels/lvl.x\n"},
+        {"not a level", std::string(kRecoveryHeader) + "\nfile 0 \nlevel={}\r\n"},
+        {"too large, though whole", TextOfLevel("/" + std::string(kRecoveryFileLimit, 'a'), Built())},
+        {"another program's", "[Desktop Entry]\nName=KIVO\n"},
+        {"a later format", "KIVO recovery 2\n" + whole.substr(whole.find('\n') + 1)},
+        {"a level text alone", TextOf(Built())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        toolkit.boxes.clear();
+        errors.lines.clear();
+        const auto path = LeaveBehind("7", c.text);
+        EXPECT_FALSE(OfferAll());
+        EXPECT_EQ(toolkit.boxes, std::vector<Box>{});
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_EQ(ReadBytes(path.string() + kSetAsideSuffix), c.text);
+        ASSERT_EQ(errors.lines.size(), 1u);
+        EXPECT_TRUE(errors.lines[0].starts_with("KIVO: the recovery file " + path.string())) << errors.lines[0];
+        EXPECT_EQ(errors.lines[0].find('\n'), std::string::npos);
+        EXPECT_FALSE(level.editor.Modified());
+        std::filesystem::remove(path.string() + kSetAsideSuffix);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Preloaded into the real program by its tests (LD_PRELOAD), a user at the keyboard: it answers
+// each Yes/No box it meets from KIVO_DRIVE_ANSWERS ("yes,no", No once they run out) and closes
+// each message box, printing the box ("box: ", its title, " | ", its text). Once the program's
+// event loop runs, it prints the window's title as shown ("window: " and the title) and takes the
+// steps of KIVO_DRIVE_STEPS in turn: "slot:N" presses palette slot N, "cell:R,C" the board's cell,
+// "save" chooses Save ▸ Save to Disk, "exit" the menu's Exit, "wait:MS" lets the program run that
+// many milliseconds; then it prints "done". Without an
+// "exit" the program then runs on until it is ended from outside. The program itself is unchanged.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QStringList Listed(const char* variable, QChar separator) {
+    return QString::fromLocal8Bit(qgetenv(variable)).split(separator, Qt::SkipEmptyParts);
+}
+
+void Print(const QString& line) {
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// The boxes answered whose loops may still run: the driver waits until they are gone, since a
+// step taken inside a box's loop after the box has closed would end that loop, not the program's.
+int gBoxesAlive = 0;
+
+void AnswerBox() {
+    static QStringList answers = Listed("KIVO_DRIVE_ANSWERS", u',');
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    Print("box: " + box->windowTitle() + " | " + box->text());
+    ++gBoxesAlive;
+    QObject::connect(box, &QObject::destroyed, [] { --gBoxesAlive; });
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+        ok->click();
+        return;
+    }
+    const bool yes = !answers.isEmpty() && answers.takeFirst() == u"yes";
+    box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+}
+
+QWidget* Editor() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == u"Form1" && window->isVisible()) return window;
+    return nullptr;
+}
+
+// An item of the board or the palette pressed as a screen reader presses it: as Space would.
+void Press(QWidget* editor, const char* name, int index) {
+    auto* grid = editor->findChild<QWidget*>(name);
+    QAccessibleInterface* item = grid ? QAccessible::queryAccessibleInterface(grid)->child(index) : nullptr;
+    if (item == nullptr || item->actionInterface() == nullptr) {
+        Print(QStringLiteral("no %1 item %2").arg(name).arg(index));
+        return;
+    }
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+void Step(QWidget* editor, const QString& step) {
+    if (step.startsWith(u"slot:")) {
+        Press(editor, "Tile", step.mid(5).toInt());
+    } else if (step.startsWith(u"cell:")) {
+        const QStringList place = step.mid(5).split(u',');
+        Press(editor, "Board", (place.value(0).toInt() - 1) * 18 + place.value(1).toInt());
+    } else if (step.startsWith(u"wait:")) {
+        QEventLoop loop;
+        QTimer::singleShot(step.mid(5).toInt(), &loop, &QEventLoop::quit);
+        loop.exec();
+    } else if (step == u"save" || step == u"exit") {
+        editor->findChild<QAction*>(step == u"save" ? "mnuSave2" : "mnuExit")->trigger();
+    } else {
+        Print("unknown step " + step);
+    }
+}
+
+void DriveOnceShown() {
+    auto* boxes = new QTimer(qApp);
+    QObject::connect(boxes, &QTimer::timeout, &AnswerBox);
+    boxes->start(10);
+    auto* drive = new QTimer(qApp);
+    QObject::connect(drive, &QTimer::timeout, [drive] {
+        QWidget* editor = Editor();
+        if (QApplication::activeModalWidget() || gBoxesAlive > 0 || editor == nullptr) return;
+        drive->stop();
+        Print("window: " + editor->windowHandle()->title());
+        for (const QString& step : Listed("KIVO_DRIVE_STEPS", u' ')) Step(editor, step);
+        Print("done");
+    });
+    drive->start(10);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(DriveOnceShown)

@@ -1,0 +1,243 @@
+// The recovery file of the real program, started as a user starts it with a state folder of the
+// test's own, clicked by a preloaded library (drive_editor.cpp) and ended by SIGKILL as a crash
+// or a power cut ends it, then started again.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <map>
+#include <thread>
+
+#include "LevelEditor.h"
+#include "RecoveryFolder.h"
+#include "TempFolder.h"
+#include "TextOf.h"
+
+using namespace kivo;
+using namespace kivo::testing_support;
+
+namespace {
+
+// What the driver does and answers, the program's arguments, and variables beside the state
+// folder and the driver's.
+struct Session {
+    Session(std::string steps, std::string answers = {}, std::vector<std::string> arguments = {},
+            std::map<std::string, std::string> environment = {})
+        : steps(std::move(steps)),
+          answers(std::move(answers)),
+          arguments(std::move(arguments)),
+          environment(std::move(environment)) {}
+    std::string steps, answers;
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string> environment;
+};
+
+struct Ended {
+    int status = 0;
+    std::string output, errors;
+    bool Well() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+    bool Killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+    bool Asked(const std::string& title) const { return output.find("box: " + title + " | ") != std::string::npos; }
+};
+
+// The program copied with its pictures into a folder of its own, beside a state folder.
+class Recovery : public testing::Test {
+protected:
+    TempFolder folder;
+    std::filesystem::path program = folder.Path() / "bin" / "kivo";
+    std::filesystem::path state = folder.Path() / "state";
+
+    void SetUp() override {
+        std::filesystem::create_directories(program.parent_path());
+        std::filesystem::copy_file(KIVO_PROGRAM, program);
+        std::filesystem::copy(KIVO_PIC_DIR, program.parent_path() / "Pic");
+    }
+
+    // Starts the program; `until` a line of its output, it is then left running KillAfter more
+    // seconds and ended with SIGKILL, or else runs to its end.
+    Ended Start(const Session& run, const std::string& until = {}, double killAfter = 2.5) {
+        int out[2], err[2];
+        if (pipe(out) != 0 || pipe(err) != 0) return {};
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            dup2(err[1], STDERR_FILENO);
+            for (int file : {out[0], out[1], err[0], err[1]}) close(file);
+            const std::string runtime = (folder.Path() / "runtime").string();
+            mkdir(runtime.c_str(), 0700);
+            std::map<std::string, std::string> environment{{"QT_QPA_PLATFORM", "offscreen"},
+                                                           {"LD_PRELOAD", KIVO_DRIVE_EDITOR},
+                                                           {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                                                           {"XDG_RUNTIME_DIR", runtime},
+                                                           {"XDG_STATE_HOME", state.string()},
+                                                           {"KIVO_DRIVE_STEPS", run.steps},
+                                                           {"KIVO_DRIVE_ANSWERS", run.answers}};
+            for (const auto& [name, value] : run.environment) environment[name] = value;
+            for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+            if (chdir(program.parent_path().c_str()) != 0) _exit(126);
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& argument : run.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        close(err[1]);
+        Ended ended;
+        char chunk[512];
+        if (!until.empty()) {
+            for (ssize_t got;
+                 ended.output.find(until + "\n") == std::string::npos && (got = read(out[0], chunk, sizeof chunk)) > 0;)
+                ended.output.append(chunk, static_cast<std::size_t>(got));
+            std::this_thread::sleep_for(std::chrono::duration<double>(killAfter));
+            kill(child, SIGKILL);
+        }
+        for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;)
+            ended.output.append(chunk, static_cast<std::size_t>(got));
+        for (ssize_t got; (got = read(err[0], chunk, sizeof chunk)) > 0;)
+            ended.errors.append(chunk, static_cast<std::size_t>(got));
+        close(out[0]);
+        close(err[0]);
+        waitpid(child, &ended.status, 0);
+        return ended;
+    }
+
+    // The recovery files and lock files in the state folder.
+    std::vector<std::string> Kept() const {
+        std::vector<std::string> kept;
+        for (const std::string& name : folder.Entries())
+            if (name.starts_with("state/") && (name.ends_with(kRecoverySuffix) || name.ends_with(kLockSuffix)))
+                kept.push_back(name);
+        return kept;
+    }
+    std::vector<std::string> RecoveryFiles() const {
+        std::vector<std::string> files;
+        for (const std::string& name : Kept())
+            if (name.ends_with(kRecoverySuffix)) files.push_back(name);
+        return files;
+    }
+    std::string SavedLevel() const { return ReadBytes(program.parent_path() / "Created Levels"); }
+};
+
+// The clicks of the first run, and the level they build.
+const std::string kClicks = "slot:4 cell:3,5 cell:4,5 slot:11 cell:6,7 slot:3 cell:9,2";
+LevelGrid ClicksBuild() {
+    LevelEditor editor;
+    editor.Select(4);
+    editor.Click(3, 5);
+    editor.Click(4, 5);
+    editor.Select(11);
+    editor.Click(6, 7);
+    editor.Select(3);
+    editor.Click(9, 2);
+    return editor.Grid();
+}
+
+TEST_F(Recovery, KilledAfterAFewClicksTheNextStartOffersTheLevelAndYesBringsItBack) {
+    ASSERT_NE(ClicksBuild(), LevelGrid{});
+    const Ended killed = Start({kClicks}, "done");
+    ASSERT_TRUE(killed.Killed()) << killed.status << killed.errors;
+    ASSERT_EQ(RecoveryFiles().size(), 1u) << killed.output;
+
+    const Ended restored = Start({"save exit", "yes"});
+    EXPECT_TRUE(restored.Well()) << restored.status << restored.errors;
+    const std::string question =
+        "box: Restore Level | KIVO ended before this level was saved: a new level, last changed ";
+    ASSERT_EQ(restored.output.substr(0, question.size()), question) << restored.output;
+    EXPECT_NE(restored.output.find(". Restore it?\nwindow: KIVO alpha*\ndone\n"), std::string::npos) << restored.output;
+    EXPECT_EQ(SavedLevel(), TextOf(ClicksBuild()));
+    EXPECT_EQ(Kept(), std::vector<std::string>{}) << "saved, then a normal end";
+
+    const Ended next = Start({"exit"});
+    EXPECT_TRUE(next.Well()) << next.status;
+    EXPECT_EQ(next.output, "window: KIVO alpha\ndone\n");
+}
+
+TEST_F(Recovery, NoDropsTheLevelAndTheNextStartAsksNothing) {
+    ASSERT_TRUE(Start({kClicks}, "done").Killed());
+    const Ended declined = Start({"exit", "no"});
+    EXPECT_TRUE(declined.Well()) << declined.status << declined.errors;
+    EXPECT_TRUE(declined.Asked("Restore Level")) << declined.output;
+    EXPECT_NE(declined.output.find("window: KIVO alpha\n"), std::string::npos) << declined.output;
+    EXPECT_EQ(Kept(), std::vector<std::string>{});
+    const Ended next = Start({"exit"});
+    EXPECT_EQ(next.output, "window: KIVO alpha\ndone\n");
+}
+
+// A normal Exit after changes, dropped with Yes, and a save followed by a kill leave nothing.
+TEST_F(Recovery, ANormalExitAndASaveLeaveNoRecoveryFile) {
+    const Ended exited = Start({kClicks + " wait:1500 exit", "yes"});
+    EXPECT_TRUE(exited.Well()) << exited.status << exited.errors;
+    EXPECT_NE(exited.output.find(" | Discard the changes to this level?\n"), std::string::npos) << exited.output;
+    EXPECT_EQ(Kept(), std::vector<std::string>{});
+
+    const Ended saved = Start({kClicks + " wait:1500 save"}, "done");
+    EXPECT_TRUE(saved.Killed());
+    EXPECT_EQ(RecoveryFiles(), std::vector<std::string>{});
+    EXPECT_EQ(SavedLevel(), TextOf(ClicksBuild()));
+}
+
+// A running editor's file is its own: an editor started beside it asks nothing about it and
+// leaves it alone, and the file is offered once its editor has been killed.
+TEST_F(Recovery, TwoEditorsAtOnceKeepTheirOwnFiles) {
+    std::thread first([&] { EXPECT_TRUE(Start({kClicks}, "done", 5).Killed()); });
+    for (int tries = 0; RecoveryFiles().empty() && tries < 100; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(RecoveryFiles().size(), 1u);
+    const Ended beside = Start({"cell:5,5 wait:1500 exit", "yes"});
+    EXPECT_TRUE(beside.Well()) << beside.status;
+    EXPECT_FALSE(beside.Asked("Restore Level")) << beside.output;
+    EXPECT_EQ(RecoveryFiles().size(), 1u) << "the first editor's, left alone";
+    first.join();
+    const Ended next = Start({"exit", "no"});
+    EXPECT_TRUE(next.Asked("Restore Level")) << next.output;
+    EXPECT_EQ(next.output.find("box: Restore Level"), next.output.rfind("box: Restore Level")) << next.output;
+    EXPECT_EQ(Kept(), std::vector<std::string>{});
+}
+
+TEST_F(Recovery, ADamagedFileIsMovedAsideWithALineOnStandardError) {
+    std::filesystem::create_directories(state / "kivo");
+    WriteBytes(state / "kivo" / "level-1.recovery", "KIVO recovery 1\nfile 0 \nlevel={\r\n");
+    const Ended run = Start({"exit"});
+    EXPECT_TRUE(run.Well()) << run.status;
+    EXPECT_EQ(run.output, "window: KIVO alpha\ndone\n");
+    EXPECT_TRUE(std::filesystem::exists(state / "kivo" / "level-1.recovery.damaged"));
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_TRUE(run.errors.starts_with("KIVO: the recovery file ")) << run.errors;
+}
+
+// The state folder's path runs through a regular file: one line, no box, and editing goes on.
+TEST_F(Recovery, AWriteThatFailsPrintsOneLineAndEditingGoesOn) {
+    WriteBytes(folder.Path() / "file", "");
+    const Ended run = Start({kClicks + " wait:1500 cell:8,8 wait:1500 save exit",
+                             "",
+                             {},
+                             {{"XDG_STATE_HOME", (folder.Path() / "file").string()}}});
+    EXPECT_TRUE(run.Well()) << run.status;
+    EXPECT_EQ(run.output, "window: KIVO alpha\ndone\n");
+    EXPECT_TRUE(run.errors.starts_with("KIVO: cannot write the recovery file ")) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_FALSE(SavedLevel().empty());
+}
+
+// With "kivo FILE" the question comes first; FILE is opened after the question before the
+// changes brought back are dropped.
+TEST_F(Recovery, AFileOnTheCommandLineIsOpenedAfterTheQuestion) {
+    ASSERT_TRUE(Start({kClicks}, "done").Killed());
+    const auto level = folder.Path() / "lvl.x";
+    WriteBytes(level, TextOf(LevelGrid{}));
+    const Ended run = Start({"exit", "yes,yes", {level.string()}});
+    EXPECT_TRUE(run.Well()) << run.status;
+    const std::size_t restore = run.output.find("box: Restore Level | ");
+    const std::size_t discard = run.output.find(" | Discard the changes to this level?\n");
+    ASSERT_NE(restore, std::string::npos) << run.output;
+    ASSERT_NE(discard, std::string::npos) << run.output;
+    EXPECT_LT(restore, discard);
+    EXPECT_NE(run.output.find("window: lvl.x - KIVO alpha\ndone\n"), std::string::npos) << run.output;
+    EXPECT_EQ(Kept(), std::vector<std::string>{});
+}
+
+}  // namespace
