@@ -209,7 +209,7 @@ TEST_F(Offer, EachFileInTurnNewestFirst) {
     EXPECT_TRUE(level.editor.Modified());
     EXPECT_FALSE(level.editor.CanUndo());
     EXPECT_EQ(level.path, levelPath);
-    EXPECT_EQ(WindowTitle(level, kNativePathStyle), "lvl.x[*] - KIVO alpha");
+    EXPECT_EQ(WindowTitle(level, kNativePathStyle), "lvl.x* - KIVO alpha");
     EditedLevel opened;
     opened.editor.Load(Built());
     EXPECT_EQ(level.editor.Tiles(), opened.editor.Tiles()) << "the palette as an Open leaves it";
@@ -233,7 +233,7 @@ TEST_F(Offer, ASecondYesAsksBeforeTheFirstLevelIsDropped) {
     ASSERT_EQ(toolkit.boxes.size(), 3u);
     EXPECT_EQ(toolkit.boxes[2].prompt, "Discard the changes to this level?");
     EXPECT_EQ(level.editor.Grid(), Built());
-    EXPECT_EQ(WindowTitle(level, kNativePathStyle), "KIVO alpha[*]");
+    EXPECT_EQ(WindowTitle(level, kNativePathStyle), "KIVO alpha*");
     EXPECT_TRUE(std::filesystem::exists(older));
     RecoveryFolder later(Found());
     EXPECT_EQ(later.TakeLeftBehind().size(), 1u) << "let go for a later start";
