@@ -1,13 +1,15 @@
 #pragma once
 // The fixture of the refused-open tests: a level opened from a real file and then changed, with
-// undo steps, so a refused Open is seen to leave every part of it as it was.
+// undo steps, so a refused Open is seen to leave every part of it as it was, and no descriptor open.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "FakeToolkit.h"
 #include "FileRead.h"
+#include "HeldFiles.h"
 #include "LevelCommands.h"
 #include "NativePathStyle.h"
 #include "TempFolder.h"
@@ -42,7 +44,10 @@ protected:
         const std::string title = WindowTitle(level, kNativePathStyle);
         toolkit.yesNoAnswers = {true};
         toolkit.openAnswers = {path};
+        const long descriptors = OpenDescriptors();
         EXPECT_FALSE(OpenLevel(level, toolkit, reader, kNativePathStyle));
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor of the open stayed open";
+        EXPECT_TRUE(OnlyOneHolder(path)) << "the file is still held";
         ASSERT_EQ(toolkit.boxes.size(), 3u);  // the question, the dialog, the error
         const Box& error = toolkit.boxes.back();
         EXPECT_EQ(error.kind, "msg");
@@ -59,5 +64,18 @@ protected:
         EXPECT_EQ(WindowTitle(level, kNativePathStyle), title);
     }
 };
+
+// A refused open as a row of a table: what is made in the folder, the path opened (relative to it)
+// and a part of the reason.
+struct RefusedOpenCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& folder)> make;
+    const char* path;
+    const char* reason;
+};
+
+inline void PrintTo(const RefusedOpenCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedOpens : public RefusedOpen, public testing::WithParamInterface<RefusedOpenCase> {};
 
 }  // namespace kivo::testing_support
