@@ -91,6 +91,19 @@ TEST_F(Commands, TheDialogStartsWhereTheLastLevelWasOpenedOrSaved) {
                                                OpenDialogAt("/levels"), OpenDialogAt("/opt/kivo")}));
 }
 
+// Where the system cannot say where the program is, the first dialog starts where the system
+// chooses (no folder named), nothing is reported, and a level opened sets the folder as usual.
+TEST_F(Commands, WithoutTheProgramsFolderTheDialogStartsWhereTheSystemChooses) {
+    toolkit.folderReason = "the link is gone";
+    reader.files["/levels/lvl.x"] = TextOf(PlayerAndExit());
+    ASSERT_TRUE(Open("/levels/lvl.x"));
+    EXPECT_EQ(level.editor.Grid(), PlayerAndExit());
+    toolkit.openAnswers.push_back(std::nullopt);
+    OpenLevel(level, toolkit, reader, PathStyle::Posix);
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{OpenDialogAt(""), OpenDialogAt("/levels")}));
+    EXPECT_EQ(Title(), "lvl.x[*] - KIVO alpha");
+}
+
 // The title names the level's file from an Open or a save on, until New; a failed save names nothing new.
 TEST_F(Commands, TitleFollowsTheLevelsFile) {
     reader.files["/levels/lvl.x"] = TextOf(LevelGrid{});
