@@ -17,15 +17,6 @@ namespace {
 
 const std::string kInitial = TextOf(LevelGrid{});
 
-std::vector<std::string> SplitAt(const std::string& text, const std::string& end) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(end, start)) != std::string::npos; start = at + end.size())
-        lines.push_back(text.substr(start, at - start));
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
 std::string Join(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? end : "") + lines[i];

@@ -11,6 +11,7 @@
 #include "FileRead.h"
 #include "HeldFiles.h"
 #include "LevelCommands.h"
+#include "LevelState.h"
 #include "NativePathStyle.h"
 #include "TempFolder.h"
 #include "TextOf.h"
@@ -40,8 +41,7 @@ protected:
     // Opening the path through the dialog is refused with an "Open Error" naming it and the
     // reason, and the level, its palette, history, file and title stay as they were.
     void ExpectRefused(const std::string& path, const std::string& reason) {
-        const EditedLevel before = level;
-        const std::string title = WindowTitle(level, kNativePathStyle);
+        const LevelState before = StateOf(level, kNativePathStyle);
         toolkit.yesNoAnswers = {true};
         toolkit.openAnswers = {path};
         const long descriptors = OpenDescriptors();
@@ -54,14 +54,7 @@ protected:
         EXPECT_EQ(error.title, "Open Error");
         EXPECT_TRUE(error.prompt.starts_with("The level could not be opened from \"" + path + "\"")) << error.prompt;
         EXPECT_NE(error.prompt.find(reason), std::string::npos) << error.prompt;
-        EXPECT_EQ(level.editor.Grid(), before.editor.Grid());
-        EXPECT_EQ(level.editor.Tiles(), before.editor.Tiles());
-        EXPECT_EQ(level.editor.CanUndo(), before.editor.CanUndo());
-        EXPECT_EQ(level.editor.CanRedo(), before.editor.CanRedo());
-        EXPECT_EQ(level.editor.Modified(), before.editor.Modified());
-        EXPECT_EQ(level.path, before.path);
-        EXPECT_EQ(level.folder, before.folder);
-        EXPECT_EQ(WindowTitle(level, kNativePathStyle), title);
+        EXPECT_TRUE(StateOf(level, kNativePathStyle) == before) << "the level changed";
     }
 };
 
