@@ -157,13 +157,18 @@ void BoardClick(benchmark::State& state) {
     button.show();
     (void)QTest::qWaitForWindowExposed(&button);
     int i = 0;
+    // Each side's events processed after its click, so that each has painted what it changed.
     TimePairs(
         state, "board click",
         [&] {
             shown.Click({2 + i % 10, 1 + i % 16});
+            QCoreApplication::processEvents();
             ++i;
         },
-        [&] { QTest::mouseClick(&button, Qt::LeftButton); });
+        [&] {
+            QTest::mouseClick(&button, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        });
 }
 BENCHMARK(BoardClick)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
@@ -187,27 +192,69 @@ void ClickBurstWithRecovery(benchmark::State& state) {
 }
 BENCHMARK(ClickBurstWithRecovery)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
-// A stroke across a row, pressed on column 1 and dragged cell by cell to column 16, beside
-// the same 16 cells clicked one by one; dirt selected, so every cell is placed.
+// A stroke across a row, pressed on column 1 and dragged cell by cell to column 16, dirt selected
+// so that every cell is placed, with the events processed after each move so that each cell is
+// painted as the drag reaches it. Its floor in plain Qt: sixteen buttons in a row, each pressed
+// and released, with their paints. Beside the editor's own 16 clicks too.
+void Stroke(ShownEditor& shown, int row) {
+    QTest::mousePress(shown.editor.Board(), Qt::LeftButton, {}, shown.At({row, 1}));
+    QCoreApplication::processEvents();
+    for (int column = 2; column <= 16; ++column) {
+        shown.DragTo({row, column});
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(shown.editor.Board(), Qt::LeftButton, {}, shown.At({row, 16}));
+    QCoreApplication::processEvents();
+}
+
 void StrokeOfSixteen(benchmark::State& state) {
     ShownEditor shown;
     shown.Choose(2);
+    QWidget row;
+    std::vector<QPushButton*> buttons;
+    for (int column = 0; column < 16; ++column) {
+        buttons.push_back(new QPushButton(&row));
+        buttons.back()->setGeometry(column * 25, 0, 25, 25);
+        QObject::connect(buttons.back(), &QPushButton::clicked, [] {});
+    }
+    row.resize(16 * 25, 25);
+    row.show();
+    (void)QTest::qWaitForWindowExposed(&row);
     int i = 0;
     TimePairs(
         state, "16-cell stroke",
         [&] {
-            const int row = 2 + i % 10;
-            QTest::mousePress(shown.editor.Board(), Qt::LeftButton, {}, shown.At({row, 1}));
-            for (int column = 2; column <= 16; ++column) shown.DragTo({row, column});
-            QTest::mouseRelease(shown.editor.Board(), Qt::LeftButton, {}, shown.At({row, 16}));
+            Stroke(shown, 2 + i % 10);
+            ++i;
+        },
+        [&] {
+            for (QPushButton* button : buttons) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                QCoreApplication::processEvents();
+            }
+        });
+}
+BENCHMARK(StrokeOfSixteen)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+void StrokeBesideItsClicks(benchmark::State& state) {
+    ShownEditor shown;
+    shown.Choose(2);
+    int i = 0;
+    TimePairs(
+        state, "stroke, clicks",
+        [&] {
+            Stroke(shown, 2 + i % 10);
             ++i;
         },
         [&] {
             const int row = 2 + i % 10;
-            for (int column = 1; column <= 16; ++column) shown.Click({row, column});
+            for (int column = 1; column <= 16; ++column) {
+                shown.Click({row, column});
+                QCoreApplication::processEvents();
+            }
         });
 }
-BENCHMARK(StrokeOfSixteen)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StrokeBesideItsClicks)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 // A rectangle over the whole board, Shift+pressed on its top left cell and dragged to its bottom
 // right one, beside the 198 cells it places (rows 2 to 12) clicked one by one, each in an editor
@@ -277,8 +324,13 @@ void OpenFullBoard(benchmark::State& state) {
     }
     const PicturePaths paths(painting.pictures.folder.Str(), kNativePathStyle);
     DecodedPictures decoded;
+    // Both painted: the events processed after each, so that the repaints each scheduled happen.
     TimePairs(
-        state, "open", [&] { opening.editor.OpenFile(level); },
+        state, "open",
+        [&] {
+            opening.editor.OpenFile(level);
+            QCoreApplication::processEvents();
+        },
         [&] {
             for (int row = 1; row <= LevelGrid::kLastRow; ++row)
                 for (int column = 0; column <= LevelGrid::kLastColumn; ++column) {
@@ -286,6 +338,7 @@ void OpenFullBoard(benchmark::State& state) {
                     painting.editor.Board()->SetPicture(
                         {row, column}, LoadTilePicture(paths.PathOf(picture), picture, decoded), picture);
                 }
+            QCoreApplication::processEvents();
         });
     if (!opening.toolkit.boxes.empty() || opening.editor.Grid() != grid)
         state.SkipWithError("the level was not opened");
@@ -420,6 +473,7 @@ int main(int argc, char** argv) {
     show("board click", 1e6, "us", 2.0);
     show("16-cell stroke", 1e6, "us", 1.2);
     show("rectangle", 1e6, "us", 1.2);
+    show("stroke, clicks", 1e6, "us", 1.2);
     show("click burst", 1e3, "ms", 1.1);
     show("open", 1e6, "us", 1.5);
     show("save to disk", 1e6, "us", 1.2);

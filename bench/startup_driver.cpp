@@ -1,6 +1,7 @@
 // Start-up as a whole process, for the benchmark: the editor exactly as the program starts it, or
 // one of its floors, each shown and quit once its window has been painted for the first time:
-//   --editor      the editor
+//   --editor      the editor, as the program starts it: the built-in font, the window icon, the
+//                 application's name and version, the toolkit's main window
 //   --menu-floor  an empty main window of the editor's size with the same menu bar (the five titles,
 //                 the Save and Help menus with their items), in plain Qt: what any window with text
 //                 and a menu costs, font set-up included
@@ -17,6 +18,8 @@
 #include "LevelFile.h"
 #include "NativeSystem.h"
 #include "QtToolkit.h"
+#include "frmAbout.h"
+#include "kivo_version.h"
 
 namespace {
 
@@ -71,8 +74,16 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(mode, "--menu-floor") == 0) {
         window = MenuFloor();
     } else {
+        // What main() does before its window shows.
         kivo::UseBuiltInFont();
-        window = std::make_unique<kivo::Form1>(toolkit, files, reader, *system);
+        QApplication::setWindowIcon(kivo::ProgramIcon());
+        QApplication::setApplicationName(KIVO_TITLE);
+        QApplication::setApplicationVersion(
+            QStringLiteral("%1.%2.%3").arg(KIVO_VERSION_MAJOR).arg(KIVO_VERSION_MINOR).arg(KIVO_VERSION_PATCH));
+        QApplication::setQuitOnLastWindowClosed(false);
+        auto editor = std::make_unique<kivo::Form1>(toolkit, files, reader, *system);
+        toolkit.SetMainWindow(editor.get());
+        window = std::move(editor);
     }
     QuitAfterFirstPaint quit;
     window->installEventFilter(&quit);

@@ -128,6 +128,31 @@ std::string FollowLinks(const std::string& path) {
     return at;
 }
 
+// Whether a process other than this save holds an fcntl lock of either mode on the open file.
+bool FcntlLocked(int file) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;  // conflicts with a lock of either mode
+    probe.l_whence = SEEK_SET;
+#ifdef F_OFD_GETLK
+    const int ask = F_OFD_GETLK;  // sees this program's own fcntl locks too
+#else
+    const int ask = F_GETLK;
+#endif
+    return fcntl(file, ask, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+// Whether another program holds the file locked, with flock or with fcntl, in either mode: it is
+// reading or writing the file just now, and replacing the file under it would lose what it writes
+// or is about to. A file that cannot be opened to be asked, or a file system without locks, is
+// taken as not locked. The descriptor, and with it the lock taken to ask, is closed at once.
+bool LockedElsewhere(const std::string& path) {
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) return false;
+    const bool locked = (flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || FcntlLocked(file);
+    close(file);
+    return locked;
+}
+
 // The temporary file is locked while it is written, so a second editor saving the same file at
 // the same moment is refused rather than writing into it.
 class TempFile {
@@ -141,6 +166,7 @@ public:
             throw FileError(path_, S_ISDIR(earlier.st_mode) ? std::strerror(EISDIR) : kNotRegular);
         // As before: a file the system would not let this user write is not replaced either.
         if (exists && access(target_.c_str(), W_OK) != 0) throw FileError(path_, std::strerror(errno));
+        if (exists && LockedElsewhere(target_)) throw FileError(path_, "Another program holds the file locked");
 
         // An earlier leftover of this save is opened again, emptied and so removed by the rename;
         // anything else under its name is not this program's and is left alone.
@@ -156,8 +182,9 @@ public:
                                            FolderOf(target_) + "\", which is missing");
             throw FileError(path_, std::strerror(error));
         }
-        // Locked, and still the file of that name: a save of another editor may have just renamed
-        // it. A file system that has no locks is written all the same; a lock that fails is reported.
+        // Locked, by no one else in either way, and still the file of that name: a save of another
+        // editor may have just renamed it. A file system that has no locks is written all the same; a lock that fails
+        // is reported.
         const int lockError = flock(file, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
         if (lockError != 0 && lockError != EWOULDBLOCK && lockError != EOPNOTSUPP && lockError != ENOTSUP) {
             if (!leftoverThere) unlink(temp_.c_str());
@@ -166,8 +193,9 @@ public:
         }
         struct stat opened {};
         struct stat named {};
-        const bool busy = lockError == EWOULDBLOCK || fstat(file, &opened) != 0 || lstat(temp_.c_str(), &named) != 0 ||
-                          named.st_dev != opened.st_dev || named.st_ino != opened.st_ino;
+        const bool busy = lockError == EWOULDBLOCK || FcntlLocked(file) || fstat(file, &opened) != 0 ||
+                          lstat(temp_.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
+                          named.st_ino != opened.st_ino;
         if (busy) {
             close(file);
             throw FileError(path_, "Another save of this file is under way");

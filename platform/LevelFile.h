@@ -6,7 +6,8 @@
 // its rename leaves it behind; the next save of the same target reuses that name and so removes
 // it. No other file is ever removed or replaced, and a target that is there but is not a regular
 // file (a device, a FIFO, a socket, a folder) is refused. A link to a regular file is followed:
-// the file it leads to is replaced and the link stays.
+// the file it leads to is replaced and the link stays. No lock is waited for: on POSIX systems a
+// target that another program holds locked, or a temporary file another save holds, is refused.
 
 #include "TextFile.h"
 

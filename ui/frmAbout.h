@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "IconPicture.h"
+
 namespace kivo {
 
 class SystemServices;
@@ -27,12 +29,8 @@ private:
     WindowSet& windows_;
 };
 
-// The box's icon, 32 by 32 in 16 colours.
-QImage AboutIcon();
-// The same picture at another size, scaled without smoothing, in the same colours.
-QImage AboutIconAt(int size);
 // The program's icon for its windows: the About box's icon at the sizes of kivo.exe's icon
-// resource (16, 32 and 256), so every system shows the same pixels.
+// resource (16, 32 and 256), so every system shows the same pixels; drawn at build time.
 QIcon ProgramIcon();
 
 }  // namespace kivo

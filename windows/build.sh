@@ -13,7 +13,7 @@ jobs="${JOBS:-10}"
 qt="$("$root/windows/qt.sh")"
 
 cmake -S "$root" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$out/host" --target make_pictures make_icon -j "$jobs"
+cmake --build "$out/host" --target make_pictures make_icon make_icon_sizes -j "$jobs"
 
 # qt-cmake chain-loads the toolchain file Qt was built with, from wherever that build ran; this
 # checkout's copy of it is named instead, so the cached Qt serves any clone.

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "frmAbout.h"
+#include "IconPicture.h"
 
 namespace {
 

@@ -3,8 +3,10 @@
 
 #include <map>
 
+#include "DiscardQuestion.h"
 #include "FakeToolkit.h"
 #include "LevelCommands.h"
+#include "LevelState.h"
 #include "MemoryFiles.h"
 #include "TextOf.h"
 
@@ -40,7 +42,6 @@ LevelGrid PlayerAndExit() {
     return grid;
 }
 
-const Box kQuestion{"yesno", "Discard the changes to this level?", std::nullopt, ""};
 Box OpenDialogAt(const std::string& folder) { return {"open", "", std::nullopt, folder}; }
 
 struct Commands : testing::Test {
@@ -89,6 +90,19 @@ TEST_F(Commands, TheDialogStartsWhereTheLastLevelWasOpenedOrSaved) {
     OpenLevel(level, toolkit, reader, PathStyle::Posix);
     EXPECT_EQ(toolkit.boxes, (std::vector<Box>{OpenDialogAt("/opt/kivo"), OpenDialogAt("/levels"),
                                                OpenDialogAt("/levels"), OpenDialogAt("/opt/kivo")}));
+}
+
+// Where the system cannot say where the program is, the first dialog starts where the system
+// chooses (no folder named), nothing is reported, and a level opened sets the folder as usual.
+TEST_F(Commands, WithoutTheProgramsFolderTheDialogStartsWhereTheSystemChooses) {
+    toolkit.folderReason = "the link is gone";
+    reader.files["/levels/lvl.x"] = TextOf(PlayerAndExit());
+    ASSERT_TRUE(Open("/levels/lvl.x"));
+    EXPECT_EQ(level.editor.Grid(), PlayerAndExit());
+    toolkit.openAnswers.push_back(std::nullopt);
+    OpenLevel(level, toolkit, reader, PathStyle::Posix);
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{OpenDialogAt(""), OpenDialogAt("/levels")}));
+    EXPECT_EQ(Title(), "lvl.x[*] - KIVO alpha");
 }
 
 // The title names the level's file from an Open or a save on, until New; a failed save names nothing new.
@@ -157,15 +171,6 @@ TEST_F(Commands, NewAndOpenAskOnlyWhileModified) {
     EXPECT_EQ(level.editor.Tiles(), Palette{});
 }
 
-// What the editor shows before a refused Open: a level with a file, changes and undo steps.
-struct Shown {
-    LevelGrid grid;
-    Palette palette;
-    bool canUndo, canRedo, modified;
-    std::string title;
-    friend bool operator==(const Shown&, const Shown&) = default;
-};
-
 TEST_F(Commands, ARefusedTextNamesTheFileTheLineAndColumnAndLeavesTheLevel) {
     reader.files["/levels/lvl.x"] = TextOf(LevelGrid{});
     std::string bad = TextOf(PlayerAndExit());
@@ -176,11 +181,8 @@ TEST_F(Commands, ARefusedTextNamesTheFileTheLineAndColumnAndLeavesTheLevel) {
     level.editor.Click(4, 4);
     Change(5, 5);
     level.editor.Undo();
-    const auto shown = [this] {
-        return Shown{level.editor.Grid(),    level.editor.Tiles(),    level.editor.CanUndo(),
-                     level.editor.CanRedo(), level.editor.Modified(), Title()};
-    };
-    const Shown before = shown();
+    // A level with a file, changes and undo steps, which the refused Open leaves as it was.
+    const LevelState before = StateOf(level, PathStyle::Posix);
     toolkit.yesNoAnswers = {true};
     EXPECT_FALSE(Open("/levels/bad level"));
     ASSERT_EQ(toolkit.boxes.size(), 4u);
@@ -190,7 +192,7 @@ TEST_F(Commands, ARefusedTextNamesTheFileTheLineAndColumnAndLeavesTheLevel) {
     EXPECT_TRUE(error.prompt.starts_with("The level could not be opened from \"/levels/bad level\", line 4, column "))
         << error.prompt;
     EXPECT_NE(error.prompt.find("\"9\" is not one of the sixteen tile codes"), std::string::npos) << error.prompt;
-    EXPECT_EQ(shown(), before);
+    EXPECT_TRUE(StateOf(level, PathStyle::Posix) == before) << "the level changed";
     EXPECT_EQ(level.path, "/levels/lvl.x");
 }
 

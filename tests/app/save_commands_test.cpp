@@ -88,19 +88,12 @@ TEST(SaveToDisk, WithoutTheProgramsFolderNothingIsWrittenAndTheReasonIsShown) {
                                                 "Save Error", ""}}));
 }
 
-// A file system whose every file fails to be made, for the "Save Error" text.
-class FailingFileSystem final : public FileSystem {
-public:
-    std::unique_ptr<TextFile> CreateTextFile(const std::string& path) override {
-        throw FileError(path, "No such file or directory");
-    }
-};
-
 // The text shown for the answer, and the details kept out of it.
 std::pair<std::string, std::string> SaveErrorFor(const std::string& answer) {
     FakeToolkit toolkit;
     toolkit.answers = {answer};
-    FailingFileSystem files;
+    MemoryFiles files;
+    files.refuse = true;  // every file fails to be made
     EXPECT_EQ(SaveToPsp(LevelGrid{}, toolkit, files, PathStyle::Windows), std::nullopt) << "a failed save is no save";
     EXPECT_EQ(toolkit.boxes.size(), 3u);
     EXPECT_EQ(toolkit.boxes.back().title, "Save Error");

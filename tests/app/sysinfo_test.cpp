@@ -1,6 +1,9 @@
 // The System Info command over an in-memory registry.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+
 #include "FakeSystem.h"
 #include "FakeToolkit.h"
 #include "SysInfo.h"
@@ -31,70 +34,94 @@ protected:
     void ExpectUnavailable() { EXPECT_EQ(toolkit.boxes, std::vector<Box>{kUnavailable}); }
 };
 
-TEST_F(StartSysInfoTest, FirstValueFoundIsStartedAndTheSecondNotRead) {
-    system.Put(kMsinfoKey, "PATH", {kRegSz, Text(kTool, true)});
-    system.Put(kLocationKey, "MSINFO", {kRegSz, Text(kFolder, true)});
-    system.startable = {kTool};
+// What the registry holds, which files are ordinary and which start; what the command then does.
+struct SysInfoCase {
+    const char* name;
+    std::optional<FakeSystem::Value> path;      // MSINFO's PATH
+    std::optional<FakeSystem::Value> location;  // Shared Tools Location's MSINFO
+    std::set<std::string> ordinaryFiles, startable;
+    bool started;  // else "Unavailable"
+    std::vector<std::string> startAttempts, opened;
+};
+
+void PrintTo(const SysInfoCase& c, std::ostream* out) { *out << c.name; }
+
+class StartSysInfoCases : public StartSysInfoTest, public testing::WithParamInterface<SysInfoCase> {};
+
+TEST_P(StartSysInfoCases, StartTheToolOrSayItIsUnavailable) {
+    const SysInfoCase& c = GetParam();
+    if (c.path) system.Put(kMsinfoKey, "PATH", *c.path);
+    if (c.location) system.Put(kLocationKey, "MSINFO", *c.location);
+    system.ordinaryFiles = c.ordinaryFiles;
+    system.startable = c.startable;
     Run();
-    EXPECT_EQ(system.startAttempts, std::vector<std::string>{kTool});
-    EXPECT_EQ(system.opened, std::vector<std::string>{kMsinfoKey});
-    EXPECT_TRUE(toolkit.boxes.empty());
+    if (c.started) {
+        EXPECT_TRUE(toolkit.boxes.empty());
+    } else {
+        ExpectUnavailable();
+    }
+    EXPECT_EQ(system.startAttempts, c.startAttempts);
+    EXPECT_EQ(system.opened, c.opened);
 }
 
-TEST_F(StartSysInfoTest, NeitherValuePresent) {
-    Run();
-    ExpectUnavailable();
-    EXPECT_EQ(system.opened, (std::vector<std::string>{kMsinfoKey, kLocationKey}));
-    EXPECT_TRUE(system.startAttempts.empty());
-}
+const std::string kFolderTool = kFolder + "\\MSINFO32.EXE";
 
-TEST_F(StartSysInfoTest, FirstValueNamesNothingThatStarts) {
-    system.Put(kMsinfoKey, "PATH", {kRegSz, Text("C:\\nothing.exe", true)});
-    system.Put(kLocationKey, "MSINFO", {kRegSz, Text(kFolder, true)});
-    Run();
-    ExpectUnavailable();
-    EXPECT_EQ(system.startAttempts, std::vector<std::string>{"C:\\nothing.exe"});
-    EXPECT_EQ(system.opened, std::vector<std::string>{kMsinfoKey});
-}
-
-TEST_F(StartSysInfoTest, SecondValueWithTheToolInItsFolder) {
-    system.Put(kLocationKey, "MSINFO", {kRegSz, Text(kFolder, false)});
-    system.ordinaryFiles = {kFolder + "\\MSINFO32.EXE"};
-    system.startable = {kFolder + "\\MSINFO32.EXE"};
-    Run();
-    EXPECT_TRUE(toolkit.boxes.empty());
-    EXPECT_EQ(system.startAttempts, std::vector<std::string>{kFolder + "\\MSINFO32.EXE"});
-}
-
-TEST_F(StartSysInfoTest, SecondValueWithoutAnOrdinaryToolFile) {
-    // A folder, a hidden or a system file of that name is not an ordinary file.
-    system.Put(kLocationKey, "MSINFO", {kRegSz, Text(kFolder, true)});
-    system.startable = {kFolder + "\\MSINFO32.EXE"};
-    Run();
-    ExpectUnavailable();
-    EXPECT_TRUE(system.startAttempts.empty());
-}
-
-TEST_F(StartSysInfoTest, FirstValueOfAnotherTypeStartsAnEmptyCommand) {
-    system.Put(kMsinfoKey, "PATH", {2 /* expandable text */, Text(kTool, true)});
-    system.Put(kLocationKey, "MSINFO", {kRegSz, Text(kFolder, true)});
-    system.ordinaryFiles = {kFolder + "\\MSINFO32.EXE"};
-    system.startable = {kFolder + "\\MSINFO32.EXE", kTool};
-    Run();
-    ExpectUnavailable();
-    EXPECT_EQ(system.startAttempts, std::vector<std::string>{""});
-    EXPECT_EQ(system.opened, std::vector<std::string>{kMsinfoKey});
-}
-
-TEST_F(StartSysInfoTest, ValueWithNoDataIsAFailureNotAMiss) {
-    system.Put(kMsinfoKey, "PATH", {kRegSz, ""});
-    system.Put(kLocationKey, "MSINFO", {kRegSz, Text(kFolder, true)});
-    system.ordinaryFiles = {kFolder + "\\MSINFO32.EXE"};
-    system.startable = {kFolder + "\\MSINFO32.EXE"};
-    Run();
-    ExpectUnavailable();
-    EXPECT_EQ(system.opened, std::vector<std::string>{kMsinfoKey});  // the second value is never tried
-}
+INSTANTIATE_TEST_SUITE_P(Registry, StartSysInfoCases,
+                         testing::Values(
+                             // The first value found is started, and the second not read.
+                             SysInfoCase{"FirstValueFound",
+                                         FakeSystem::Value{kRegSz, Text(kTool, true)},
+                                         FakeSystem::Value{kRegSz, Text(kFolder, true)},
+                                         {},
+                                         {kTool},
+                                         true,
+                                         {kTool},
+                                         {kMsinfoKey}},
+                             SysInfoCase{"NeitherValue", {}, {}, {}, {}, false, {}, {kMsinfoKey, kLocationKey}},
+                             SysInfoCase{"FirstValueNamesNothingThatStarts",
+                                         FakeSystem::Value{kRegSz, Text("C:\\nothing.exe", true)},
+                                         FakeSystem::Value{kRegSz, Text(kFolder, true)},
+                                         {},
+                                         {},
+                                         false,
+                                         {"C:\\nothing.exe"},
+                                         {kMsinfoKey}},
+                             SysInfoCase{"SecondValueWithTheToolInItsFolder",
+                                         {},
+                                         FakeSystem::Value{kRegSz, Text(kFolder, false)},
+                                         {kFolderTool},
+                                         {kFolderTool},
+                                         true,
+                                         {kFolderTool},
+                                         {kMsinfoKey, kLocationKey}},
+                             // A folder, a hidden or a system file of that name is not an ordinary file.
+                             SysInfoCase{"SecondValueWithoutAnOrdinaryToolFile",
+                                         {},
+                                         FakeSystem::Value{kRegSz, Text(kFolder, true)},
+                                         {},
+                                         {kFolderTool},
+                                         false,
+                                         {},
+                                         {kMsinfoKey, kLocationKey}},
+                             // A first value of another type than text starts an empty command.
+                             SysInfoCase{"FirstValueOfAnotherType",
+                                         FakeSystem::Value{2 /* expandable text */, Text(kTool, true)},
+                                         FakeSystem::Value{kRegSz, Text(kFolder, true)},
+                                         {kFolderTool},
+                                         {kFolderTool, kTool},
+                                         false,
+                                         {""},
+                                         {kMsinfoKey}},
+                             // A value with no data is a failure, not a miss: the second value is never tried.
+                             SysInfoCase{"FirstValueWithNoData",
+                                         FakeSystem::Value{kRegSz, ""},
+                                         FakeSystem::Value{kRegSz, Text(kFolder, true)},
+                                         {kFolderTool},
+                                         {kFolderTool},
+                                         false,
+                                         {},
+                                         {kMsinfoKey}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartSysInfoTest, EachClickStartsAfresh) {
     Run();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -639,17 +640,46 @@ TEST(UndoRedo, RestoresTheSideWallsPlaceTileWrites) {
     EXPECT_EQ(editor.Grid(), open);
 }
 
-TEST(UndoRedo, UndoInTheMiddleOfAStrokeEndsItFirst) {
-    LevelEditor editor;
-    editor.Select(kDirtSlot);
-    editor.BeginStroke();
-    editor.StrokeTo(CentreOf(Cell{5, 5}));
-    editor.Undo();
-    EXPECT_FALSE(editor.InStroke());
-    EXPECT_EQ(editor.Grid(), LevelGrid{});
-    EXPECT_TRUE(editor.StrokeTo(CentreOf(Cell{5, 6})).cells.empty());
-    editor.Redo();
-    EXPECT_EQ(editor.Grid().At(5, 5), 1);
+// A click (or Space, which the window makes a click of), an undo or a redo in the middle of a
+// stroke ends the stroke first: the stroke becomes its own step, as if it had been released just
+// before, and later moves of it place nothing. Before the stroke a ball click was undone, so
+// that there is something to redo; the stroke's step drops it.
+TEST(UndoRedo, AClickUndoOrRedoInTheMiddleOfAStrokeEndsItFirst) {
+    const std::pair<const char*, std::function<void(LevelEditor&)>> actions[] = {
+        {"click", [](LevelEditor& editor) { editor.Click(8, 8); }},
+        {"undo", [](LevelEditor& editor) { editor.Undo(); }},
+        {"redo", [](LevelEditor& editor) { editor.Redo(); }},
+    };
+    for (const auto& [name, action] : actions) {
+        SCOPED_TRACE(name);
+        LevelEditor mid, released;
+        for (LevelEditor* editor : {&mid, &released}) {
+            editor->Select(kBallSlot);
+            editor->Click(3, 3);
+            editor->Undo();
+            editor->Select(kDirtSlot);
+            editor->BeginStroke();
+            editor->StrokeTo(CentreOf(Cell{5, 5}));
+            editor->StrokeTo(CentreOf(Cell{5, 7}));
+        }
+        released.EndStroke();
+        action(released);
+        action(mid);
+        EXPECT_FALSE(mid.InStroke());
+        EXPECT_TRUE(mid.StrokeTo(CentreOf(Cell{6, 6})).cells.empty());
+        // The same board and history: undone and redone step by step, both stay alike.
+        for (int step = 0; step < 4; ++step) {
+            EXPECT_EQ(StateOf(mid), StateOf(released)) << "after " << step << " undo";
+            EXPECT_EQ(mid.CanRedo(), released.CanRedo());
+            mid.Undo();
+            released.Undo();
+        }
+        for (int step = 0; step < 4; ++step) {
+            mid.Redo();
+            released.Redo();
+            EXPECT_EQ(StateOf(mid), StateOf(released)) << "after " << step << " redo";
+        }
+    }
 }
 
 // Undo and redo move the hand only where the step moved it.

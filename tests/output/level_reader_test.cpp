@@ -51,15 +51,6 @@ std::string SampleTable(const std::string& lineEnd = "\r\n") {
     return ReplaceAll(kSample.substr(0, kSample.find("}\r\n\r\nene=") + 1), "\r\n", lineEnd);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
-        lines.push_back(text.substr(start, at - start));
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
@@ -68,7 +59,7 @@ std::string Join(const std::vector<std::string>& lines) {
 
 // The initial level's text with line `number` replaced, removed (nullopt) or with a line inserted before it.
 std::string WithLine(int number, std::optional<std::string> content) {
-    std::vector<std::string> lines = Lines(kInitial);
+    std::vector<std::string> lines = SplitAt(kInitial);
     if (content)
         lines[static_cast<std::size_t>(number - 1)] = *content;
     else
@@ -76,7 +67,7 @@ std::string WithLine(int number, std::optional<std::string> content) {
     return Join(lines);
 }
 std::string WithLineInserted(int before, const std::string& content) {
-    std::vector<std::string> lines = Lines(kInitial);
+    std::vector<std::string> lines = SplitAt(kInitial);
     lines.insert(lines.begin() + (before - 1), content);
     return Join(lines);
 }
@@ -99,7 +90,7 @@ struct CodeAt {
 };
 // The initial level's text with some cells' codes written otherwise.
 std::string WithCodes(const std::vector<CodeAt>& cells) {
-    std::vector<std::string> lines = Lines(kInitial);
+    std::vector<std::string> lines = SplitAt(kInitial);
     for (int row = 1; row <= 12; ++row) {
         std::vector<std::pair<int, std::string>> codes;
         for (const CodeAt& cell : cells)

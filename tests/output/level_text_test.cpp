@@ -28,29 +28,19 @@ const std::string kInitialLevel =
     "\r\n"
     "nb=0";
 
-// Lines split at CR LF; the last one has no line end.
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
 TEST(LevelText, InitialLevelIsExactlyTheGamesText) {
     const std::string text = TextOf(LevelGrid{});
     EXPECT_EQ(text, kInitialLevel);
     EXPECT_EQ(text.size(), 534u);
-    EXPECT_EQ(Lines(text).size(), 18u);
+    EXPECT_EQ(SplitAt(text).size(), 18u);
     EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);  // no bare line feed anywhere
 }
 
 TEST(LevelText, TwoDigitCodeWidensOnlyItsRow) {
     LevelGrid grid;
     grid.Set(5, 3, 51);
-    const std::vector<std::string> lines = Lines(TextOf(grid));
-    const std::vector<std::string> initial = Lines(kInitialLevel);
+    const std::vector<std::string> lines = SplitAt(TextOf(grid));
+    const std::vector<std::string> initial = SplitAt(kInitialLevel);
     EXPECT_EQ(lines[5], "  {0,2,2,51,2,2,2,2,2,2,2,2,2,2,2,2,2,0},");
     EXPECT_EQ(lines[15], "ene=True");
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -81,7 +71,7 @@ TEST(LevelText, BallCountKeepsAllItsDigitsAndEndsTheFile) {
 TEST(LevelText, EveryLineHasTheFixedShape) {
     LevelGrid grid;
     for (int column = 0; column <= 17; ++column) grid.Set(9, column, column < 8 ? column : 50 + column % 4);
-    const std::vector<std::string> lines = Lines(TextOf(grid));
+    const std::vector<std::string> lines = SplitAt(TextOf(grid));
     ASSERT_EQ(lines.size(), 18u);
     EXPECT_EQ(lines[0], "level={");
     for (int row = 1; row <= 12; ++row) {

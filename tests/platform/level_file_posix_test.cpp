@@ -1,5 +1,5 @@
-// Failed saves on POSIX systems: links, device nodes, FIFOs and sockets, a read-only file
-// system, and the temporary file of a save that was killed or is under way in another editor.
+// Saves on POSIX systems: links and chains of links, device nodes, FIFOs and sockets, locks held by
+// other processes, a read-only file system, and the temporary file of a save that was killed.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -37,7 +38,7 @@ TEST_F(FailedSave, FileSizeLimitHalfWay) {
     rlimit small = old;
     small.rlim_cur = 100;  // the level is 534 bytes
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    Save();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
 
@@ -46,18 +47,9 @@ TEST_F(FailedSave, FileSizeLimitHalfWay) {
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
     // The editor goes on: the next save works.
     toolkit.boxes.clear();
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    Save();
     EXPECT_TRUE(toolkit.boxes.empty());
     EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
-}
-
-TEST_F(FailedSave, LinkIntoAMissingFolderNamesTheLinkAndTheFolder) {
-    const auto link = folder.Path() / "Created Levels";
-    std::filesystem::create_symlink(folder.Path() / "stick" / "lvl.x", link);
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-    ExpectReported(link.string(), "No such file or directory: the link leads into the folder \"" +
-                                      (folder.Path() / "stick").string() + "\", which is missing");
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
 }
 
 // As root a read-only folder can still be written; a read-only file system cannot. It is made in
@@ -126,7 +118,7 @@ TEST_F(FailedSave, LeftoverOfAKilledSaveIsRemovedByTheNextSave) {
     EXPECT_EQ(ReadBytes(target), earlier);
     WriteBytes(folder.Path() / leftover, std::string(2000, 'x'));  // as one killed after its write: longer
 
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    Save();
     EXPECT_TRUE(toolkit.boxes.empty());
     EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
     std::vector<std::string> expected = others;
@@ -136,21 +128,78 @@ TEST_F(FailedSave, LeftoverOfAKilledSaveIsRemovedByTheNextSave) {
     for (const std::string& name : others) EXPECT_EQ(ReadBytes(folder.Path() / name), earlier) << name;
 }
 
-// A second editor saving the same file holds its temporary file locked: that save is not broken
-// into, and this one is refused.
-TEST_F(FailedSave, ASaveUnderWayElsewhereIsLeftAlone) {
+// A lock held by another process, in either mode and of either kind. On the temporary file it is
+// a save under way in another editor; on the level file another program reading or writing it.
+// Either way the save is refused at once rather than waiting (the editor has one thread, and a
+// wait would freeze its window), the earlier file and the other's file stay as they were, and
+// once the other process has ended nothing of this save holds either file.
+struct LockCase {
+    const char* name;
+    bool onTheTemporaryFile;
+    bool withFlock;  // else fcntl, as POSIX record locks
+    bool exclusive;
+};
+
+void PrintTo(const LockCase& c, std::ostream* out) { *out << c.name; }
+
+class HeldLock : public FailedSave, public testing::WithParamInterface<LockCase> {};
+
+TEST_P(HeldLock, RefusesTheSaveAndLeavesBothFiles) {
+    const LockCase& lock = GetParam();
     const auto target = folder.Path() / "Created Levels";
+    const auto temp = folder.Path() / (std::string("Created Levels") + kSaveSuffix);
     WriteBytes(target, earlier);
-    const auto other = folder.Path() / (std::string("Created Levels") + kSaveSuffix);
-    WriteBytes(other, "level={");
-    const int held = open(other.c_str(), O_RDWR);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-    close(held);
-    ExpectReported(target.string(), "Another save of this file is under way");
-    EXPECT_EQ(ReadBytes(other), "level={");
+    if (lock.onTheTemporaryFile) WriteBytes(temp, "level={");
+    const auto held = lock.onTheTemporaryFile ? temp : target;
+    const std::string heldBytes = ReadBytes(held);
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(done[1]);  // so that the read below ends when the test closes its end
+        const int file = open(held.c_str(), O_RDWR);
+        struct flock range {};
+        range.l_type = lock.exclusive ? F_WRLCK : F_RDLCK;
+        range.l_whence = SEEK_SET;
+        const bool locked =
+            lock.withFlock ? flock(file, lock.exclusive ? LOCK_EX : LOCK_SH) == 0 : fcntl(file, F_SETLK, &range) == 0;
+        const char said = locked ? 'y' : 'n';
+        char go;
+        if (::write(ready[1], &said, 1) != 1 || read(done[0], &go, 1) < 0) _exit(2);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(done[0]);
+    char said = 0;
+    ASSERT_EQ(read(ready[0], &said, 1), 1);
+    EXPECT_EQ(said, 'y') << "the other process took no lock";
+    Save();
+    close(done[1]);  // the other process ends, and its lock with it
+    close(ready[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ExpectReported(target.string(), lock.onTheTemporaryFile ? "Another save of this file is under way"
+                                                            : "Another program holds the file locked");
+    EXPECT_EQ(ReadBytes(held), heldBytes);
     EXPECT_EQ(ReadBytes(target), earlier);
+    // With the lock gone the same save goes through.
+    toolkit.boxes.clear();
+    Save();
+    EXPECT_EQ(toolkit.boxes, std::vector<Box>{});
+    EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Locks, HeldLock,
+                         testing::Values(LockCase{"SaveUnderWayShared", true, true, false},
+                                         LockCase{"SaveUnderWayExclusive", true, true, true},
+                                         LockCase{"SaveUnderWayFcntlRead", true, false, false},
+                                         LockCase{"SaveUnderWayFcntlWrite", true, false, true},
+                                         LockCase{"LevelFileShared", false, true, false},
+                                         LockCase{"LevelFileExclusive", false, true, true},
+                                         LockCase{"LevelFileFcntlRead", false, false, false},
+                                         LockCase{"LevelFileFcntlWrite", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A file under the temporary file's name that has other names too is not a leftover of a save:
 // emptying it would empty another file.
@@ -160,7 +209,7 @@ TEST_F(FailedSave, AHardLinkUnderTheTemporaryNameIsLeftAlone) {
     const auto precious = folder.Path() / "precious";
     WriteBytes(precious, "someone else's file");
     std::filesystem::create_hard_link(precious, folder.Path() / (std::string("Created Levels") + kSaveSuffix));
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    Save();
     ExpectReported(target.string(),
                    "\"" + target.string() + kSaveSuffix + "\" is in the way and is not a file of this program");
     EXPECT_EQ(ReadBytes(precious), "someone else's file");
@@ -185,7 +234,7 @@ TEST_P(NotARegularFile, IsRefusedAndLeftAsItWas) {
     const auto before = std::filesystem::symlink_status(target).type();
     const auto beforeFollowed = std::filesystem::status(target).type();
     const std::vector<std::string> entries = folder.Entries();
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    Save();
     ExpectReported(target.string(), GetParam().reason);
     EXPECT_EQ(std::filesystem::symlink_status(target).type(), before);
     EXPECT_EQ(std::filesystem::status(target).type(), beforeFollowed);
@@ -220,35 +269,90 @@ INSTANTIATE_TEST_SUITE_P(
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A user may link the level file to where it is wanted: the file linked to is replaced, the link
-// stays. A relative link leads from the link's folder, not from the working folder.
-TEST_F(FailedSave, LinkToARegularFileIsFollowed) {
+// A user may link the level file to where it is wanted: the links are followed one by one to the
+// file, which is replaced or made, and every link stays as it was. A relative link leads from its
+// own folder, not from the working folder. Where the links lead nowhere a file can be, the save is
+// refused with the reason and the links are left exactly as they were.
+struct LinkCase {
+    const char* name;
+    std::vector<std::pair<const char*, std::string>> links;  // name in the folder, what it holds
+    const char* saved;                                       // the file that gets the level, if any
+    std::string reason = "";                                 // else; "$" stands for the folder
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
+
+class Links : public FailedSave, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(Links, AreFollowedToTheFileAndStay) {
+    const LinkCase& row = GetParam();
     std::filesystem::create_directory(folder.Path() / "stick");
-    const auto file = folder.Path() / "stick" / "lvl.x";
-    const auto link = folder.Path() / "Created Levels";
-    for (const std::filesystem::path& to : {file, std::filesystem::path("stick/lvl.x")}) {
-        SCOPED_TRACE(to.string());
-        WriteBytes(file, earlier);
-        std::filesystem::remove(link);
-        std::filesystem::create_symlink(to, link);
-        toolkit.boxes.clear();
-        SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
-        EXPECT_EQ(toolkit.boxes, std::vector<Box>{});
-        EXPECT_TRUE(std::filesystem::is_symlink(link));
-        EXPECT_EQ(ReadBytes(file), TextOf(LevelGrid{}));
-        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Created Levels", "stick", "stick/lvl.x"}));
+    WriteBytes(folder.Path() / "stick" / "lvl.x", earlier);
+    WriteBytes(folder.Path() / "plain", earlier);
+    for (auto [name, to] : row.links) {
+        if (const std::size_t at = to.find('$'); at != std::string::npos) to.replace(at, 1, folder.Str());
+        std::filesystem::create_symlink(to, folder.Path() / name);
     }
+    std::vector<std::string> entries = folder.Entries();
+    std::vector<std::pair<std::string, std::filesystem::path>> before;
+    for (const auto& [name, to] : row.links)
+        before.emplace_back(name, std::filesystem::read_symlink(folder.Path() / name));
+
+    Save();
+    if (row.saved != nullptr) {
+        EXPECT_EQ(toolkit.boxes, std::vector<Box>{});
+        EXPECT_EQ(ReadBytes(folder.Path() / row.saved), TextOf(LevelGrid{}));
+        entries.push_back(row.saved);
+        std::sort(entries.begin(), entries.end());
+        entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    } else {
+        std::string reason = row.reason;
+        if (const std::size_t at = reason.find('$'); at != std::string::npos) reason.replace(at, 1, folder.Str());
+        ExpectReported((folder.Path() / "Created Levels").string(), reason);
+        EXPECT_EQ(ReadBytes(folder.Path() / "stick" / "lvl.x"), earlier);
+        EXPECT_EQ(ReadBytes(folder.Path() / "plain"), earlier);
+    }
+    for (const auto& [name, to] : before) {
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / name)) << name;
+        EXPECT_EQ(std::filesystem::read_symlink(folder.Path() / name), to) << name;
+    }
+    EXPECT_EQ(folder.Entries(), entries);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, Links,
+    testing::Values(
+        LinkCase{"ToAFile", {{"Created Levels", "$/stick/lvl.x"}}, "stick/lvl.x"},
+        LinkCase{"RelativeToAFile", {{"Created Levels", "stick/lvl.x"}}, "stick/lvl.x"},
+        LinkCase{"ChainOfTwo", {{"Created Levels", "hop"}, {"hop", "$/stick/lvl.x"}}, "stick/lvl.x"},
+        LinkCase{"ChainThroughAFolderLink", {{"Created Levels", "card/lvl.x"}, {"card", "stick"}}, "stick/lvl.x"},
+        LinkCase{"ToAFileNotYetMade", {{"Created Levels", "stick/new"}}, "stick/new"},
+        LinkCase{"ChainToAFileNotYetMade", {{"Created Levels", "hop"}, {"hop", "stick/new"}}, "stick/new"},
+        LinkCase{"IntoAMissingFolder",
+                 {{"Created Levels", "$/gone/lvl.x"}},
+                 nullptr,
+                 "No such file or directory: the link leads into the folder \"$/gone\", which is missing"},
+        LinkCase{"ToItself", {{"Created Levels", "Created Levels"}}, nullptr, "Too many levels of symbolic links"},
+        LinkCase{"Loop",
+                 {{"Created Levels", "hop"}, {"hop", "Created Levels"}},
+                 nullptr,
+                 "Too many levels of symbolic links"},
+        LinkCase{"ThroughARegularFile", {{"Created Levels", "plain/lvl.x"}}, nullptr, "Not a directory"},
+        LinkCase{"ChainThroughARegularFile",
+                 {{"Created Levels", "hop"}, {"hop", "$/plain/lvl.x"}},
+                 nullptr,
+                 "Not a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The earlier file's permissions stay with the new one; a first save gets the usual ones.
 TEST_F(FailedSave, TheEarlierFilesPermissionsStay) {
     const auto target = folder.Path() / "Created Levels";
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    Save();
     const mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0666 & ~mask));
     std::filesystem::permissions(target, std::filesystem::perms(0604));
-    SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+    Save();
     EXPECT_EQ(toolkit.boxes, std::vector<Box>{});
     EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0604));
 }
@@ -272,7 +376,7 @@ TEST_F(FailedSave, ANodeUnderTheTemporaryNameIsLeftAlone) {
         make();
         const auto type = std::filesystem::symlink_status(temp).type();
         toolkit.boxes.clear();
-        SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+        Save();
         ExpectReported(target.string(), "\"" + temp.string() + "\" is in the way and is not a regular file");
         EXPECT_EQ(std::filesystem::symlink_status(temp).type(), type);
         EXPECT_EQ(ReadBytes(other), "another file");

@@ -292,4 +292,22 @@ TEST(WindowsSave, EachFailedCallGivesItsReasonAndLeavesTheEarlierFile) {
     calls::failing.clear();
 }
 
+// A level file that another program holds open without sharing it cannot be replaced: the save
+// gives the system's reason at once, the earlier file stays whole and no temporary file is left.
+TEST_F(FailedSave, AFileHeldOpenWithoutSharingIsNotReplaced) {
+    const auto target = folder.Path() / "Created Levels";
+    WriteBytes(target, earlier);
+    const HANDLE held =
+        CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Save();
+    CloseHandle(held);
+    ASSERT_EQ(toolkit.boxes.size(), 1u);
+    EXPECT_EQ(toolkit.boxes[0].title, "Save Error");
+    ExpectReason(toolkit.boxes[0].prompt, target.string(), {ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED});
+    EXPECT_EQ(ReadBytes(target), earlier);
+    EXPECT_TRUE(OnlyOneHolder(target));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
+}
+
 }  // namespace

@@ -115,25 +115,12 @@ TEST_F(RealRegistry, AValueWithNoDataIsAFailureOfTheRead) {
     EXPECT_THROW(GetKeyValue(*system, RegistryRoot::LocalMachine, kTestKey, "Nothing", value), RegistryError);
 }
 
-TEST_F(RealRegistry, SysInfoStartsTheProgramThatPathNames) {
-    const auto probe = Probe("Program Files\\Sys Info\\msinfo probe.exe");
-    ASSERT_EQ(Reg(L"add \"" + kMsinfoKey + L"\" /v PATH /t REG_SZ /d \"" + probe.wstring() + L"\" /f"), 0);
-    StartSysInfo(*system, toolkit);
-    EXPECT_TRUE(toolkit.boxes.empty());
-    EXPECT_TRUE(Started(probe));
-}
-
-TEST_F(RealRegistry, SysInfoFallsBackToMsinfo32InTheSharedToolsFolder) {
-    const auto probe = Probe("Shared Tools\\MSINFO32.EXE");
-    ASSERT_EQ(
-        Reg(L"add \"" + kLocationKey + L"\" /v MSINFO /t REG_SZ /d \"" + probe.parent_path().wstring() + L"\" /f"), 0);
-    StartSysInfo(*system, toolkit);
-    EXPECT_TRUE(toolkit.boxes.empty());
-    EXPECT_TRUE(Started(probe));
-}
-
-TEST_F(RealRegistry, SysInfoIsUnavailableWithoutAStartableProgram) {
+// The program PATH names is started, else MSINFO32.EXE in the shared tools' folder, if it is an
+// ordinary file; without either, System Info is unavailable.
+TEST_F(RealRegistry, SysInfoStartsTheProgramTheRegistryNamesOrIsUnavailable) {
     const Box unavailable{"msg", kSysInfoUnavailable, std::nullopt, ""};
+    const auto named = Probe("Program Files\\Sys Info\\msinfo probe.exe");
+    const auto shared = Probe("Shared Tools\\MSINFO32.EXE");
     const auto empty = folder.Path() / "empty";
     const auto hidden = Probe("hidden\\MSINFO32.EXE");
     ASSERT_TRUE(SetFileAttributesW(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN));
@@ -144,9 +131,12 @@ TEST_F(RealRegistry, SysInfoIsUnavailableWithoutAStartableProgram) {
 
     struct Case {
         const char* name;
-        std::wstring path, location;  // the two values; empty for none
+        std::wstring path, location;   // the two values; empty for none
+        std::filesystem::path starts;  // the probe that starts; none: unavailable
     };
     const Case cases[] = {
+        {"PATH names a program", named.wstring(), shared.parent_path().wstring(), named},
+        {"MSINFO32.EXE in the shared tools' folder", L"", shared.parent_path().wstring(), shared},
         {"neither value", L"", L""},
         {"PATH names no program", (folder.Path() / "missing.exe").wstring(), L""},
         {"folder without MSINFO32.EXE", L"", empty.wstring()},
@@ -165,7 +155,12 @@ TEST_F(RealRegistry, SysInfoIsUnavailableWithoutAStartableProgram) {
         }
         toolkit.boxes.clear();
         StartSysInfo(*system, toolkit);
-        EXPECT_EQ(toolkit.boxes, std::vector<Box>{unavailable});
+        if (c.starts.empty()) {
+            EXPECT_EQ(toolkit.boxes, std::vector<Box>{unavailable});
+        } else {
+            EXPECT_TRUE(toolkit.boxes.empty());
+            EXPECT_TRUE(Started(c.starts));
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(hidden.wstring() + L".started"));
 }

@@ -1,24 +1,26 @@
-// Refused opens that only POSIX systems have: a FIFO, which must not block the editor, and a
-// path through a regular file.
+// Refused opens that only POSIX systems have: a FIFO, which must not block the editor, a path
+// through a regular file and a link loop.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include "RefusedOpen.h"
 
+using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
 
-TEST_F(RefusedOpen, AFifoIsNotWaitedOn) {
-    const auto path = folder.Path() / "fifo";
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    ExpectRefused(path.string(), ": not a regular file");
-}
-
-TEST_F(RefusedOpen, APathThroughAFile) {
-    WriteBytes(folder.Path() / "plain", "x");
-    ExpectRefused((folder.Path() / "plain" / "lvl.x").string(), ": Not a directory");
-}
+// A FIFO must not block the editor.
+INSTANTIATE_TEST_SUITE_P(
+    Posix, RefusedOpens,
+    testing::Values(RefusedOpenCase{"AFifo", [](const auto& at) { ASSERT_EQ(mkfifo((at / "fifo").c_str(), 0600), 0); },
+                                    "fifo", ": not a regular file"},
+                    RefusedOpenCase{"APathThroughAFile", [](const auto& at) { WriteBytes(at / "plain", "x"); },
+                                    "plain/lvl.x", ": Not a directory"},
+                    RefusedOpenCase{"ALinkLoop",
+                                    [](const auto& at) { std::filesystem::create_symlink("loop", at / "loop"); },
+                                    "loop", ": Too many levels of symbolic links"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

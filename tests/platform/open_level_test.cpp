@@ -8,32 +8,34 @@ using namespace kivo::testing_support;
 
 namespace {
 
-TEST_F(RefusedOpen, AFolder) {
-    const auto path = folder.Path() / "levels";
-    std::filesystem::create_directory(path);
-    ExpectRefused(path.string(), ": not a regular file");
+TEST_P(RefusedOpens, LeaveTheLevelAsItWas) {
+    GetParam().make(folder.Path());
+    ExpectRefused((folder.Path() / GetParam().path).string(), GetParam().reason);
 }
 
-TEST_F(RefusedOpen, AMissingFile) { ExpectRefused((folder.Path() / "gone").string(), ": No such file or directory"); }
-
 // A file of 64 KiB is read and refused as a text; one byte more is not read at all.
-TEST_F(RefusedOpen, LargerThanSixtyFourKibibytes) {
-    const auto path = folder.Path() / "big";
+std::string SixtyFourKibibytes() {
     std::string text = TextOf(LevelGrid{});
     text.resize(std::size_t{64} * 1024, '\n');
     text.back() = 'x';  // read whole: a name, with no "=" after it, after 65001 blank lines
-    WriteBytes(path, text);
-    ExpectRefused(path.string(), "\", line 65019, column 2: ");
-    toolkit.boxes.clear();
-    WriteBytes(path, text + "\n");
-    ExpectRefused(path.string(), ": a file of 65537 bytes, more than the 65536 it may have");
+    return text;
 }
 
-TEST_F(RefusedOpen, NotALevelText) {
-    const auto path = folder.Path() / "notes.txt";
-    WriteBytes(path, "level={\r\n  {0,0}\r\n");
-    ExpectRefused(path.string(), "\", line 3, column 1: ");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedOpens,
+    testing::Values(RefusedOpenCase{"AFolder", [](const auto& at) { std::filesystem::create_directory(at / "levels"); },
+                                    "levels", ": not a regular file"},
+                    RefusedOpenCase{"AMissingFile", [](const auto&) {}, "gone", ": No such file or directory"},
+                    RefusedOpenCase{"SixtyFourKibibytesOfText",
+                                    [](const auto& at) { WriteBytes(at / "big", SixtyFourKibibytes()); }, "big",
+                                    "\", line 65019, column 2: "},
+                    RefusedOpenCase{"OneByteMore",
+                                    [](const auto& at) { WriteBytes(at / "big", SixtyFourKibibytes() + "\n"); }, "big",
+                                    ": a file of 65537 bytes, more than the 65536 it may have"},
+                    RefusedOpenCase{"NotALevelText",
+                                    [](const auto& at) { WriteBytes(at / "notes.txt", "level={\r\n  {0,0}\r\n"); },
+                                    "notes.txt", "\", line 3, column 1: "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpenLevel, AFileOfAnyNameIsReadBackAsItWasSaved) {
     TempFolder folder;

@@ -40,6 +40,9 @@ inline QRgb FileColour(std::string_view picture) {
     return qRgb(20 + 13 * index, 200 - 11 * index, 60 + 9 * index);
 }
 
+// What a cell holding the code shows: its tile's picture file, in the colour the fixture wrote it.
+inline QImage FilePicture(TileCode code) { return Plain(FileColour(PictureName(code).value())); }
+
 inline QImage Shown(const QPixmap& picture) { return picture.toImage().convertToFormat(QImage::Format_RGB32); }
 
 // A mouse click on a cell of a board or a slot of a palette, at its middle, as a user clicks.

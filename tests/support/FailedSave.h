@@ -8,7 +8,10 @@
 #include <string>
 
 #include "FakeToolkit.h"
+#include "HeldFiles.h"
 #include "LevelFile.h"
+#include "NativePathStyle.h"
+#include "SaveCommands.h"
 #include "TempFolder.h"
 
 #ifdef _WIN32
@@ -36,7 +39,8 @@ inline std::string SystemWords([[maybe_unused]] int posixErrno, [[maybe_unused]]
 #endif
 }
 
-// A failed save names the path and the reason, leaves the earlier file whole and no stray file.
+// A failed save names the path and the reason, leaves the earlier file whole and no stray file,
+// and nothing of the program's holding a file.
 class FailedSave : public testing::Test {
 protected:
     TempFolder folder;
@@ -44,7 +48,16 @@ protected:
     SaveFileSystem files;
     const std::string earlier = "an earlier level\r\n";
 
+    // Saves the empty board to disk; however the save ends, it leaves no descriptor open.
+    void Save() {
+        const long before = OpenDescriptors();
+        SaveToDisk(LevelGrid{}, toolkit, files, kNativePathStyle);
+        EXPECT_EQ(OpenDescriptors(), before) << "a descriptor of the save stayed open";
+    }
+
     void ExpectReported(const std::string& path, const std::string& reason) {
+        EXPECT_TRUE(OnlyOneHolder(path)) << "the level file is still held";
+        EXPECT_TRUE(OnlyOneHolder(path + kSaveSuffix)) << "the temporary file is still held";
         ASSERT_EQ(toolkit.boxes.size(), 1u);
         EXPECT_EQ(toolkit.boxes[0].title, "Save Error");
         EXPECT_EQ(toolkit.boxes[0].prompt, "The level could not be saved to \"" + path + "\": " + reason);

@@ -1,14 +1,17 @@
 #pragma once
 // The fixture of the refused-open tests: a level opened from a real file and then changed, with
-// undo steps, so a refused Open is seen to leave every part of it as it was.
+// undo steps, so a refused Open is seen to leave every part of it as it was, and no descriptor open.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "FakeToolkit.h"
 #include "FileRead.h"
+#include "HeldFiles.h"
 #include "LevelCommands.h"
+#include "LevelState.h"
 #include "NativePathStyle.h"
 #include "TempFolder.h"
 #include "TextOf.h"
@@ -38,26 +41,34 @@ protected:
     // Opening the path through the dialog is refused with an "Open Error" naming it and the
     // reason, and the level, its palette, history, file and title stay as they were.
     void ExpectRefused(const std::string& path, const std::string& reason) {
-        const EditedLevel before = level;
-        const std::string title = WindowTitle(level, kNativePathStyle);
+        const LevelState before = StateOf(level, kNativePathStyle);
         toolkit.yesNoAnswers = {true};
         toolkit.openAnswers = {path};
+        const long descriptors = OpenDescriptors();
         EXPECT_FALSE(OpenLevel(level, toolkit, reader, kNativePathStyle));
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor of the open stayed open";
+        EXPECT_TRUE(OnlyOneHolder(path)) << "the file is still held";
         ASSERT_EQ(toolkit.boxes.size(), 3u);  // the question, the dialog, the error
         const Box& error = toolkit.boxes.back();
         EXPECT_EQ(error.kind, "msg");
         EXPECT_EQ(error.title, "Open Error");
         EXPECT_TRUE(error.prompt.starts_with("The level could not be opened from \"" + path + "\"")) << error.prompt;
         EXPECT_NE(error.prompt.find(reason), std::string::npos) << error.prompt;
-        EXPECT_EQ(level.editor.Grid(), before.editor.Grid());
-        EXPECT_EQ(level.editor.Tiles(), before.editor.Tiles());
-        EXPECT_EQ(level.editor.CanUndo(), before.editor.CanUndo());
-        EXPECT_EQ(level.editor.CanRedo(), before.editor.CanRedo());
-        EXPECT_EQ(level.editor.Modified(), before.editor.Modified());
-        EXPECT_EQ(level.path, before.path);
-        EXPECT_EQ(level.folder, before.folder);
-        EXPECT_EQ(WindowTitle(level, kNativePathStyle), title);
+        EXPECT_TRUE(StateOf(level, kNativePathStyle) == before) << "the level changed";
     }
 };
+
+// A refused open as a row of a table: what is made in the folder, the path opened (relative to it)
+// and a part of the reason.
+struct RefusedOpenCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& folder)> make;
+    const char* path;
+    const char* reason;
+};
+
+inline void PrintTo(const RefusedOpenCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedOpens : public RefusedOpen, public testing::WithParamInterface<RefusedOpenCase> {};
 
 }  // namespace kivo::testing_support

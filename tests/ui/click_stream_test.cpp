@@ -26,7 +26,7 @@ std::set<qint64> PicturesOnTheBoard(const Form1& editor) {
     return pictures;
 }
 
-TEST_F(ClickStream, KeptPicturesStayFlatOverThousandsOfClicks) {
+TEST_F(ClickStream, KeptPicturesStayFlatOverManyClicks) {
     Start();
     const auto clicks = [this](int count) {
         for (int click = 0; click < count; ++click) {
@@ -36,10 +36,13 @@ TEST_F(ClickStream, KeptPicturesStayFlatOverThousandsOfClicks) {
             QCoreApplication::processEvents();  // paints the clicked cell
         }
     };
+    // The warm-up shows every one of the seven slots' pictures; then one whole round of the
+    // pattern (7 slots by 10 rows by 16 columns repeat every 560 clicks): a picture kept per click
+    // rather than per tile would grow the cache by hundreds.
     QPixmapCache::clear();
-    clicks(500);
+    clicks(70);
     const int cacheAfterWarmUp = QPixmapCache::totalUsed();
-    clicks(4000);
+    clicks(560);
     EXPECT_LE(QPixmapCache::totalUsed(), cacheAfterWarmUp) << "in kilobytes";
     // One picture per tile shown, wall and the blank image included, not one per click.
     EXPECT_LE(PicturesOnTheBoard(*editor).size(), 7u + 2u);

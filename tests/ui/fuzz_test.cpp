@@ -21,7 +21,7 @@ protected:
     std::set<std::pair<int, int>> repainted;
 
     QImage ExpectedPicture(int row, int column) const {
-        if (repainted.count({row, column})) return Plain(FileColour(PictureName(shadowGrid.At(row, column)).value()));
+        if (repainted.count({row, column})) return FilePicture(shadowGrid.At(row, column));
         const bool border = row == 1 || row == 12 || column == 0 || column == 17;
         return border ? Plain(FileColour("wall")) : BuiltIn("blank");
     }

@@ -411,6 +411,58 @@ TEST_F(Keyboard, AccessibleNamesStayTrueAfterEveryChange) {
                  {AccessibleCell(editor->Board(), {12, 8}), "Row 12, column 8: exit"}});
 }
 
+// What a listening screen reader is told: each name change with the widget, the child and the
+// child's name as it then was.
+struct Heard {
+    QObject* widget;
+    int child;
+    QString name;
+    friend bool operator==(const Heard&, const Heard&) = default;
+};
+std::vector<Heard> heard;
+void Listen(QAccessibleEvent* event) {
+    if (event->type() != QAccessible::NameChanged) return;
+    QAccessibleInterface* item = event->accessibleInterface();
+    heard.push_back({event->object(), event->child(), item ? item->text(QAccessible::Name) : QString()});
+}
+
+void PrintTo(const Heard& h, std::ostream* out) {
+    *out << h.widget->metaObject()->className() << " child " << h.child << ": " << h.name.toStdString();
+}
+
+// A cell or slot whose name changes tells a listening screen reader so, with its new name; one
+// whose name stays says nothing.
+TEST_F(Keyboard, ScreenReadersHearEachNewName) {
+    StartActive();
+    ListenToItems(&Listen);
+    TileBoard* board = editor->Board();
+    TilePalette* tiles = editor->Slots();
+    heard.clear();
+    FocusOnSlot(kPlayerSlot);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(heard, (std::vector<Heard>{{tiles, kBlankSlot, "empty cell"}, {tiles, kPlayerSlot, "player, selected"}}));
+    heard.clear();
+    FocusOnCell(5, 3);
+    Press(Qt::Key_Space);
+    ClickCell(7, 7);  // no player left to place: nothing changes
+    const std::vector<Heard> placed = heard;
+    heard.clear();
+    ChooseSlot(kDirtSlot);
+    ClickCell(5, 3);
+    const std::vector<Heard> replaced = heard;
+    ListenToItems(nullptr);
+    const auto has = [](const std::vector<Heard>& all, const Heard& one) {
+        return std::find(all.begin(), all.end(), one) != all.end();
+    };
+    EXPECT_TRUE(has(placed, {board, TileBoard::IndexOf({5, 3}), "Row 5, column 3: player"}))
+        << testing::PrintToString(placed);
+    EXPECT_TRUE(has(placed, {tiles, kPlayerSlot, "player, unavailable"})) << testing::PrintToString(placed);
+    for (const Heard& one : placed) EXPECT_NE(one.child, TileBoard::IndexOf({7, 7})) << "an unchanged cell spoke";
+    EXPECT_TRUE(has(replaced, {board, TileBoard::IndexOf({5, 3}), "Row 5, column 3: dirt"}))
+        << testing::PrintToString(replaced);
+    EXPECT_TRUE(has(replaced, {tiles, kPlayerSlot, "player"})) << testing::PrintToString(replaced);
+}
+
 // A screen reader finds the cell or slot under a point and the one with the focus, and presses
 // them as a click does.
 TEST_F(Keyboard, ScreenReadersFindFocusAndPressCellsAndSlots) {

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "AnswerModal.h"
+#include "DiscardQuestion.h"
 #include "EditorFixture.h"
 #include "LevelText.h"
 #include "NativePathStyle.h"
@@ -21,8 +22,6 @@ using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
-
-const Box kQuestion{"yesno", "Discard the changes to this level?", std::nullopt, ""};
 
 // A level with a player, an exit and one of each other tile.
 LevelGrid MixedLevel() {
@@ -55,7 +54,7 @@ protected:
                 const TileCode code = editor->Grid().At(row, column);
                 const QImage shown = CellShows(row, column);
                 if (builtInBlankToo && code == kBlank && shown == BuiltIn("blank")) continue;
-                ASSERT_EQ(shown, Plain(FileColour(*PictureName(code)))) << row << "," << column;
+                ASSERT_EQ(shown, FilePicture(code)) << row << "," << column;
             }
         for (int slot = 0; slot < kSlotCount; ++slot) {
             EXPECT_EQ(SlotEnabled(slot), editor->Tiles().Enabled(slot)) << slot;
@@ -310,13 +309,13 @@ TEST(RealToolkit, YesNoBoxKeepsTheWorkUnlessYesIsChosen) {
         AnswerModal([choose](QWidget* widget) {
             auto* box = qobject_cast<QMessageBox*>(widget);
             if (box == nullptr) return ADD_FAILURE() << "no message box";
-            EXPECT_EQ(box->text(), "Discard the changes to this level?");
+            EXPECT_EQ(box->text(), QString::fromStdString(kDiscardText));
             EXPECT_EQ(box->windowTitle(), QString::fromStdString(QtToolkit().AppTitle()));
             EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
             EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
             choose(box);
         });
-        return toolkit.YesNoBox("Discard the changes to this level?", std::nullopt);
+        return toolkit.YesNoBox(kDiscardText, std::nullopt);
     };
     EXPECT_TRUE(answer([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }));
     EXPECT_FALSE(answer([](QMessageBox* box) { box->button(QMessageBox::No)->click(); }));

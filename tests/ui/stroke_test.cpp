@@ -204,6 +204,43 @@ TEST_F(Strokes, APressAfterALostReleaseStartsANewStroke) {
     EXPECT_EQ(strokes, ByClicks(kDirtSlot, {{6, 1}, {6, 2}, {8, 5}, {8, 6}}));
 }
 
+// Ctrl+Z or Ctrl+Y in the middle of a stroke ends the stroke first, as its release would have:
+// the window then shows what it shows when the stroke was released just before the key, and the
+// moves after the key paint nothing. (Space does nothing while the mouse holds a cell down.)
+TEST_F(Strokes, UndoOrRedoInTheMiddleOfAStrokeEndsItFirst) {
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {{"undo", Qt::Key_Z, Qt::ControlModifier}, {"redo", Qt::Key_Y, Qt::ControlModifier}};
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.name);
+        const auto play = [&](bool releasedFirst) {
+            editor.reset();
+            Start();
+            editor->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+            ChooseSlot(kBallSlot);  // a click undone, for the redo
+            ClickCell(9, 9);
+            editor->Board()->setFocus();
+            QTest::keyClick(editor->Board(), Qt::Key_Z, Qt::ControlModifier);
+            ChooseSlot(kDirtSlot);
+            PressOn({6, 1});
+            MoveTo(Cell{6, 2});
+            if (releasedFirst) ReleaseOn({6, 2});
+            QTest::keyClick(editor->Board(), key.key, key.modifiers);
+            MoveTo(Cell{6, 3});
+            ReleaseOn({6, 3});
+            return std::pair(Now(), editor->Editor().CanUndo());
+        };
+        const auto released = play(true);
+        const auto mid = play(false);
+        EXPECT_TRUE(mid == released);
+        EXPECT_NE(mid.first.grid.At(6, 3), 1) << "a move after the key painted dirt";
+    }
+}
+
 }  // namespace
 
 // The right button takes the tile under the pointer into the hand; on the player it lifts it, so

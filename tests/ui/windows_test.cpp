@@ -275,9 +275,7 @@ TEST_F(AboutBox, LoadStepShowsTheToolkitsTitleAndVersion) {
 TEST_F(AboutBox, TextsPlaceAndFocus) {
     Menu("mnuAbout")->trigger();
     QWidget* about = Page("frmAbout");
-    EXPECT_EQ(about->windowTitle(), "About KIVO");
-    EXPECT_EQ(LabelText(about, "lblTitle"), "KIVO");
-    EXPECT_EQ(LabelText(about, "lblVersion"), "Version 1.0.0");
+    // The title and version come from the toolkit: LoadStepShowsTheToolkitsTitleAndVersion.
     EXPECT_EQ(LabelText(about, "lblDescription"),
               "Alpha level creater for \"Pellmar for the psp\".  KIVO stands for Pellmar Level Creater.");
     EXPECT_EQ(Button("frmAbout", "cmdSysInfo")->text(), "&System Info...");

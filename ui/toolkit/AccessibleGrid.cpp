@@ -107,19 +107,30 @@ void InstallAccessibleGrids() {
     (void)installed;
 }
 
+namespace {
+ItemListener itemListener = nullptr;
+
+void Tell(QAccessibleEvent& notice) {
+    if (itemListener != nullptr) itemListener(&notice);
+    if (QAccessible::isActive()) QAccessible::updateAccessibility(&notice);
+}
+}  // namespace
+
+void ListenToItems(ItemListener listener) { itemListener = listener; }
+
 void NotifyItem(QWidget* widget, int index, QAccessible::Event event) {
-    if (!QAccessible::isActive()) return;
+    if (!QAccessible::isActive() && itemListener == nullptr) return;
     if (event == QAccessible::StateChanged) {
         QAccessible::State changed;
         changed.checked = changed.disabled = changed.focusable = true;
         QAccessibleStateChangeEvent notice(widget, changed);
         notice.setChild(index);
-        QAccessible::updateAccessibility(&notice);
+        Tell(notice);
         return;
     }
     QAccessibleEvent notice(widget, event);
     notice.setChild(index);
-    QAccessible::updateAccessibility(&notice);
+    Tell(notice);
 }
 
 }  // namespace kivo

@@ -33,4 +33,9 @@ void InstallAccessibleGrids();
 // Tells a screen reader, if one listens, that an item changed or took the focus.
 void NotifyItem(QWidget* widget, int index, QAccessible::Event event);
 
+// Hands every such event also to a listener of the program's own, screen reader or not: Qt passes
+// events on only while its platform has a reader, which no headless run has. Null stops it.
+using ItemListener = void (*)(QAccessibleEvent*);
+void ListenToItems(ItemListener listener);
+
 }  // namespace kivo

@@ -1,0 +1,23 @@
+#pragma once
+// All of an edited level that a command may change, to check that a refused one left it as it was.
+
+#include <string>
+
+#include "LevelCommands.h"
+
+namespace kivo::testing_support {
+
+struct LevelState {
+    LevelGrid grid;
+    Palette palette;
+    bool canUndo, canRedo, modified;
+    std::string path, folder, title;
+    friend bool operator==(const LevelState&, const LevelState&) = default;
+};
+
+inline LevelState StateOf(const EditedLevel& level, PathStyle style) {
+    return {level.editor.Grid(),     level.editor.Tiles(), level.editor.CanUndo(), level.editor.CanRedo(),
+            level.editor.Modified(), level.path,           level.folder,           WindowTitle(level, style)};
+}
+
+}  // namespace kivo::testing_support
