@@ -102,7 +102,7 @@ TEST_F(Commands, WithoutTheProgramsFolderTheDialogStartsWhereTheSystemChooses) {
     toolkit.openAnswers.push_back(std::nullopt);
     OpenLevel(level, toolkit, reader, PathStyle::Posix);
     EXPECT_EQ(toolkit.boxes, (std::vector<Box>{OpenDialogAt(""), OpenDialogAt("/levels")}));
-    EXPECT_EQ(Title(), "lvl.x[*] - KIVO alpha");
+    EXPECT_EQ(Title(), "lvl.x - KIVO alpha");
 }
 
 // The title names the level's file from an Open or a save on, until New; a failed save names nothing new.
