@@ -204,16 +204,18 @@ TEST_F(Strokes, APressAfterALostReleaseStartsANewStroke) {
     EXPECT_EQ(strokes, ByClicks(kDirtSlot, {{6, 1}, {6, 2}, {8, 5}, {8, 6}}));
 }
 
-// Ctrl+Z or Ctrl+Y in the middle of a stroke ends the stroke first, as its release would have:
-// the window then shows what it shows when the stroke was released just before the key, and the
-// moves after the key paint nothing. (Space does nothing while the mouse holds a cell down.)
-TEST_F(Strokes, UndoOrRedoInTheMiddleOfAStrokeEndsItFirst) {
+// Ctrl+Z, Ctrl+Y or Space (a click on the keyboard's cell) in the middle of a stroke ends the
+// stroke first, as its release would have: the window then shows what it shows when the stroke
+// was released just before the key, and the moves after the key paint nothing.
+TEST_F(Strokes, UndoRedoOrSpaceInTheMiddleOfAStrokeEndsItFirst) {
     struct Key {
         const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
     };
-    const Key keys[] = {{"undo", Qt::Key_Z, Qt::ControlModifier}, {"redo", Qt::Key_Y, Qt::ControlModifier}};
+    const Key keys[] = {{"undo", Qt::Key_Z, Qt::ControlModifier},
+                        {"redo", Qt::Key_Y, Qt::ControlModifier},
+                        {"space", Qt::Key_Space, Qt::NoModifier}};
     for (const Key& key : keys) {
         SCOPED_TRACE(key.name);
         const auto play = [&](bool releasedFirst) {

@@ -259,7 +259,8 @@ void TileBoard::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Left: next.column = std::max(next.column - 1, 0); break;
         case Qt::Key_Right: next.column = std::min(next.column + 1, kLastColumn); break;
         case Qt::Key_Space:
-            if (!event->isAutoRepeat() && !pressed_) {
+            // Also while the mouse holds a cell: the click that Space gives ends the stroke first.
+            if (!event->isAutoRepeat()) {
                 spaceDown_ = current_;
                 SetDown(current_);
             }
