@@ -19,8 +19,8 @@ namespace kivo {
 // The level being edited and where it lives on disk.
 struct EditedLevel {
     LevelEditor editor;
-    std::string path;        // the file last opened or saved; empty after start-up and New
-    std::string folder;      // the folder of the last file opened or saved, kept by New; empty until then
+    std::string path;    // the file last opened or saved; empty after start-up and New
+    std::string folder;  // the folder of the last file opened or saved, kept by New; empty until then
 };
 
 // Anything much larger than a level text is not one, and is not read whole.
