@@ -12,6 +12,7 @@
 #include "ClickStreams.h"
 #include "LevelEditor.h"
 #include "LevelReader.h"
+#include "LuaRun.h"
 #include "NativePathStyle.h"
 #include "TempFolder.h"
 #include "TextOf.h"
@@ -251,19 +252,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, Reading, testing::ValuesIn(kCases),
 // The level table as Lua 5.1 reads the file: its rows and codes, or Lua's error.
 std::string LevelInLua(const std::string& text, const TempFolder& folder) {
     const auto level = folder.Path() / "level.lua";
-    const auto script = folder.Path() / "read.lua";
     WriteBytes(level, text);
-    WriteBytes(script,
-               "dofile(arg[1])\n"
-               "io.write(#level, '\\n')\n"
-               "for r = 1, #level do io.write(#level[r], ':', table.concat(level[r], ','), '\\n') end\n");
-    const std::string command = "lua5.1 '" + script.string() + "' '" + level.string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return "could not start lua5.1";
-    std::string output;
-    char buffer[512];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
-    return output;
+    return RunLuaOn(level, std::string("dofile(arg[1])\n") + kPrintLevelTable, folder);
 }
 
 std::string LuaView(const LevelGrid& grid) {

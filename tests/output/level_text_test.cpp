@@ -7,6 +7,7 @@
 
 #include "LevelFile.h"
 #include "LevelText.h"
+#include "LuaRun.h"
 #include "NativePathStyle.h"
 #include "TempFolder.h"
 #include "TextOf.h"
@@ -91,20 +92,10 @@ TEST(LevelText, EveryLineHasTheFixedShape) {
 
 // Runs the file as the game does, under Lua 5.1 with True and False defined, and prints what it assigned.
 std::string RunInLua(const std::filesystem::path& level, const TempFolder& folder) {
-    const auto script = folder.Path() / "read.lua";
-    WriteBytes(script,
-               "True, False = true, false\n"
-               "dofile(arg[1])\n"
-               "io.write(#level, '\\n')\n"
-               "for r = 1, #level do io.write(#level[r], ':', table.concat(level[r], ','), '\\n') end\n"
-               "io.write(tostring(ene), ' ', type(nb), ' ', nb, '\\n')\n");
-    const std::string command = "lua5.1 '" + script.string() + "' '" + level.string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return "could not start lua5.1";
-    std::string output;
-    char buffer[512];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
-    return output;
+    return RunLuaOn(level,
+                    std::string("True, False = true, false\ndofile(arg[1])\n") + kPrintLevelTable +
+                        "io.write(tostring(ene), ' ', type(nb), ' ', nb, '\\n')\n",
+                    folder);
 }
 
 std::string ExpectedLuaView(const LevelGrid& grid, bool enemy, int balls) {
