@@ -60,6 +60,13 @@ RecoveryFolder::Lock TakeLock(const std::string& path, bool fresh) {
 }
 void LetGo(RecoveryFolder::Lock lock) { CloseHandle(lock); }
 void RemoveFile(const std::string& path) { DeleteFileW(Wide(path).c_str()); }
+bool Exists(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+// Opened shared with no one, it is held by no editor; it goes when this handle closes.
+void RemoveIfUnheld(const std::string& lockPath) {
+    const HANDLE file =
+        CreateFileW(Wide(lockPath).c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
 bool Rename(const std::string& from, const std::string& to, std::string& reason) {
     if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
     reason = Reason(GetLastError());
@@ -77,15 +84,15 @@ void MakeFolder(const std::string& folder) {
     throw FileError(folder, Reason(error));
 }
 
-// The names ending in the suffix, with their times of last change.
-std::vector<LeftBehind> Listed(const std::string& folder) {
+// The files whose names end in the suffix, with their times of last change.
+std::vector<LeftBehind> Listed(const std::string& folder, const std::string& suffix) {
     std::vector<LeftBehind> found;
     WIN32_FIND_DATAW entry{};
-    const HANDLE search = FindFirstFileW(Wide(folder + "\\*" + kRecoverySuffix).c_str(), &entry);
+    const HANDLE search = FindFirstFileW(Wide(folder + "\\*" + suffix).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return found;
     do {
         const std::string name = Utf8(entry.cFileName);
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !EndsWith(name, kRecoverySuffix)) continue;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !EndsWith(name, suffix)) continue;
         const auto ticks = (static_cast<std::int64_t>(entry.ftLastWriteTime.dwHighDateTime) << 32) |
                            entry.ftLastWriteTime.dwLowDateTime;
         found.push_back({folder + kSeparator + name, (ticks - 116444736000000000LL) / 10000000});
@@ -103,14 +110,31 @@ RecoveryFolder::Lock TakeLock(const std::string& path, bool fresh) {
     const int file = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (fresh ? O_EXCL : 0), 0600);
     if (file < 0) return kNoLock;
     // A lock that cannot be taken, for any reason, is another editor's: none is ever taken over.
-    if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+    // Once locked, the name must still be this file's: a start-up sweep may have removed a lock
+    // file that was made but not yet locked, and a lock on a file without a name guards nothing.
+    struct stat locked {};
+    struct stat named {};
+    if (flock(file, LOCK_EX | LOCK_NB) != 0 || fstat(file, &locked) != 0 || lstat(path.c_str(), &named) != 0 ||
+        locked.st_dev != named.st_dev || locked.st_ino != named.st_ino) {
         close(file);
         return kNoLock;
     }
     return file;
 }
+
+// A lock file that nobody holds is removed while locked, so that no editor can be holding it.
+void RemoveIfUnheld(const std::string& lockPath) {
+    const int file = open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0) return;
+    if (flock(file, LOCK_EX | LOCK_NB) == 0) unlink(lockPath.c_str());
+    close(file);
+}
 void LetGo(RecoveryFolder::Lock lock) { close(lock); }
 void RemoveFile(const std::string& path) { unlink(path.c_str()); }
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
 bool Rename(const std::string& from, const std::string& to, std::string& reason) {
     if (rename(from.c_str(), to.c_str()) == 0) return true;
     reason = std::strerror(errno);
@@ -126,7 +150,7 @@ void MakeFolder(const std::string& folder) {
     throw FileError(folder, std::strerror(error == EEXIST ? ENOTDIR : error));
 }
 
-std::vector<LeftBehind> Listed(const std::string& folder) {
+std::vector<LeftBehind> Listed(const std::string& folder, const std::string& suffix) {
     std::vector<LeftBehind> found;
     DIR* listing = opendir(folder.c_str());
     if (listing == nullptr) return found;
@@ -134,7 +158,7 @@ std::vector<LeftBehind> Listed(const std::string& folder) {
         const std::string name = entry->d_name;
         struct stat info {};
         const std::string path = folder + kSeparator + name;
-        if (!EndsWith(name, kRecoverySuffix) || lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (!EndsWith(name, suffix) || lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         found.push_back({path, static_cast<std::int64_t>(info.st_mtime)});
     }
     closedir(listing);
@@ -193,13 +217,7 @@ RecoveryFolder::~RecoveryFolder() {
     if (ownLock_ == kNoLock) return;
     LetGo(ownLock_);
     // After a normal end the lock file goes with the recovery file; after a failed removal both stay.
-#ifdef _WIN32
-    const bool gone = GetFileAttributesW(Wide(*own_).c_str()) == INVALID_FILE_ATTRIBUTES;
-#else
-    struct stat info {};
-    const bool gone = lstat(own_->c_str(), &info) != 0;
-#endif
-    if (gone) RemoveFile(LockPathOf(*own_));
+    if (!Exists(*own_)) RemoveFile(LockPathOf(*own_));
 }
 
 // A name of this editor's own: its lock file is made new, so two editors never share one.
@@ -237,7 +255,13 @@ void RecoveryFolder::Remove() {
 std::vector<LeftBehind> RecoveryFolder::TakeLeftBehind() {
     std::vector<LeftBehind> taken;
     if (!folder_.path) return taken;
-    for (const LeftBehind& file : Listed(*folder_.path)) {
+    // A lock file without its recovery file, as an editor killed after a save leaves it, guards
+    // nothing: it goes, unless a running editor holds it.
+    for (const LeftBehind& lock : Listed(*folder_.path, kLockSuffix)) {
+        const std::string recovery = lock.path.substr(0, lock.path.size() - std::strlen(kLockSuffix)) + kRecoverySuffix;
+        if (!Exists(recovery)) RemoveIfUnheld(lock.path);
+    }
+    for (const LeftBehind& file : Listed(*folder_.path, kRecoverySuffix)) {
         if (file.path == own_ || held_.contains(file.path)) continue;
         const Lock lock = TakeLock(LockPathOf(file.path), false);
         if (lock == kNoLock) continue;  // its editor still runs

@@ -2,6 +2,7 @@
 // what another editor may take, and what is offered at start-up, with scripted answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -125,6 +126,25 @@ TEST_F(RecoveryTest, AtANormalEndNeitherTheFileNorItsLockStays) {
     }
     EXPECT_EQ(EndingIn(folder, kRecoverySuffix), std::vector<std::string>{});
     EXPECT_EQ(EndingIn(folder, kLockSuffix), std::vector<std::string>{});
+}
+
+// A lock file without its recovery file, which an editor killed after a save leaves, is removed
+// at the next look for files left behind; one that a running editor holds stays, and so does the
+// lock beside a file left behind.
+TEST_F(RecoveryTest, ALockFileLeftWithoutItsRecoveryFileIsRemovedAtTheNextLook) {
+    RecoveryFolder running(Found());
+    running.Write("level");
+    running.Remove();  // saved: its recovery file gone, its lock still held
+    const auto kept = std::filesystem::u8path(*running.OwnPath()).replace_extension(kLockSuffix);
+    LeaveBehind("8", TextOf(LevelGrid{}));
+    WriteBytes(std::filesystem::u8path(Folder()) / ("level-8" + std::string(kLockSuffix)), "");
+    WriteBytes(std::filesystem::u8path(Folder()) / ("level-7" + std::string(kLockSuffix)), "");
+    RecoveryFolder next(Found());
+    EXPECT_EQ(next.TakeLeftBehind().size(), 1u);
+    std::vector<std::string> stay{"state/kivo/" + kept.filename().string(),
+                                  "state/kivo/level-8" + std::string(kLockSuffix)};
+    std::sort(stay.begin(), stay.end());
+    EXPECT_EQ(EndingIn(folder, kLockSuffix), stay);
 }
 
 // Written while the level holds changes not saved, removed once it holds none: after a save, or

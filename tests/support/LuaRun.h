@@ -12,8 +12,7 @@
 namespace kivo::testing_support {
 
 // The script gets the level file as arg[1]; what it and Lua write, errors included, comes back.
-inline std::string RunLuaOn(const std::filesystem::path& level, const std::string& script,
-                            const TempFolder& folder) {
+inline std::string RunLuaOn(const std::filesystem::path& level, const std::string& script, const TempFolder& folder) {
     const auto scriptFile = folder.Path() / "read.lua";
     WriteBytes(scriptFile, script);
     const std::string command = "lua5.1 '" + scriptFile.string() + "' '" + level.string() + "' 2>&1";
