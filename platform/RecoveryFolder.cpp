@@ -187,7 +187,7 @@ void MakeFolders(const std::string& folder) {
 }  // namespace
 
 FoundFolder StateFolder() {
-    const auto variable = [](const char* name) -> std::string {
+    [[maybe_unused]] const auto variable = [](const char* name) -> std::string {  // not on Windows
         const char* value = std::getenv(name);
         return value ? value : "";
     };

@@ -137,11 +137,11 @@ TEST_F(RealRegistry, SysInfoStartsTheProgramTheRegistryNamesOrIsUnavailable) {
     const Case cases[] = {
         {"PATH names a program", named.wstring(), shared.parent_path().wstring(), named},
         {"MSINFO32.EXE in the shared tools' folder", L"", shared.parent_path().wstring(), shared},
-        {"neither value", L"", L""},
-        {"PATH names no program", (folder.Path() / "missing.exe").wstring(), L""},
-        {"folder without MSINFO32.EXE", L"", empty.wstring()},
-        {"MSINFO32.EXE only as a hidden file", L"", hidden.parent_path().wstring()},
-        {"MSINFO32.EXE only as a folder", L"", folderOfThatName.parent_path().wstring()},
+        {"neither value", L"", L"", {}},
+        {"PATH names no program", (folder.Path() / "missing.exe").wstring(), L"", {}},
+        {"folder without MSINFO32.EXE", L"", empty.wstring(), {}},
+        {"MSINFO32.EXE only as a hidden file", L"", hidden.parent_path().wstring(), {}},
+        {"MSINFO32.EXE only as a folder", L"", folderOfThatName.parent_path().wstring(), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
