@@ -28,8 +28,10 @@ struct Place {
 
 std::string Quoted(std::string_view text) {
     constexpr std::size_t kLongest = 12;
-    if (text.size() > kLongest) return "\"" + std::string(text.substr(0, kLongest)) + "...\"";
-    return "\"" + std::string(text) + "\"";
+    std::string quoted = "\"";
+    quoted.append(text.substr(0, kLongest));
+    quoted.append(text.size() > kLongest ? "...\"" : "\"");
+    return quoted;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -138,7 +140,8 @@ private:
     // Lua 5.1 refuses "[[" inside a comment opened by "--[[", as an old form of nesting.
     void SkipLongComment(Place start, int level) {
         i_ += static_cast<std::size_t>(level) + 2;
-        const std::string close = "]" + std::string(static_cast<std::size_t>(level), '=') + "]";
+        std::string close(static_cast<std::size_t>(level) + 2, '=');
+        close.front() = close.back() = ']';
         while (i_ < text_.size()) {
             if (text_.substr(i_).starts_with(close)) {
                 i_ += close.size();
