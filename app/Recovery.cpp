@@ -115,12 +115,12 @@ void KeptRecovery::Keep(const EditedLevel& level) {
         Remove();
         return;
     }
-    if (written_ && RecoveryText(level) == text_) return;
-    WriteNow(level);
+    if (std::string text = RecoveryText(level); text != text_) Write(std::move(text));
 }
 
-bool KeptRecovery::WriteNow(const EditedLevel& level) {
-    std::string text = RecoveryText(level);
+bool KeptRecovery::WriteNow(const EditedLevel& level) { return Write(RecoveryText(level)); }
+
+bool KeptRecovery::Write(std::string text) {
     try {
         files_.Write(text);
     } catch (const FileError& error) {
@@ -130,16 +130,14 @@ bool KeptRecovery::WriteNow(const EditedLevel& level) {
         failure_ = error.Reason();
         return false;
     }
-    written_ = true;
     text_ = std::move(text);
     failure_.clear();
     return true;
 }
 
 void KeptRecovery::Remove() {
-    if (!written_) return;
+    if (text_.empty()) return;
     files_.Remove();
-    written_ = false;
     text_.clear();
 }
 

@@ -62,10 +62,11 @@ public:
     const Warn& Warning() const { return warn_; }
 
 private:
+    bool Write(std::string text);
+
     RecoveryFiles& files_;
     Warn warn_;
-    bool written_ = false;
-    std::string text_;  // of the last write that succeeded
+    std::string text_;  // of the last write that succeeded since the file was last removed; never empty then
     std::string failure_;
 };
 

@@ -208,7 +208,6 @@ public:
         if (token.kind == Kind::End) Refuse(token.at, "Not a level text: it holds nothing but spaces and comments.");
         bool level = false;
         std::vector<ReadRow> rows;
-        Token tableEnd{};
         while (token.kind != Kind::End) {
             if (token.kind != Kind::Name || IsKeyword(token.text))
                 Refuse(token.at, "Expected an assignment, such as \"level={\"; found " + Found(token) +
@@ -220,7 +219,7 @@ public:
             if (name.text == "level") {
                 if (level) Refuse(name.at, "A second assignment to \"level\": a level text holds one level table.");
                 level = true;
-                rows = Table(tableEnd);
+                rows = Table();
             } else {
                 Value(name);
             }
@@ -228,7 +227,6 @@ public:
             if (token.Is(';')) token = lexer_.Next();
         }
         if (!level) Refuse(token.at, "Not a level text: it assigns no level table (\"level={\").");
-        tableEnd_ = tableEnd.at;
         return rows;
     }
 
@@ -252,14 +250,14 @@ private:
     static bool IsSeparator(const Token& token) { return token.Is(',') || token.Is(';'); }
 
     // "{" rows "}", the rows separated by "," or ";", with one after the last or none.
-    std::vector<ReadRow> Table(Token& end) {
+    std::vector<ReadRow> Table() {
         const Token open = lexer_.Next();
         if (!open.Is('{'))
             Refuse(open.at, "The level must be a table of rows, \"level={\"; found " + Found(open) + ".");
         std::vector<ReadRow> rows;
         for (Token token = lexer_.Next();; token = lexer_.Next()) {
             if (token.Is('}')) {
-                end = token;
+                tableEnd_ = token.at;
                 return rows;
             }
             if (!token.Is('{'))
@@ -268,7 +266,7 @@ private:
             rows.push_back(Row(token.at));
             token = lexer_.Next();
             if (token.Is('}')) {
-                end = token;
+                tableEnd_ = token.at;
                 return rows;
             }
             if (!IsSeparator(token))
@@ -304,7 +302,7 @@ private:
     }
 
     Lexer lexer_;
-    Place tableEnd_;
+    Place tableEnd_;  // the level table's closing "}"
 };
 
 struct Seen {

@@ -160,28 +160,23 @@ QMenuBar* Form1::BuildMenuBar() {
 
     QMenu* save = bar->addMenu(QStringLiteral("&Save"));
     save->setObjectName("mnuSaveDrop");
-    connect(item(save->addAction(QStringLiteral("Save to &PSP")), "mnuSave"), &QAction::triggered, this, [this] {
-        SaveLevelToPsp(level_, toolkit_, files_, kNativePathStyle);
-        ShowTitle();
-    });
-    connect(item(save->addAction(QStringLiteral("Save to &Disk")), "mnuSave2"), &QAction::triggered, this, [this] {
-        SaveLevelToDisk(level_, toolkit_, files_, kNativePathStyle);
-        ShowTitle();
-    });
+    // Every save ends with the title, which names the file written and keeps the recovery file in step.
+    using SaveCommand = bool (*)(EditedLevel&, Toolkit&, FileSystem&, PathStyle);
+    const auto saveItem = [&](const QString& caption, const char* name, SaveCommand command) {
+        QAction* action = item(save->addAction(caption), name);
+        connect(action, &QAction::triggered, this, [this, command] {
+            command(level_, toolkit_, files_, kNativePathStyle);
+            ShowTitle();
+        });
+        return action;
+    };
+    saveItem(QStringLiteral("Save to &PSP"), "mnuSave", SaveLevelToPsp);
+    saveItem(QStringLiteral("Save to &Disk"), "mnuSave2", SaveLevelToDisk);
     save->addSeparator();
     // The shortcuts are the items' own, so the menu shows them beside the captions.
-    QAction* saveAgain = item(save->addAction(QStringLiteral("&Save")), "mnuSaveFile");
-    saveAgain->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(saveAgain, &QAction::triggered, this, [this] {
-        SaveLevel(level_, toolkit_, files_, kNativePathStyle);
-        ShowTitle();
-    });
-    QAction* saveAs = item(save->addAction(QStringLiteral("Save &As...")), "mnuSaveAs");
-    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    connect(saveAs, &QAction::triggered, this, [this] {
-        SaveLevelAs(level_, toolkit_, files_, kNativePathStyle);
-        ShowTitle();
-    });
+    saveItem(QStringLiteral("&Save"), "mnuSaveFile", SaveLevel)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveItem(QStringLiteral("Save &As..."), "mnuSaveAs", SaveLevelAs)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
 
     connect(item(bar->addAction(QStringLiteral("&Exit")), "mnuExit"), &QAction::triggered, this, &Form1::Exit);
 

@@ -256,17 +256,6 @@ std::string LevelInLua(const std::string& text, const TempFolder& folder) {
     return RunLuaOn(level, std::string("dofile(arg[1])\n") + kPrintLevelTable, folder);
 }
 
-std::string LuaView(const LevelGrid& grid) {
-    std::ostringstream out;
-    out << "12\n";
-    for (int row = 1; row <= 12; ++row) {
-        out << "18:";
-        for (int column = 0; column <= 17; ++column) out << (column ? "," : "") << grid.At(row, column);
-        out << "\n";
-    }
-    return out.str();
-}
-
 // Every text taken is one that the game's Lua reads as the same level.
 TEST(LevelReader, WhatIsTakenLuaReadsAsTheSameLevel) {
     if (kNativePathStyle == PathStyle::Windows)
@@ -275,7 +264,7 @@ TEST(LevelReader, WhatIsTakenLuaReadsAsTheSameLevel) {
     for (const ReadCase& c : kCases) {
         if (!c.board) continue;
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(LevelInLua(c.text, folder), LuaView(*c.board));
+        EXPECT_EQ(LevelInLua(c.text, folder), PrintedLevelTable(*c.board));
     }
 }
 
@@ -348,7 +337,7 @@ TEST(LevelReader, TakesWhatLuaTakesWhateverOneByteWasChanged) {
         const auto result = ReadLevelText(text);
         if (const auto* grid = std::get_if<LevelGrid>(&result)) {
             ++taken;
-            ASSERT_EQ(LevelInLua(text, folder), LuaView(*grid)) << "round " << round << ":\n" << text;
+            ASSERT_EQ(LevelInLua(text, folder), PrintedLevelTable(*grid)) << "round " << round << ":\n" << text;
         }
     }
     EXPECT_GT(taken, 30);

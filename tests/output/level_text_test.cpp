@@ -99,15 +99,7 @@ std::string RunInLua(const std::filesystem::path& level, const TempFolder& folde
 }
 
 std::string ExpectedLuaView(const LevelGrid& grid, bool enemy, int balls) {
-    std::ostringstream out;
-    out << "12\n";
-    for (int row = 1; row <= 12; ++row) {
-        out << "18:";
-        for (int column = 0; column <= 17; ++column) out << (column ? "," : "") << grid.At(row, column);
-        out << "\n";
-    }
-    out << (enemy ? "true" : "false") << " number " << balls << "\n";
-    return out.str();
+    return PrintedLevelTable(grid) + (enemy ? "true" : "false") + " number " + std::to_string(balls) + "\n";
 }
 
 TEST(LevelText, TheGamesLuaReadsWhatWasWritten) {

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "LevelGrid.h"
 #include "TempFolder.h"
 
 namespace kivo::testing_support {
@@ -28,5 +30,18 @@ inline std::string RunLuaOn(const std::filesystem::path& level, const std::strin
 inline constexpr const char* kPrintLevelTable =
     "io.write(#level, '\\n')\n"
     "for r = 1, #level do io.write(#level[r], ':', table.concat(level[r], ','), '\\n') end\n";
+
+// What kPrintLevelTable prints for the board.
+inline std::string PrintedLevelTable(const LevelGrid& grid) {
+    std::ostringstream out;
+    out << LevelGrid::kRows << "\n";
+    for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row) {
+        out << LevelGrid::kColumns << ":";
+        for (int column = 0; column <= LevelGrid::kLastColumn; ++column)
+            out << (column ? "," : "") << grid.At(row, column);
+        out << "\n";
+    }
+    return out.str();
+}
 
 }  // namespace kivo::testing_support

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <vector>
 
+#include "ChildProgram.h"
 #include "TempFolder.h"
 #include "TextOf.h"
 #include "frmAbout.h"
@@ -41,52 +42,25 @@ struct Conditions {
     std::vector<std::string> arguments;
 };
 
-std::string ReadAll(int from) {
-    std::string all;
-    char chunk[512];
-    for (ssize_t got; (got = read(from, chunk, sizeof chunk)) > 0;) all.append(chunk, static_cast<std::size_t>(got));
-    close(from);
-    return all;
-}
-
 // Starts the program in its folder, with SIGXFSZ at its default, offscreen unless the conditions
 // say otherwise.
 ProgramRun StartProgram(const std::filesystem::path& program, const Conditions& conditions = {}) {
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        for (int file : {out[0], out[1], err[0], err[1]}) close(file);
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = conditions.fileSizeLimit;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_DFL);  // an ignored signal would stay ignored past exec
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("LD_PRELOAD", conditions.preload.c_str(), 1);
-        setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);  // the preloaded libraries come first
-        const std::string runtime = (program.parent_path().parent_path() / "runtime").string();  // UTF-8
-        mkdir(runtime.c_str(), 0700);
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        // Recovery files, if any, beside the program's copy rather than among the user's own.
-        setenv("XDG_STATE_HOME", (program.parent_path().parent_path() / "state").c_str(), 1);
-        for (const auto& [name, value] : conditions.environment)
-            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-        if (chdir(program.parent_path().c_str()) != 0) _exit(126);  // relative arguments start there
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& argument : conditions.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
+    const std::filesystem::path above = program.parent_path().parent_path();
+    const Child child = StartChild(program, conditions.arguments, conditions.preload, above / "runtime",
+                                   above / "state", [&conditions] {
+                                       rlimit limit{};
+                                       getrlimit(RLIMIT_FSIZE, &limit);
+                                       limit.rlim_cur = conditions.fileSizeLimit;
+                                       setrlimit(RLIMIT_FSIZE, &limit);
+                                       std::signal(SIGXFSZ, SIG_DFL);  // an ignored signal would stay ignored past exec
+                                       for (const auto& [name, value] : conditions.environment)
+                                           value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+                                   });
     ProgramRun run;
-    run.errors = ReadAll(err[0]);  // the program writes little to either, so one pipe cannot fill
-    run.output = ReadAll(out[0]);
-    waitpid(child, &run.status, 0);
+    if (child.pid < 0) return run;
+    run.errors = ReadAll(child.err);  // the program writes little to either, so one pipe cannot fill
+    run.output = ReadAll(child.out);
+    waitpid(child.pid, &run.status, 0);
     return run;
 }
 

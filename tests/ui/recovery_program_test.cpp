@@ -11,6 +11,7 @@
 #include <map>
 #include <thread>
 
+#include "ChildProgram.h"
 #include "LevelEditor.h"
 #include "RecoveryFolder.h"
 #include "TempFolder.h"
@@ -59,49 +60,25 @@ protected:
     // Starts the program; `until` a line of its output, it is then left running KillAfter more
     // seconds and ended with SIGKILL, or else runs to its end.
     Ended Start(const Session& run, const std::string& until = {}, double killAfter = 2.5) {
-        int out[2], err[2];
-        if (pipe(out) != 0 || pipe(err) != 0) return {};
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            dup2(err[1], STDERR_FILENO);
-            for (int file : {out[0], out[1], err[0], err[1]}) close(file);
-            const std::string runtime = (folder.Path() / "runtime").string();
-            mkdir(runtime.c_str(), 0700);
-            std::map<std::string, std::string> environment{{"QT_QPA_PLATFORM", "offscreen"},
-                                                           {"LD_PRELOAD", KIVO_DRIVE_EDITOR},
-                                                           {"ASAN_OPTIONS", "verify_asan_link_order=0"},
-                                                           {"XDG_RUNTIME_DIR", runtime},
-                                                           {"XDG_STATE_HOME", state.string()},
-                                                           {"KIVO_DRIVE_STEPS", run.steps},
-                                                           {"KIVO_DRIVE_ANSWERS", run.answers}};
-            for (const auto& [name, value] : run.environment) environment[name] = value;
-            for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-            if (chdir(program.parent_path().c_str()) != 0) _exit(126);
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& argument : run.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        close(err[1]);
+        const Child child =
+            StartChild(program, run.arguments, KIVO_DRIVE_EDITOR, folder.Path() / "runtime", state, [&run] {
+                setenv("KIVO_DRIVE_STEPS", run.steps.c_str(), 1);
+                setenv("KIVO_DRIVE_ANSWERS", run.answers.c_str(), 1);
+                for (const auto& [name, value] : run.environment) setenv(name.c_str(), value.c_str(), 1);
+            });
         Ended ended;
-        char chunk[512];
+        if (child.pid < 0) return ended;
         if (!until.empty()) {
-            for (ssize_t got;
-                 ended.output.find(until + "\n") == std::string::npos && (got = read(out[0], chunk, sizeof chunk)) > 0;)
+            char chunk[512];
+            for (ssize_t got; ended.output.find(until + "\n") == std::string::npos &&
+                              (got = read(child.out, chunk, sizeof chunk)) > 0;)
                 ended.output.append(chunk, static_cast<std::size_t>(got));
             std::this_thread::sleep_for(std::chrono::duration<double>(killAfter));
-            kill(child, SIGKILL);
+            kill(child.pid, SIGKILL);
         }
-        for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;)
-            ended.output.append(chunk, static_cast<std::size_t>(got));
-        for (ssize_t got; (got = read(err[0], chunk, sizeof chunk)) > 0;)
-            ended.errors.append(chunk, static_cast<std::size_t>(got));
-        close(out[0]);
-        close(err[0]);
-        waitpid(child, &ended.status, 0);
+        ended.output += ReadAll(child.out);
+        ended.errors = ReadAll(child.err);
+        waitpid(child.pid, &ended.status, 0);
         return ended;
     }
 

@@ -12,7 +12,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QTreeView>
-#include <QWindow>
+#include <QWindow>  // the focus window signal's argument
 
 #include "ProgramFolder.h"
 #include "TaskBar.h"

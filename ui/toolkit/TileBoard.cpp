@@ -223,19 +223,14 @@ void TileBoard::mouseReleaseEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    if (rectangle_) {
-        SetOutlineEnd(CellAt(event->position().toPoint()));
-        const auto outline = Outline();
-        DropRectangle();
-        rectangle_.reset();
-        pressed_.reset();
-        if (outline && handlers_.rectangle) handlers_.rectangle(outline->first, outline->second);
-        return;
-    }
+    if (rectangle_) SetOutlineEnd(CellAt(event->position().toPoint()));
+    const auto outline = Outline();
     EndPress();
+    if (outline && handlers_.rectangle) handlers_.rectangle(outline->first, outline->second);
 }
 
-// A rectangle whose release never came places nothing.
+// The press is over; a rectangle is reported only by a release over the board, so one whose
+// release never came places nothing.
 void TileBoard::EndPress() {
     pressed_.reset();
     if (rectangle_) {

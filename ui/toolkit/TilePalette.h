@@ -13,9 +13,9 @@
 #include <optional>
 
 #include "AccessibleGrid.h"
+#include "TileCode.h"
 
 class QLabel;
-#include "TileCode.h"
 
 namespace kivo {
 
