@@ -67,7 +67,7 @@ format-check:
 
 lint: build
 	cmake -S . -B $(BUILD) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-	clang-tidy -p $(BUILD) --quiet $(filter model/% output/% app/% platform/% ui/%,$(filter %.cpp,$(SOURCES)))
+	clang-tidy -p $(BUILD) --quiet $(filter model/% leveltext/% app/% platform/% ui/%,$(filter %.cpp,$(SOURCES)))
 
 clean:
 	rm -rf build build-sanitize build-bench build-windows
