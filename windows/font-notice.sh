@@ -4,7 +4,7 @@
 # its licence. Fails unless an installed package holds the very bytes that kivo.exe builds in.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-font="$root/ui/toolkit/fonts/LiberationSansNarrow-Regular.ttf"
+font="$root/ui/widgets/fonts/LiberationSansNarrow-Regular.ttf"
 name="$(basename "$font")"
 
 package="" installed=""
@@ -34,4 +34,4 @@ and from the Debian snapshot archive,
 https://snapshot.debian.org/package/$source_package/$snapshot_version/
 
 TEXT
-cat "$root/ui/toolkit/fonts/LICENSE"
+cat "$root/ui/widgets/fonts/LICENSE"

@@ -112,7 +112,7 @@ for package in gcc-mingw-w64-base mingw-w64-common; do
 done
 mkdir -p "$licenses/liberation-fonts"
 "$root/windows/font-notice.sh" > "$licenses/liberation-fonts/LICENSE.txt"
-cp "$root/ui/toolkit/fonts/GPL-2.txt" "$root/ui/toolkit/fonts/LiberationSansNarrow-Regular.ttf" "$licenses/liberation-fonts/"
+cp "$root/ui/widgets/fonts/GPL-2.txt" "$root/ui/widgets/fonts/LiberationSansNarrow-Regular.ttf" "$licenses/liberation-fonts/"
 "$root/windows/qt-build-notes.sh" "$qt" > "$licenses/qt/BUILDING.txt"
 mkdir -p "$licenses/common-licenses"
 for text in $(referenced_texts "$licenses"); do
