@@ -8,30 +8,13 @@
 #include "LevelCommands.h"
 #include "LevelState.h"
 #include "MemoryFiles.h"
+#include "MemoryReader.h"
 #include "TextOf.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
-
-// Files by path; any other path is missing.
-class MemoryReader final : public FileReader {
-public:
-    std::optional<std::string> Read(const std::string& path, std::size_t maxBytes, std::string& reason) override {
-        reads.push_back(path);
-        limits.push_back(maxBytes);
-        const auto file = files.find(path);
-        if (file == files.end()) {
-            reason = "No such file or directory";
-            return std::nullopt;
-        }
-        return file->second;
-    }
-    std::map<std::string, std::string> files;
-    std::vector<std::string> reads;
-    std::vector<std::size_t> limits;
-};
 
 // A board with a player and an exit on it.
 LevelGrid PlayerAndExit() {

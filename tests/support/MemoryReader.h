@@ -1,0 +1,31 @@
+#pragma once
+// A file reader over files kept in memory, recording what it was asked for.
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FileReader.h"
+
+namespace kivo::testing_support {
+
+// Files by path; any other path is missing.
+class MemoryReader final : public FileReader {
+public:
+    std::optional<std::string> Read(const std::string& path, std::size_t maxBytes, std::string& reason) override {
+        reads.push_back(path);
+        limits.push_back(maxBytes);
+        const auto file = files.find(path);
+        if (file == files.end()) {
+            reason = "No such file or directory";
+            return std::nullopt;
+        }
+        return file->second;
+    }
+    std::map<std::string, std::string> files;
+    std::vector<std::string> reads;
+    std::vector<std::size_t> limits;
+};
+
+}  // namespace kivo::testing_support
