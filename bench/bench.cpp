@@ -135,7 +135,7 @@ struct ShownEditor {
     QPoint At(Cell cell) const { return editor.Board()->CellRect(cell).center(); }
     void Click(Cell cell) { QTest::mouseClick(editor.Board(), Qt::LeftButton, {}, At(cell)); }
     void Choose(int slot) {
-        QTest::mouseClick(editor.Slots(), Qt::LeftButton, {}, editor.Slots()->SlotRect(slot).center());
+        QTest::mouseClick(editor.PaletteWidget(), Qt::LeftButton, {}, editor.PaletteWidget()->SlotRect(slot).center());
     }
     // A move with the button held, sent where the press grabbed the mouse.
     void DragTo(Cell cell) {

@@ -35,7 +35,7 @@ Changed EveryCell() {
 
 LevelEditor::LevelEditor() : saved_(grid_) {}
 
-LevelEditor::PaletteState LevelEditor::Capture(const Palette& palette) {
+LevelEditor::PaletteState LevelEditor::Capture(const kivo::Palette& palette) {
     PaletteState state;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         const auto bit = static_cast<std::uint16_t>(1u << slot);
@@ -46,7 +46,7 @@ LevelEditor::PaletteState LevelEditor::Capture(const Palette& palette) {
 }
 
 // The palette keeps exactly one slot selected, so the first selected bit is the whole selection.
-void LevelEditor::Restore(Palette& palette, PaletteState state) {
+void LevelEditor::Restore(kivo::Palette& palette, PaletteState state) {
     std::optional<int> selected;
     for (int slot = 0; slot < kSlotCount; ++slot) {
         palette.SetEnabled(slot, (state.enabled >> slot) & 1u);
@@ -220,7 +220,7 @@ void LevelEditor::ClearHistory() {
 Changed LevelEditor::Reset() {
     ClearHistory();
     grid_ = LevelGrid{};
-    palette_ = Palette{};
+    palette_ = kivo::Palette{};
     saved_ = grid_;
     return EveryCell();
 }

@@ -26,7 +26,7 @@ public:
     LevelEditor();  // the initial level and palette of start-up
 
     const LevelGrid& Grid() const { return grid_; }
-    const Palette& Tiles() const { return palette_; }
+    const kivo::Palette& Palette() const { return palette_; }
 
     // A click on a palette slot; a disabled slot is ignored. Not an undo step.
     void Select(int slot);
@@ -118,8 +118,8 @@ private:
         Pending pending;
     };
 
-    static PaletteState Capture(const Palette& palette);
-    static void Restore(Palette& palette, PaletteState state);
+    static PaletteState Capture(const kivo::Palette& palette);
+    static void Restore(kivo::Palette& palette, PaletteState state);
     void Place(Cell cell, Pending& pending, Changed& changed);
     // Places `cell` for a stroke or a rectangle holding `slot`; false once that slot is given up.
     bool PlaceHolding(int slot, Cell cell, Pending& pending, Changed& changed);
@@ -128,7 +128,7 @@ private:
     void ClearHistory();
 
     LevelGrid grid_;
-    Palette palette_;
+    kivo::Palette palette_;
     std::optional<LevelGrid> saved_;
     std::vector<Step> steps_;
     std::size_t done_ = 0;  // steps_[0, done_) are done, the rest can be redone

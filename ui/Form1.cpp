@@ -211,7 +211,7 @@ void Form1::ShowChanges(const Changed& changed) {
 }
 
 // Only the slots whose state differs are repainted, so a click repaints one or two slots.
-void Form1::ShowPalette() { slots_->Show(Tiles()); }
+void Form1::ShowPalette() { slots_->Show(Palette()); }
 
 void Form1::ShowCellPicture(Cell cell, std::string_view pictureName) {
     board_->SetPicture(cell, LoadTilePicture(paths_.PathOf(pictureName), pictureName, decoded_), pictureName);

@@ -30,7 +30,7 @@ public:
     ~Form1() override;  // a normal end: the recovery file goes
 
     const LevelGrid& Grid() const { return level_.editor.Grid(); }
-    const Palette& Tiles() const { return level_.editor.Tiles(); }
+    const kivo::Palette& Palette() const { return level_.editor.Palette(); }
     const LevelEditor& Editor() const { return level_.editor; }
     // Opens the level in the file, as the command line asks at start-up; the question before
     // changes are dropped comes first only when a level brought back holds some.
@@ -41,7 +41,7 @@ public:
     void OfferRecovery();
     WindowSet& Windows() { return windows_; }
     TileBoard* Board() const { return board_; }
-    TilePalette* Slots() const { return slots_; }
+    TilePalette* PaletteWidget() const { return slots_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -54,9 +54,9 @@ TEST_F(Commands, OpenReadsTheChosenFileWithTheLimitAndShowsEveryCell) {
     EXPECT_EQ(reader.limits, std::vector<std::size_t>{std::size_t{64} * 1024});
     EXPECT_EQ(level.editor.Grid(), PlayerAndExit());
     EXPECT_EQ(changed->cells.size(), 216u);
-    EXPECT_FALSE(level.editor.Tiles().Enabled(kPlayerSlot));
-    EXPECT_FALSE(level.editor.Tiles().Enabled(kExitSlot));
-    EXPECT_EQ(level.editor.Tiles().SelectedSlot(), kBlankSlot);
+    EXPECT_FALSE(level.editor.Palette().Enabled(kPlayerSlot));
+    EXPECT_FALSE(level.editor.Palette().Enabled(kExitSlot));
+    EXPECT_EQ(level.editor.Palette().SelectedSlot(), kBlankSlot);
     EXPECT_FALSE(level.editor.Modified());
     EXPECT_EQ(Title(), "lvl.x - KIVO alpha");
 }
@@ -151,7 +151,7 @@ TEST_F(Commands, NewAndOpenAskOnlyWhileModified) {
     EXPECT_TRUE(NewLevel(level, toolkit));
     EXPECT_EQ(toolkit.boxes, std::vector<Box>{kQuestion});
     EXPECT_EQ(level.editor.Grid(), LevelGrid{});
-    EXPECT_EQ(level.editor.Tiles(), Palette{});
+    EXPECT_EQ(level.editor.Palette(), Palette{});
 }
 
 TEST_F(Commands, ARefusedTextNamesTheFileTheLineAndColumnAndLeavesTheLevel) {

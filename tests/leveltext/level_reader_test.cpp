@@ -297,9 +297,9 @@ TEST(LevelReader, ClickedLevelsComeBackWholeThroughTheEditor) {
         editor.Load(read);
         ASSERT_EQ(editor.Grid(), level.grid) << "seed " << seed;
         for (int slot = 0; slot < kSlotCount; ++slot)
-            ASSERT_EQ(editor.Tiles().Enabled(slot), level.palette.Enabled(slot))
+            ASSERT_EQ(editor.Palette().Enabled(slot), level.palette.Enabled(slot))
                 << "seed " << seed << ", slot " << slot;
-        EXPECT_EQ(editor.Tiles().SelectedSlot(), kDirtSlot) << "an enabled selection stays";
+        EXPECT_EQ(editor.Palette().SelectedSlot(), kDirtSlot) << "an enabled selection stays";
         EXPECT_FALSE(editor.Modified());
         EXPECT_FALSE(editor.CanUndo());
         ASSERT_EQ(TextOf(editor.Grid()), text) << "seed " << seed;

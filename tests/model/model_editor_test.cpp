@@ -25,11 +25,11 @@ TEST(Editor, SelectIgnoresDisabledSlots) {
     editor.Select(8);
     editor.Select(-1);
     editor.Select(16);
-    EXPECT_EQ(editor.Tiles().SelectedSlot(), kBlankSlot);
+    EXPECT_EQ(editor.Palette().SelectedSlot(), kBlankSlot);
     editor.Select(kPlayerSlot);
     editor.Click(3, 3);
     editor.Select(kPlayerSlot);
-    EXPECT_EQ(editor.Tiles().SelectedSlot(), kBlankSlot);
+    EXPECT_EQ(editor.Palette().SelectedSlot(), kBlankSlot);
 }
 
 
@@ -88,10 +88,10 @@ TEST(Editor, LoadDerivesThePaletteAsTheRulesWouldLeaveIt) {
         editor.Select(c.selected);
         EXPECT_EQ(editor.Load(c.grid).cells.size(), 216u);
         EXPECT_EQ(editor.Grid(), c.grid);
-        EXPECT_EQ(editor.Tiles().SelectedSlot(), c.selectedAfter);
-        EXPECT_EQ(editor.Tiles().Enabled(kPlayerSlot), c.playerSlot);
-        EXPECT_EQ(editor.Tiles().Enabled(kExitSlot), c.exitSlot);
-        for (int slot = 7; slot <= 10; ++slot) EXPECT_FALSE(editor.Tiles().Enabled(slot)) << slot;
+        EXPECT_EQ(editor.Palette().SelectedSlot(), c.selectedAfter);
+        EXPECT_EQ(editor.Palette().Enabled(kPlayerSlot), c.playerSlot);
+        EXPECT_EQ(editor.Palette().Enabled(kExitSlot), c.exitSlot);
+        for (int slot = 7; slot <= 10; ++slot) EXPECT_FALSE(editor.Palette().Enabled(slot)) << slot;
         EXPECT_FALSE(editor.CanUndo());
         EXPECT_FALSE(editor.CanRedo());
         EXPECT_FALSE(editor.Modified());

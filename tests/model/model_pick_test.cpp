@@ -46,13 +46,13 @@ TEST(Pick, ARightClickTakesTheCellsTileIntoTheHand) {
         const State before = StateOf(editor);
         const Changed changed = editor.Pick(c.cell);
         EXPECT_EQ(changed.cells, c.cells);
-        EXPECT_EQ(editor.Tiles().SelectedSlot(), c.selected);
+        EXPECT_EQ(editor.Palette().SelectedSlot(), c.selected);
         if (c.cell.row <= 12) {
             EXPECT_EQ(editor.Grid().At(c.cell.row, c.cell.column), c.code);
         }
         EXPECT_EQ(editor.CanUndo(), c.step);
         if (c.step) {
-            EXPECT_TRUE(editor.Tiles().Enabled(c.selected)) << "the lifted tile's slot is on again";
+            EXPECT_TRUE(editor.Palette().Enabled(c.selected)) << "the lifted tile's slot is on again";
             // The lift is what the rules give: blank clicked there, then the freed slot chosen.
             LevelEditor clicked = Placed(c.exitInside);
             clicked.Select(kBlankSlot);
@@ -62,7 +62,7 @@ TEST(Pick, ARightClickTakesTheCellsTileIntoTheHand) {
             editor.Undo();
             EXPECT_EQ(StateOf(editor), before) << "the tile back on the board, the ball back in the hand";
             editor.Redo();
-            EXPECT_EQ(editor.Tiles().SelectedSlot(), c.selected);
+            EXPECT_EQ(editor.Palette().SelectedSlot(), c.selected);
         } else {
             State expected = before;
             expected.palette.Select(c.selected);
@@ -77,7 +77,7 @@ TEST(Pick, TheNextClickPutsTheLiftedPlayerWhereTheUserWants) {
     editor.Click(9, 3);
     EXPECT_EQ(editor.Grid().At(9, 3), kPlayer);
     EXPECT_EQ(editor.Grid().At(5, 5), kBlank);
-    EXPECT_FALSE(editor.Tiles().Enabled(kPlayerSlot));
+    EXPECT_FALSE(editor.Palette().Enabled(kPlayerSlot));
     editor.Undo();
     editor.Undo();
     EXPECT_EQ(StateOf(editor), StateOf(Placed()));

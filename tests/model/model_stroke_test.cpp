@@ -48,7 +48,7 @@ TEST_P(ClickOrPress, BothGiveWhatPlaceTileGives) {
     const Changed press = Stroke(pressed, {Cell{c.click.row, c.click.column}});
 
     EXPECT_EQ(clicked.Grid(), grid);
-    EXPECT_EQ(PaletteDifference(clicked.Tiles(), palette), "");
+    EXPECT_EQ(PaletteDifference(clicked.Palette(), palette), "");
     EXPECT_EQ(StateOf(pressed), StateOf(clicked));
     EXPECT_EQ(click.cells, (std::vector<Cell>{{c.click.row, c.click.column}})) << "the clicked cell is repainted";
     EXPECT_EQ(press.cells, click.cells);
@@ -58,7 +58,7 @@ TEST_P(ClickOrPress, BothGiveWhatPlaceTileGives) {
     State expected = before;
     expected.palette.Select(c.click.slot);
     EXPECT_EQ(clicked.Grid(), before.grid);
-    EXPECT_EQ(PaletteDifference(clicked.Tiles(), expected.palette), "");
+    EXPECT_EQ(PaletteDifference(clicked.Palette(), expected.palette), "");
     EXPECT_EQ(StateOf(pressed), StateOf(clicked));
     EXPECT_EQ(clicked.CanUndo(), !c.before.empty());
     EXPECT_EQ(pressed.CanUndo(), !c.before.empty());
@@ -121,7 +121,7 @@ TEST(Strokes, RandomStrokesEqualTheirClicks) {
         const ClickedLevel start = PlayRandomClicks(static_cast<unsigned>(round), round % 40 * 5);
         stroked.Load(start.grid);
         clicked.Load(start.grid);
-        const int slot = RandomClick(random, stroked.Tiles()).slot;
+        const int slot = RandomClick(random, stroked.Palette()).slot;
         stroked.Select(slot);
         clicked.Select(slot);
         stroked.BeginStroke();
@@ -140,7 +140,7 @@ TEST(Strokes, RandomStrokesEqualTheirClicks) {
             for (const Cell& cell :
                  last ? CellsOnSegment(CentreOf(*last), CentreOf(*point)) : std::vector<Cell>{*point}) {
                 if (cell.row == 1 || !placed.insert({cell.row, cell.column}).second) continue;
-                if (clicked.Tiles().SelectedSlot() == slot) clicked.Click(cell.row, cell.column);
+                if (clicked.Palette().SelectedSlot() == slot) clicked.Click(cell.row, cell.column);
             }
             last = point;
         }
@@ -185,8 +185,8 @@ TEST(Strokes, APlayerStrokeStopsOnceThePlayerIsPlaced) {
     LevelGrid expected = DirtRows().Grid();
     expected.Set(5, 2, kPlayer);
     EXPECT_EQ(editor.Grid(), expected) << "nothing placed after the player, not even the blank now selected";
-    EXPECT_FALSE(editor.Tiles().Enabled(kPlayerSlot));
-    EXPECT_EQ(editor.Tiles().SelectedSlot(), kBlankSlot);
+    EXPECT_FALSE(editor.Palette().Enabled(kPlayerSlot));
+    EXPECT_EQ(editor.Palette().SelectedSlot(), kBlankSlot);
 
     // The same for the exit.
     editor.Select(kExitSlot);

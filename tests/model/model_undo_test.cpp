@@ -62,7 +62,7 @@ Cell RandomCell(std::mt19937& random) {
 // Clicks and strokes; with `every` also rectangles and right-clicks, half of these on the player
 // or the exit when one is on the board, so that lifts come often.
 Recipe RandomRecipe(std::mt19937& random, const LevelEditor& editor, bool every = false) {
-    const Click click = RandomClick(random, editor.Tiles());
+    const Click click = RandomClick(random, editor.Palette());
     const unsigned kind = random() % (every ? 4 : 2);
     Recipe recipe{click.slot, {Cell{click.row, click.column}}, static_cast<Action>(kind), {}, {}};
     switch (recipe.action) {
@@ -104,8 +104,8 @@ TEST(UndoRedo, MatchesAReplayOfTheStepsStillDone) {
             const auto where = [&] { return testing::Message() << "seed " << seed << ", action " << action; };
             const unsigned kind = random() % 10;
             if (kind < 3) {  // undo, whatever is selected now
-                editor.Select(RandomClick(random, editor.Tiles()).slot);
-                const int held = *editor.Tiles().SelectedSlot();
+                editor.Select(RandomClick(random, editor.Palette()).slot);
+                const int held = *editor.Palette().SelectedSlot();
                 ASSERT_EQ(editor.CanUndo(), done > 0) << where();
                 editor.Undo();
                 if (done == 0) continue;
@@ -117,10 +117,10 @@ TEST(UndoRedo, MatchesAReplayOfTheStepsStillDone) {
                 // ... which is the board and palette of the steps still done.
                 const State replay = Replay(recipes, done);
                 ASSERT_EQ(editor.Grid(), replay.grid) << where();
-                ASSERT_EQ(PaletteDifference(editor.Tiles(), replay.palette, false), "") << where();
+                ASSERT_EQ(PaletteDifference(editor.Palette(), replay.palette, false), "") << where();
             } else if (kind < 5) {  // redo, whatever is selected now
-                editor.Select(RandomClick(random, editor.Tiles()).slot);
-                const int held = *editor.Tiles().SelectedSlot();
+                editor.Select(RandomClick(random, editor.Palette()).slot);
+                const int held = *editor.Palette().SelectedSlot();
                 ASSERT_EQ(editor.CanRedo(), done < recipes.size()) << where();
                 editor.Redo();
                 if (done == recipes.size()) continue;
@@ -130,7 +130,7 @@ TEST(UndoRedo, MatchesAReplayOfTheStepsStillDone) {
                     << where();
                 const State replay = Replay(recipes, done);
                 ASSERT_EQ(editor.Grid(), replay.grid) << where();
-                ASSERT_EQ(PaletteDifference(editor.Tiles(), replay.palette, false), "") << where();
+                ASSERT_EQ(PaletteDifference(editor.Palette(), replay.palette, false), "") << where();
             } else {
                 Recipe recipe = RandomRecipe(random, editor, true);
                 editor.Select(recipe.slot);
@@ -178,7 +178,7 @@ TEST(UndoRedo, ANewStepAfterUndoDropsTheUndoneSteps) {
     EXPECT_EQ(editor.Grid().At(3, 3), 1);
     editor.Undo();
     EXPECT_EQ(editor.Grid(), LevelGrid{});
-    EXPECT_EQ(editor.Tiles().SelectedSlot(), kBallSlot) << "where the user put it; no step moved it";
+    EXPECT_EQ(editor.Palette().SelectedSlot(), kBallSlot) << "where the user put it; no step moved it";
     EXPECT_FALSE(editor.CanUndo());
     EXPECT_TRUE(editor.Undo().cells.empty());
 }
@@ -312,12 +312,12 @@ TEST(UndoRedo, KeepTheTileInTheUsersHand) {
             editor.Click(c.cell.row, c.cell.column);
         ASSERT_TRUE(editor.CanUndo());
         editor.Select(c.chosenAfter);
-        ASSERT_EQ(editor.Tiles().SelectedSlot(), c.chosenAfter) << "the slot to choose must be on";
+        ASSERT_EQ(editor.Palette().SelectedSlot(), c.chosenAfter) << "the slot to choose must be on";
         editor.Undo();
-        EXPECT_EQ(editor.Tiles().SelectedSlot(), c.handAfterUndo);
+        EXPECT_EQ(editor.Palette().SelectedSlot(), c.handAfterUndo);
         editor.Select(c.chosenAfterUndo);
         editor.Redo();
-        EXPECT_EQ(editor.Tiles().SelectedSlot(), c.handAfterRedo);
+        EXPECT_EQ(editor.Palette().SelectedSlot(), c.handAfterRedo);
     }
 }
 

@@ -232,7 +232,7 @@ TEST_F(Offer, EachFileInTurnNewestFirst) {
     EXPECT_EQ(WindowTitle(level, kNativePathStyle), "lvl.x* - KIVO alpha");
     EditedLevel opened;
     opened.editor.Load(Built());
-    EXPECT_EQ(level.editor.Tiles(), opened.editor.Tiles()) << "the palette as an Open leaves it";
+    EXPECT_EQ(level.editor.Palette(), opened.editor.Palette()) << "the palette as an Open leaves it";
     EXPECT_FALSE(std::filesystem::exists(older));
     EXPECT_FALSE(std::filesystem::exists(newer));
     ASSERT_TRUE(files.OwnPath());

@@ -114,11 +114,11 @@ protected:
 
     void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void ClickCell(int row, int column) { ClickCellOf(editor->Board(), {row, column}); }
-    void ChooseSlot(int slot) { ClickSlotOf(editor->Slots(), slot); }
+    void ChooseSlot(int slot) { ClickSlotOf(editor->PaletteWidget(), slot); }
     QImage CellShows(int row, int column) const { return Shown(editor->Board()->Picture({row, column})); }
-    QImage SlotShows(int slot) const { return Shown(editor->Slots()->Picture(slot)); }
-    bool SlotEnabled(int slot) const { return editor->Slots()->IsEnabled(slot); }
-    bool SlotSelected(int slot) const { return editor->Slots()->IsSelected(slot); }
+    QImage SlotShows(int slot) const { return Shown(editor->PaletteWidget()->Picture(slot)); }
+    bool SlotEnabled(int slot) const { return editor->PaletteWidget()->IsEnabled(slot); }
+    bool SlotSelected(int slot) const { return editor->PaletteWidget()->IsSelected(slot); }
     QAction* Menu(const char* name) const { return editor->findChild<QAction*>(name); }
 };
 

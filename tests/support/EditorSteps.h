@@ -27,7 +27,7 @@ struct State {
     Palette palette;
     friend bool operator==(const State&, const State&) = default;
 };
-inline State StateOf(const LevelEditor& editor) { return {editor.Grid(), editor.Tiles()}; }
+inline State StateOf(const LevelEditor& editor) { return {editor.Grid(), editor.Palette()}; }
 
 // A board with dirt along rows 4 to 6, inside the walls, and nothing to undo.
 inline LevelEditor DirtRows() {

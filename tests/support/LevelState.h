@@ -16,7 +16,7 @@ struct LevelState {
 };
 
 inline LevelState StateOf(const EditedLevel& level, PathStyle style) {
-    return {level.editor.Grid(),     level.editor.Tiles(), level.editor.CanUndo(), level.editor.CanRedo(),
+    return {level.editor.Grid(),     level.editor.Palette(), level.editor.CanUndo(), level.editor.CanRedo(),
             level.editor.Modified(), level.path,           level.folder,           WindowTitle(level, style)};
 }
 

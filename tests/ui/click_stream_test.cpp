@@ -93,7 +93,7 @@ TEST_F(ClickStream, ASlotsTipNamesItsTileAndTakesNoClick) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
     ChooseSlot(kPlayerSlot);
     ClickCell(4, 4);
-    TilePalette* palette = editor->Slots();
+    TilePalette* palette = editor->PaletteWidget();
     const struct {
         int rested;
         QString tip;

@@ -57,8 +57,8 @@ protected:
                 ASSERT_EQ(shown, FilePicture(code)) << row << "," << column;
             }
         for (int slot = 0; slot < kSlotCount; ++slot) {
-            EXPECT_EQ(SlotEnabled(slot), editor->Tiles().Enabled(slot)) << slot;
-            EXPECT_EQ(SlotSelected(slot), editor->Tiles().Selected(slot)) << slot;
+            EXPECT_EQ(SlotEnabled(slot), editor->Palette().Enabled(slot)) << slot;
+            EXPECT_EQ(SlotSelected(slot), editor->Palette().Selected(slot)) << slot;
         }
     }
 };
@@ -173,7 +173,7 @@ TEST_F(LevelWindow, NewGivesTheStartBoardAndPalette) {
     ChooseSlot(13);
     Menu("mnuNew")->trigger();
     EXPECT_EQ(editor->Grid(), LevelGrid{});
-    EXPECT_EQ(editor->Tiles(), Palette{});
+    EXPECT_EQ(editor->Palette(), Palette{});
     ExpectShowsTheLevel();
     EXPECT_FALSE(editor->Editor().CanUndo());
 }
@@ -248,7 +248,7 @@ TEST_F(LevelWindow, UndoAndRedoFromTheKeyboardRestoreBoardPicturesAndPalette) {
     ChooseSlot(2);
     ClickCell(6, 3);
     const LevelGrid done = editor->Grid();
-    const Palette donePalette = editor->Tiles();
+    const Palette donePalette = editor->Palette();
 
     Keys(Qt::Key_Z, Qt::ControlModifier);
     Keys(Qt::Key_Z, Qt::ControlModifier);

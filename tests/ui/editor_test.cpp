@@ -29,7 +29,7 @@ TEST_F(EditorStart, WallsFromTheirFileAndInnerCellsWithTheBuiltInBlank) {
 
 TEST_F(EditorStart, PaletteShowsItsFilePicturesAndStartState) {
     Start();
-    EXPECT_EQ(editor->Slots()->objectName(), "Tile");
+    EXPECT_EQ(editor->PaletteWidget()->objectName(), "Tile");
     for (int slot = 0; slot < kSlotCount; ++slot) {
         SCOPED_TRACE(slot);
         EXPECT_EQ(SlotShows(slot), Plain(FileColour(SlotInfo(slot).picture)));
@@ -93,7 +93,7 @@ TEST_F(EditorStart, GeometryInPixelsOfFifteenTwips) {
     EXPECT_EQ(cellAt({441, 304}), std::nullopt);
     EXPECT_EQ(cellAt({7, 20}), std::nullopt);
     EXPECT_EQ(cells->objectName(), "Board");
-    const TilePalette* tilesView = editor->Slots();
+    const TilePalette* tilesView = editor->PaletteWidget();
     const auto inTiles = [tiles, tilesView](int slot) {
         const QRect place = tilesView->SlotRect(slot);
         return QRect(tilesView->mapTo(tiles, place.topLeft()), place.size());
@@ -117,7 +117,7 @@ TEST_F(EditorClicks, BlankClickShowsTheBlankFilePicture) {
 TEST_F(EditorClicks, PlayerSlotFollowsThePlayerOnTheBoard) {
     Start();
     ChooseSlot(kPlayerSlot);
-    EXPECT_EQ(editor->Tiles().SelectedSlot(), kPlayerSlot);
+    EXPECT_EQ(editor->Palette().SelectedSlot(), kPlayerSlot);
     ClickCell(5, 3);
     EXPECT_EQ(CellShows(5, 3), Plain(FileColour("player")));
     EXPECT_FALSE(SlotEnabled(kPlayerSlot));
@@ -126,7 +126,7 @@ TEST_F(EditorClicks, PlayerSlotFollowsThePlayerOnTheBoard) {
     EXPECT_EQ(AccessibleCell(editor->Board(), {5, 3})->text(QAccessible::Name), "Row 5, column 3: player");
 
     ChooseSlot(kPlayerSlot);  // disabled: takes no click
-    EXPECT_EQ(editor->Tiles().SelectedSlot(), kBlankSlot);
+    EXPECT_EQ(editor->Palette().SelectedSlot(), kBlankSlot);
 
     ChooseSlot(2);
     ClickCell(5, 3);
@@ -152,13 +152,13 @@ TEST_F(EditorClicks, ExitInTheBottomRowAndOtherTilesTurnToWall) {
 // leave the palette deaf: the next click chooses its slot as usual.
 TEST_F(EditorClicks, AClickAfterALostReleaseChoosesItsSlot) {
     Start();
-    TilePalette* tiles = editor->Slots();
+    TilePalette* tiles = editor->PaletteWidget();
     const QPoint dirt = tiles->SlotRect(kDirtSlot).center();
     QMouseEvent press(QEvent::MouseButtonPress, dirt, tiles->mapToGlobal(dirt), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(tiles, &press);  // and no release
     ChooseSlot(kWallSlot);
-    EXPECT_EQ(editor->Tiles().SelectedSlot(), kWallSlot);
+    EXPECT_EQ(editor->Palette().SelectedSlot(), kWallSlot);
     EXPECT_TRUE(SlotSelected(kWallSlot));
 }
 

@@ -155,32 +155,32 @@ protected:
         ASSERT_EQ(FocusedCell(editor->Board()), (Cell{row, column}));
     }
     void FocusOnSlot(int slot) {
-        editor->Slots()->setFocus();
-        editor->Slots()->SetCurrent(slot);
-        ASSERT_EQ(FocusedSlot(editor->Slots()), slot);
+        editor->PaletteWidget()->setFocus();
+        editor->PaletteWidget()->SetCurrent(slot);
+        ASSERT_EQ(FocusedSlot(editor->PaletteWidget()), slot);
     }
 };
 
 TEST_F(Keyboard, PaletteAndBoardAreOneTabStopEach) {
     StartActive();
-    EXPECT_EQ(FocusedSlot(editor->Slots()), kBlankSlot) << "the first focus is the selected slot";
+    EXPECT_EQ(FocusedSlot(editor->PaletteWidget()), kBlankSlot) << "the first focus is the selected slot";
     Press(Qt::Key_Tab);
     EXPECT_EQ(FocusedCell(editor->Board()), (Cell{2, 1}))
         << "the board is entered at its top left cell that takes clicks";
     Press(Qt::Key_Tab);
-    EXPECT_EQ(FocusedSlot(editor->Slots()), kBlankSlot);
+    EXPECT_EQ(FocusedSlot(editor->PaletteWidget()), kBlankSlot);
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(FocusedCell(editor->Board()), (Cell{2, 1}));
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(FocusedSlot(editor->Slots()), kBlankSlot);
+    EXPECT_EQ(FocusedSlot(editor->PaletteWidget()), kBlankSlot);
 
     Press({Qt::Key_Right, Qt::Key_Down});  // to the wall slot, not selected
-    EXPECT_EQ(FocusedSlot(editor->Slots()), 15);
+    EXPECT_EQ(FocusedSlot(editor->PaletteWidget()), 15);
     Press(Qt::Key_Tab);
     Press({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right});
     EXPECT_EQ(FocusedCell(editor->Board()), (Cell{4, 2}));
     Press(Qt::Key_Tab);
-    EXPECT_EQ(FocusedSlot(editor->Slots()), kBlankSlot) << "the palette is entered at the selected slot";
+    EXPECT_EQ(FocusedSlot(editor->PaletteWidget()), kBlankSlot) << "the palette is entered at the selected slot";
     Press(Qt::Key_Tab);
     EXPECT_EQ(FocusedCell(editor->Board()), (Cell{4, 2})) << "the board where its focus was last";
 
@@ -189,11 +189,11 @@ TEST_F(Keyboard, PaletteAndBoardAreOneTabStopEach) {
     Press(Qt::Key_Tab);
     EXPECT_EQ(FocusedCell(editor->Board()), (Cell{9, 9}));
     Press(Qt::Key_Tab);
-    EXPECT_EQ(FocusedSlot(editor->Slots()), 13);
+    EXPECT_EQ(FocusedSlot(editor->PaletteWidget()), 13);
     ChooseSlot(kPlayerSlot);
     ClickCell(3, 3);  // the player is placed and the blank slot selected again
     Press(Qt::Key_Tab);
-    EXPECT_EQ(FocusedSlot(editor->Slots()), kBlankSlot);
+    EXPECT_EQ(FocusedSlot(editor->PaletteWidget()), kBlankSlot);
 }
 
 struct ArrowCase {
@@ -245,17 +245,17 @@ TEST_F(Keyboard, ArrowsInThePaletteMoveByRowAndColumnOverUnavailableSlots) {
         SCOPED_TRACE(c.name);
         FocusOnSlot(c.from);
         for (K key : c.keys) Press(key);
-        EXPECT_EQ(FocusedSlot(editor->Slots()), c.to);
-        EXPECT_EQ(editor->Tiles().SelectedSlot(), kBlankSlot) << "the arrows select nothing";
+        EXPECT_EQ(FocusedSlot(editor->PaletteWidget()), c.to);
+        EXPECT_EQ(editor->Palette().SelectedSlot(), kBlankSlot) << "the arrows select nothing";
         EXPECT_TRUE(SlotSelected(kBlankSlot));
     }
     ChooseSlot(kPlayerSlot);
     ClickCell(3, 3);  // the player slot is unavailable now
     FocusOnSlot(13);
     Press(Qt::Key_Up);
-    EXPECT_EQ(FocusedSlot(editor->Slots()), 15) << "over the unavailable player slot";
+    EXPECT_EQ(FocusedSlot(editor->PaletteWidget()), 15) << "over the unavailable player slot";
     Press(Qt::Key_Down);
-    EXPECT_EQ(FocusedSlot(editor->Slots()), 13);
+    EXPECT_EQ(FocusedSlot(editor->PaletteWidget()), 13);
 }
 
 // Space on a slot and on a cell, against what the same mouse clicks give: a slot chosen either
@@ -276,10 +276,10 @@ TEST_F(Keyboard, SpaceIsAClickOnSlotsAndCells) {
 
         StartActive();
         for (const testing_support::Click& click : clicks) {
-            const bool selectable = editor->Tiles().Enabled(click.slot);
+            const bool selectable = editor->Palette().Enabled(click.slot);
             SpaceOnSlot(click.slot);
             if (selectable) {
-                EXPECT_EQ(editor->Tiles().SelectedSlot(), click.slot);
+                EXPECT_EQ(editor->Palette().SelectedSlot(), click.slot);
                 EXPECT_TRUE(SlotSelected(click.slot));
             }
             SpaceOnCell(click.row, click.column);
@@ -289,7 +289,7 @@ TEST_F(Keyboard, SpaceIsAClickOnSlotsAndCells) {
         EXPECT_EQ(editor->Grid().At(row, column), c.code);
         EXPECT_EQ(CellShows(row, column), Plain(FileColour(c.picture)));
         EXPECT_TRUE(SlotSelected(c.selectedAfter));
-        EXPECT_EQ(editor->Tiles().SelectedSlot(), c.selectedAfter);
+        EXPECT_EQ(editor->Palette().SelectedSlot(), c.selectedAfter);
         EXPECT_EQ(SlotEnabled(kPlayerSlot), c.playerSlotEnabled);
         EXPECT_EQ(SlotEnabled(kExitSlot), c.exitSlotEnabled);
         editor.reset();
@@ -315,7 +315,7 @@ TEST_F(Keyboard, TheTopRowTakesNothingByMouseOrBySpace) {
         for (int column : {0, 1, 5, 9, 17}) input.place(1, column);
         EXPECT_EQ(editor->Grid(), before);
         for (int column = 0; column <= 17; ++column) EXPECT_EQ(CellShows(1, column), Plain(FileColour("wall")));
-        EXPECT_EQ(editor->Tiles().SelectedSlot(), 2);
+        EXPECT_EQ(editor->Palette().SelectedSlot(), 2);
         EXPECT_TRUE(SlotSelected(2));
         editor.reset();
     }
@@ -335,7 +335,7 @@ TEST_F(Keyboard, ThePlayerPlacedAndSavedWithKeysAloneAsWithTheMouse) {
 
     StartActive();
     Press({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right});
-    ASSERT_EQ(FocusedSlot(editor->Slots()), kPlayerSlot);
+    ASSERT_EQ(FocusedSlot(editor->PaletteWidget()), kPlayerSlot);
     Press(Qt::Key_Space);
     Press(Qt::Key_Tab);
     Press({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right});
@@ -360,11 +360,11 @@ TEST_F(Keyboard, TheFocusShowsOnEveryPicture) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (!SlotEnabled(slot)) continue;
         SCOPED_TRACE(SlotInfo(slot).picture);
-        const QRect place = editor->Slots()->SlotRect(slot);
+        const QRect place = editor->PaletteWidget()->SlotRect(slot);
         FocusOnCell(2, 1);
-        const QImage unfocused = editor->Slots()->grab(place).toImage();
+        const QImage unfocused = editor->PaletteWidget()->grab(place).toImage();
         FocusOnSlot(slot);
-        const QImage focused = editor->Slots()->grab(place).toImage();
+        const QImage focused = editor->PaletteWidget()->grab(place).toImage();
         EXPECT_GE(ClearlyDifferent(unfocused, focused, 2, 0, 32), 30);
     }
 }
@@ -376,37 +376,37 @@ TEST_F(Keyboard, AccessibleNamesStayTrueAfterEveryChange) {
     const auto expectNames = [](const std::vector<std::pair<QAccessibleInterface*, const char*>>& names) {
         for (const auto& [item, name] : names) EXPECT_EQ(item->text(QAccessible::Name), name);
     };
-    expectNames({{AccessibleSlot(editor->Slots(), kBlankSlot), "empty cell, selected"},
-                 {AccessibleSlot(editor->Slots(), kPlayerSlot), "player"},
-                 {AccessibleSlot(editor->Slots(), 8), "enemy 2 left, unavailable"},
-                 {AccessibleSlot(editor->Slots(), 14), "second wall"},
+    expectNames({{AccessibleSlot(editor->PaletteWidget(), kBlankSlot), "empty cell, selected"},
+                 {AccessibleSlot(editor->PaletteWidget(), kPlayerSlot), "player"},
+                 {AccessibleSlot(editor->PaletteWidget(), 8), "enemy 2 left, unavailable"},
+                 {AccessibleSlot(editor->PaletteWidget(), 14), "second wall"},
                  {AccessibleCell(editor->Board(), {1, 0}), "Row 1, column 0: wall"},
                  {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 3: empty cell"}});
-    EXPECT_TRUE(AccessibleSlot(editor->Slots(), kBlankSlot)->state().checked);
-    EXPECT_TRUE(AccessibleSlot(editor->Slots(), 8)->state().disabled);
+    EXPECT_TRUE(AccessibleSlot(editor->PaletteWidget(), kBlankSlot)->state().checked);
+    EXPECT_TRUE(AccessibleSlot(editor->PaletteWidget(), 8)->state().disabled);
     EXPECT_EQ(AccessibleCell(editor->Board(), {5, 3})->role(), QAccessible::Button);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(editor->Board())->childCount(), 216);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(editor->Slots())->childCount(), 16);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(editor->PaletteWidget())->childCount(), 16);
 
     FocusOnSlot(kPlayerSlot);
     Press(Qt::Key_Space);
-    expectNames({{AccessibleSlot(editor->Slots(), kBlankSlot), "empty cell"},
-                 {AccessibleSlot(editor->Slots(), kPlayerSlot), "player, selected"}});
+    expectNames({{AccessibleSlot(editor->PaletteWidget(), kBlankSlot), "empty cell"},
+                 {AccessibleSlot(editor->PaletteWidget(), kPlayerSlot), "player, selected"}});
 
     FocusOnCell(5, 3);
     Press(Qt::Key_Space);
-    expectNames({{AccessibleSlot(editor->Slots(), kBlankSlot), "empty cell, selected"},
-                 {AccessibleSlot(editor->Slots(), kPlayerSlot), "player, unavailable"},
+    expectNames({{AccessibleSlot(editor->PaletteWidget(), kBlankSlot), "empty cell, selected"},
+                 {AccessibleSlot(editor->PaletteWidget(), kPlayerSlot), "player, unavailable"},
                  {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 3: player"}});
 
     ChooseSlot(4);
     ClickCell(5, 3);
     ChooseSlot(kExitSlot);
     ClickCell(12, 8);
-    expectNames({{AccessibleSlot(editor->Slots(), kPlayerSlot), "player"},
-                 {AccessibleSlot(editor->Slots(), 4), "enemy 1 left"},
-                 {AccessibleSlot(editor->Slots(), kExitSlot), "exit, unavailable"},
-                 {AccessibleSlot(editor->Slots(), kBlankSlot), "empty cell, selected"},
+    expectNames({{AccessibleSlot(editor->PaletteWidget(), kPlayerSlot), "player"},
+                 {AccessibleSlot(editor->PaletteWidget(), 4), "enemy 1 left"},
+                 {AccessibleSlot(editor->PaletteWidget(), kExitSlot), "exit, unavailable"},
+                 {AccessibleSlot(editor->PaletteWidget(), kBlankSlot), "empty cell, selected"},
                  {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 3: enemy 1 left"},
                  {AccessibleCell(editor->Board(), {12, 8}), "Row 12, column 8: exit"}});
 }
@@ -436,7 +436,7 @@ TEST_F(Keyboard, ScreenReadersHearEachNewName) {
     StartActive();
     ListenToItems(&Listen);
     TileBoard* board = editor->Board();
-    TilePalette* tiles = editor->Slots();
+    TilePalette* tiles = editor->PaletteWidget();
     heard.clear();
     FocusOnSlot(kPlayerSlot);
     Press(Qt::Key_Space);
@@ -469,7 +469,7 @@ TEST_F(Keyboard, ScreenReadersFindFocusAndPressCellsAndSlots) {
     StartActive();
     TileBoard* board = editor->Board();
     QAccessibleInterface* cells = QAccessible::queryAccessibleInterface(board);
-    QAccessibleInterface* tiles = QAccessible::queryAccessibleInterface(editor->Slots());
+    QAccessibleInterface* tiles = QAccessible::queryAccessibleInterface(editor->PaletteWidget());
     const QPoint middle = board->mapToGlobal(board->CellRect({5, 3}).center());
     EXPECT_EQ(cells->childAt(middle.x(), middle.y()), AccessibleCell(board, {5, 3}));
     EXPECT_EQ(AccessibleCell(board, {5, 3})->rect(),
@@ -477,8 +477,8 @@ TEST_F(Keyboard, ScreenReadersFindFocusAndPressCellsAndSlots) {
     EXPECT_EQ(cells->indexOfChild(AccessibleCell(board, {5, 3})), TileBoard::IndexOf({5, 3}));
     EXPECT_EQ(AccessibleCell(board, {5, 3})->parent(), cells);
 
-    EXPECT_EQ(tiles->focusChild(), AccessibleSlot(editor->Slots(), kBlankSlot));
-    EXPECT_TRUE(AccessibleSlot(editor->Slots(), kBlankSlot)->state().focused);
+    EXPECT_EQ(tiles->focusChild(), AccessibleSlot(editor->PaletteWidget(), kBlankSlot));
+    EXPECT_TRUE(AccessibleSlot(editor->PaletteWidget(), kBlankSlot)->state().focused);
     FocusOnCell(4, 6);
     Press(Qt::Key_Down);
     EXPECT_EQ(cells->focusChild(), AccessibleCell(board, {5, 6}));
@@ -490,10 +490,10 @@ TEST_F(Keyboard, ScreenReadersFindFocusAndPressCellsAndSlots) {
         ASSERT_NE(actions, nullptr);
         actions->doAction(QAccessibleActionInterface::pressAction());
     };
-    press(AccessibleSlot(editor->Slots(), 13));
-    EXPECT_EQ(editor->Tiles().SelectedSlot(), 13);
-    press(AccessibleSlot(editor->Slots(), 8));  // unavailable
-    EXPECT_EQ(editor->Tiles().SelectedSlot(), 13);
+    press(AccessibleSlot(editor->PaletteWidget(), 13));
+    EXPECT_EQ(editor->Palette().SelectedSlot(), 13);
+    press(AccessibleSlot(editor->PaletteWidget(), 8));  // unavailable
+    EXPECT_EQ(editor->Palette().SelectedSlot(), 13);
     press(AccessibleCell(board, {7, 7}));
     EXPECT_EQ(editor->Grid().At(7, 7), 6);
     EXPECT_EQ(CellShows(7, 7), Plain(FileColour("rock")));

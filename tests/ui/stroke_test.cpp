@@ -109,8 +109,8 @@ TEST_F(Strokes, APressPlacesAtOnceAndAClickGivesWhatTheRulesGive) {
         EXPECT_EQ(editor->Grid().At(c.click.row, c.click.column), c.code);
         EXPECT_EQ(CellShows(c.click.row, c.click.column), Plain(FileColour(c.picture)));
         for (int slot = 0; slot < kSlotCount; ++slot) {
-            EXPECT_EQ(SlotEnabled(slot), model.Tiles().Enabled(slot)) << slot;
-            EXPECT_EQ(SlotSelected(slot), model.Tiles().Selected(slot)) << slot;
+            EXPECT_EQ(SlotEnabled(slot), model.Palette().Enabled(slot)) << slot;
+            EXPECT_EQ(SlotSelected(slot), model.Palette().Selected(slot)) << slot;
         }
     }
 }

@@ -121,7 +121,7 @@ TEST_F(HelpPages, PaletteCopyOpensInItsStartStateWhateverTheEditorHolds) {
     EXPECT_FALSE(PaletteCopy()->IsSelected(kBlankSlot));
     ClickSlotOf(PaletteCopy(), 8);  // unavailable there too
     EXPECT_TRUE(PaletteCopy()->IsSelected(13));
-    EXPECT_EQ(editor->Tiles().SelectedSlot(), kBlankSlot);  // the editor's palette is not touched
+    EXPECT_EQ(editor->Palette().SelectedSlot(), kBlankSlot);  // the editor's palette is not touched
     Click(Button("Form2", "Command2"));
     Click(Button("Form3", "Command1"));
     checkStart();  // a fresh page
