@@ -32,7 +32,6 @@ TEST(Editor, SelectIgnoresDisabledSlots) {
     EXPECT_EQ(editor.Palette().SelectedSlot(), kBlankSlot);
 }
 
-
 // ---- New, Open and the saved state ----
 
 TEST(Editor, ResetGivesTheStartAgainAndClearsTheHistory) {

@@ -16,8 +16,9 @@ struct LevelState {
 };
 
 inline LevelState StateOf(const EditedLevel& level, PathStyle style) {
-    return {level.editor.Grid(),     level.editor.Palette(), level.editor.CanUndo(), level.editor.CanRedo(),
-            level.editor.Modified(), level.path,           level.folder,           WindowTitle(level, style)};
+    return {level.editor.Grid(),    level.editor.Palette(),   level.editor.CanUndo(),
+            level.editor.CanRedo(), level.editor.Modified(),  level.path,
+            level.folder,           WindowTitle(level, style)};
 }
 
 }  // namespace kivo::testing_support

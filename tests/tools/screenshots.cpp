@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     } clicks[] = {{12, 3, 2}, {11, 12, 15}, {2, 4, 4},   {2, 4, 5},   {2, 4, 6},   {2, 5, 6},   {13, 6, 9}, {13, 7, 9},
                   {0, 8, 3},  {0, 8, 4},    {14, 9, 10}, {14, 9, 11}, {14, 9, 12}, {3, 10, 14}, {6, 6, 13}, {15, 2, 8}};
     for (const auto& click : clicks) {
-        QTest::mouseClick(editor.PaletteWidget(), Qt::LeftButton, {}, editor.PaletteWidget()->SlotRect(click.slot).center());
+        QTest::mouseClick(editor.PaletteWidget(), Qt::LeftButton, {},
+                          editor.PaletteWidget()->SlotRect(click.slot).center());
         QTest::mouseClick(editor.Board(), Qt::LeftButton, {},
                           editor.Board()->CellRect({click.row, click.column}).center());
     }
