@@ -1,5 +1,7 @@
 #include "HelpPages.h"
 
+#include <QShortcut>
+
 #include "Controls.h"
 #include "Geometry.h"
 #include "LineWidget.h"
@@ -15,14 +17,20 @@ namespace kivo {
 
 namespace {
 
+std::function<void()> Close(WindowSet& windows, WindowName page) {
+    return [&windows, page] { windows.Unload(page); };
+}
+
 // A fixed tool window owned by the editor, so that a click on the editor leaves it above the
 // editor; not in the task bar, centred on the screen when it opens; on Windows with a dialog
 // frame, which has no sizing border. It outlives the editor's closing: an owned window is neither
-// hidden nor destroyed with its owner here.
-QWidget* NewPage(QWidget* editor) {
+// hidden nor destroyed with its owner here. Esc closes it as its "Close" button does.
+QWidget* NewPage(WindowSet& windows, WindowName name, QWidget* editor) {
     auto* page = new QWidget(editor, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     page->setWindowTitle(QStringLiteral("How To Use"));
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), page), &QShortcut::activated, page,
+                     Close(windows, name));
     KeepOffTaskBar(page);
     return page;
 }
@@ -35,14 +43,10 @@ std::function<void()> MoveTo(WindowSet& windows, WindowName target, WindowName c
     };
 }
 
-std::function<void()> Close(WindowSet& windows, WindowName page) {
-    return [&windows, page] { windows.Unload(page); };
-}
-
 }  // namespace
 
 QWidget* MakeForm2(WindowSet& windows, QWidget* editor) {
-    QWidget* page = NewPage(editor);
+    QWidget* page = NewPage(windows, WindowName::Form2, editor);
     QWidget* client = MakeClient(page, 6495, 4335);
     // A copy to try: its slots select, and the page opens with the focus on the first slot.
     TilePalette* palette = BuildPalette(client, {120, 120});
@@ -68,7 +72,7 @@ QWidget* MakeForm2(WindowSet& windows, QWidget* editor) {
 }
 
 QWidget* MakeForm3(WindowSet& windows, QWidget* editor) {
-    QWidget* page = NewPage(editor);
+    QWidget* page = NewPage(windows, WindowName::Form3, editor);
     QWidget* client = MakeClient(page, 6975, 6135);
     // Plain white, not a view of the level: its cells take clicks to no effect. The page opens
     // with the focus on the first cell.
@@ -95,7 +99,7 @@ QWidget* MakeForm3(WindowSet& windows, QWidget* editor) {
 }
 
 QWidget* MakeForm4(WindowSet& windows, QWidget* editor) {
-    QWidget* page = NewPage(editor);
+    QWidget* page = NewPage(windows, WindowName::Form4, editor);
     // The editor's menu titles again, none of them opening a menu.
     auto* bar = new QMenuBar(page);
     bar->setObjectName("menuBar");

@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# Where the keyboard's focus is as the user meets it: the real program on a real X display with a
+# window manager (IceWM), typed at with xdotool. For each box and dialog, opened from the menu (by
+# the mouse or Alt+letter), a shortcut or the command line, it reads the window manager's active
+# window (_NET_ACTIVE_WINDOW) once the box is up and after it has closed, and checks that a key
+# reaches the box (the key that closes it) and then the editor (Alt+H opens the Help menu).
+#
+#   focus_table.sh linux PROGRAM   the Linux build, on an Xvfb display and IceWM of its own
+#   focus_table.sh wine PROGRAM    the Windows build under Wine, on the display and Wine prefix
+#                                  the caller set up (windows/test.sh)
+#
+# Prints a table and ends with 1 if any cell is wrong.
+set -uo pipefail
+kind="$1" program="$2"
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/kivo-focus.XXXXXX")"
+pids=()
+finish() {
+  stop_program
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  rm -rf "$scratch"
+}
+trap finish EXIT
+
+if [ "$kind" = linux ]; then
+  exec 8>"$scratch/display"
+  Xvfb -displayfd 8 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -1 "$scratch/display")"
+  icewm >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '# 0x' && break; sleep 0.1; done
+  mkdir -m 700 "$scratch/runtime"
+  export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch/runtime" XDG_STATE_HOME="$scratch/state"
+  to_program_path() { echo "$1"; }
+else
+  to_program_path() { local p="${1//\//\\}"; echo "Z:$p"; }
+  export LOCALAPPDATA="$(to_program_path "$scratch/state")"
+fi
+mkdir -p "$scratch/state" "$scratch/levels"
+printf 'level={\r\n  {0,0,0}\r\n}\r\n' >"$scratch/levels/bad.x"
+
+failures=0
+program_pid=""
+
+stop_program() {
+  [ -n "$program_pid" ] || return 0
+  if [ "$kind" = wine ]; then wineserver -k 2>/dev/null; fi
+  kill -9 "$program_pid" 2>/dev/null
+  wait "$program_pid" 2>/dev/null
+  program_pid=""
+}
+
+# The active window's id as a number (0: none), and a window's title.
+active() { printf '%d' "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-fA-F]*\).*/\1/p' | head -1)" 2>/dev/null || echo 0; }
+title_of() {
+  (( ${1:-0} != 0 )) || { echo "(none)"; return; }
+  xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME[^=]*= "\(.*\)"$/\1/p'
+}
+active_title() { title_of "$(active)"; }
+# The managed window with this title, if one is shown.
+visible_named() {
+  local w
+  for w in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-fA-F]*'); do
+    [ "$(title_of "$w")" = "$1" ] && { printf '%d\n' "$w"; return; }
+  done
+}
+# The top-level windows mapped, menus included.
+mapped_count() { xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | wc -l; }
+
+# Polls a condition for up to 10 s.
+until_true() {
+  for _ in $(seq 100); do eval "$1" && return 0; sleep 0.1; done
+  return 1
+}
+
+keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.3; done; }
+
+# Starts the program with the arguments and waits for the editor's window.
+start_program() {
+  stop_program
+  if [ "$kind" = wine ]; then
+    (cd "$(dirname "$program")" && exec wine "$(basename "$program")" "$@" >>"$scratch/program.log" 2>&1) &
+  else
+    (cd "$(dirname "$program")" && exec "$program" "$@" >>"$scratch/program.log" 2>&1) &
+  fi
+  program_pid=$!
+  editor=""
+  until_true '[ -n "$(visible_named "KIVO alpha")" ]' || { echo "the editor did not appear" >&2; return 1; }
+  editor="$(visible_named "KIVO alpha")"
+}
+
+# Gives the editor the focus as the user would when it has lost it: a click on its client area.
+click_editor() {
+  eval "$(xdotool getwindowgeometry --shell "$editor")"
+  xdotool mousemove $((X + 200)) $((Y + 120)) click 1
+  until_true '[ "$(active)" -eq "$editor" ]'
+}
+
+# A change to the level by the mouse: a tile of the palette placed on the board's first cells.
+make_change() {
+  eval "$(xdotool getwindowgeometry --shell "$editor")"
+  xdotool mousemove $((X + 520)) $((Y + 66)) click 1
+  sleep 0.3
+  xdotool mousemove $((X + 52)) $((Y + 78)) click 1
+  until_true '[ "$(title_of "$editor")" = "KIVO alpha*" ]'
+}
+
+# The Help menu opens and closes again: a key typed reached the editor.
+editor_takes_keys() {
+  local before
+  before="$(mapped_count)"
+  xdotool key --clearmodifiers alt+h
+  until_true '[ "$(mapped_count)" -gt "$before" ]' || return 1
+  xdotool key --clearmodifiers Escape
+  until_true '[ "$(mapped_count)" -le "$before" ]'
+}
+
+row() { printf '%-26s | %-22s | %-24s | %-12s | %-22s | %s\n' "$@"; }
+row "box or dialog" "opened by" "active on open" "key reached" "active after close" "key then reached editor"
+row "---" "---" "---" "---" "---" "---"
+
+# One box: opened by the keys (or the start-up), expected active with its title, closed by the
+# closing keys; then the editor must be active and take a key.
+check_box() {
+  local box="$1" how="$2" closing="$3" next="${4:-}" onopen="ok" reached="ok" onclose="ok" after="ok"
+  if until_true '[ "$(active_title)" = "$box" ] && [ "$(active)" -ne "$editor" ]'; then :; else
+    onopen="FAILED: $(active_title)"
+  fi
+  local shown
+  shown="$(visible_named "$box")"
+  # shellcheck disable=SC2086
+  keys $closing
+  if [ -n "$shown" ] && ! until_true '! xdotool getwindowname "$shown" >/dev/null 2>&1 || [ -z "$(visible_named "$box")" ]'; then
+    reached="FAILED"
+  fi
+  if [ -n "$next" ]; then
+    # Closing it opens the next box, which has the focus then.
+    until_true '[ "$(active_title)" = "$next" ]' && onclose="$next" || onclose="FAILED: $(active_title)"
+    after="-"
+  else
+    if ! until_true '[ "$(active)" -eq "$editor" ]'; then onclose="FAILED: $(active_title)"; fi
+    if [ "$onclose" != ok ] || ! editor_takes_keys; then after="FAILED"; fi
+  fi
+  row "$box" "$how" "$onopen" "$reached" "$onclose" "$after"
+  case "$onopen$reached$onclose$after" in *FAILED*) failures=$((failures + 1)) ;; esac
+  # A failed row leaves the next ones a fair start.
+  [ -n "$next" ] && return
+  if [ "$(visible_named "$box")" ]; then keys Escape; fi
+  [ "$(active)" -eq "$editor" ] || click_editor
+}
+
+open_by() { keys "$@"; }
+
+# The start-up boxes.
+start_program "$(to_program_path "$scratch/levels/bad.x")"
+check_box "Open Error" "command line" "Return"
+
+start_program
+make_change  # the recovery file is kept
+sleep 1.5
+stop_program
+start_program
+check_box "Restore Level" "start-up (left level)" "Escape"
+
+# The boxes over the editor, with no changes to lose.
+open_by ctrl+o
+check_box "Open" "Ctrl+O" "Escape"
+open_by alt+o
+check_box "Open" "menu Alt+O" "Escape"
+open_by ctrl+o
+until_true '[ "$(active_title)" = Open ]' && sleep 0.5
+xdotool type --delay 20 "$(to_program_path "$scratch/levels/bad.x")"
+keys Return
+check_box "Open Error" "Ctrl+O, a bad file" "Return"
+open_by ctrl+shift+s
+check_box "Save Level As" "Ctrl+Shift+S" "Escape"
+open_by alt+s a
+check_box "Save Level As" "menu Save, Save As" "Escape"
+open_by alt+s p
+check_box "PSP Drive Letter Needed!" "menu Save, Save to PSP" "Escape" "Save Error"
+check_box "Save Error" "after the input box" "Return"
+open_by alt+h a
+check_box "About KIVO" "menu Help, About" "Escape"
+open_by alt+h a
+check_box "About KIVO" "menu Help, About" "Return"
+open_by alt+h u
+check_box "How To Use" "menu Help, How To Use" "Escape"
+open_by alt+h u
+check_box "How To Use" "menu Help, How To Use" "alt+F4"
+open_by alt+h a
+check_box "About KIVO" "menu Help, About" "alt+F4"
+
+# With a change to lose: the question, then the Open dialog over the editor.
+make_change
+open_by ctrl+n
+check_box "KIVO" "Ctrl+N, a change" "Escape"
+open_by ctrl+o
+check_box "KIVO" "Ctrl+O, a change" "y" "Open"
+check_box "Open" "after Yes to discard" "Escape"
+
+echo "cells wrong in $failures row(s)"
+[ "$failures" -eq 0 ]
