@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "Activation.h"
 #include "AppFont.h"
 #include "CommandLine.h"
 #include "Display.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
     toolkit.SetMainWindow(&editor);
     editor.KeepRecovery(recovery);
     editor.show();
+    // The boxes of the start-up come over the editor once it is on the screen and active, so that
+    // they have the focus.
+    kivo::WaitUntilShown(&editor);
     // Levels left behind by an editor that ended without saving them are offered first, in boxes
     // over the editor.
     editor.OfferRecovery();

@@ -76,9 +76,21 @@ until_true() {
 
 keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.3; done; }
 
-# Starts the program with the arguments and waits for the editor's window.
+# The window the user starts the program from, active when the program starts, as a terminal's
+# or a file manager's would be: xev's.
+launcher=""
+start_launcher() {
+  [ -n "$launcher" ] && kill "$launcher" 2>/dev/null
+  xev -geometry 200x80+20+40 -event keyboard >/dev/null 2>&1 &
+  launcher=$!
+  pids+=("$launcher")
+  until_true '[ "$(active_title)" = "Event Tester" ]'
+}
+
+# Starts the program with the arguments, from the launcher, and waits for the editor's window.
 start_program() {
   stop_program
+  start_launcher
   if [ "$kind" = wine ]; then
     (cd "$(dirname "$program")" && exec wine "$(basename "$program")" "$@" >>"$scratch/program.log" 2>&1) &
   else
@@ -116,34 +128,82 @@ editor_takes_keys() {
   until_true '[ "$(mapped_count)" -le "$before" ]'
 }
 
-row() { printf '%-26s | %-22s | %-24s | %-12s | %-22s | %s\n' "$@"; }
-row "box or dialog" "opened by" "active on open" "key reached" "active after close" "key then reached editor"
-row "---" "---" "---" "---" "---" "---"
+row() { printf '%-24s | %-30s | %-16s | %-9s | %-8s | %-24s | %s\n' "$@"; }
+
+# Whether the window manager gives a window of this system back the focus once a box over it has
+# closed. Under Wine 8 with IceWM 3.3 it does not, for any Windows program: IceWM focuses its own
+# window at the current time and then offers the focus to the Windows window with the time of an
+# older event, and Wine's answer with that time comes too late. Wine's own Notepad, with its Find
+# box, shows it; where it gets the focus back, every box of the editor must too.
+focus_comes_back=1
+if [ "$kind" = wine ]; then
+  start_launcher
+  wine notepad >/dev/null 2>&1 &
+  notepad=$!
+  until_true '[ "$(active_title)" = "Untitled - Notepad" ]'
+  pad="$(active)"
+  keys ctrl+f
+  until_true '[ "$(active_title)" = Find ]' && found=ok || found="FAILED: $(active_title)"
+  keys Escape
+  if until_true '[ "$(active)" -eq "$pad" ]'; then back=ok; else back="$(active_title)"; focus_comes_back=0; fi
+  row "box or dialog" "opened by" "active on open" "key" "task bar" "active after close" "key then reached editor"
+  row "---" "---" "---" "---" "---" "---" "---"
+  row "Find (Wine's Notepad)" "Ctrl+F" "$found" "ok" "-" "$back" "-"
+  wineserver -k 2>/dev/null
+  wait "$notepad" 2>/dev/null
+else
+  row "box or dialog" "opened by" "active on open" "key" "task bar" "active after close" "key then reached editor"
+  row "---" "---" "---" "---" "---" "---" "---"
+fi
+
+# Whether the window is kept off the task bar: it has the hint, and asks for no attention (for
+# which IceWM lists it whatever its hints).
+off_task_bar() {
+  local state
+  state="$(xprop -id "$1" _NET_WM_STATE 2>/dev/null)"
+  [[ "$state" == *_NET_WM_STATE_SKIP_TASKBAR* && "$state" != *_NET_WM_STATE_DEMANDS_ATTENTION* ]]
+}
 
 # One box: opened by the keys (or the start-up), expected active with its title, closed by the
-# closing keys; then the editor must be active and take a key.
+# closing keys; then the editor (or the next box) must be active and take a key. Where the window
+# manager gives no window the focus back (focus_comes_back=0), "none" after a close is what every
+# program meets there: the user's click then gives the editor the focus, and a key must reach it.
+owner_left_without_focus=0
 check_box() {
-  local box="$1" how="$2" closing="$3" next="${4:-}" onopen="ok" reached="ok" onclose="ok" after="ok"
-  if until_true '[ "$(active_title)" = "$box" ] && [ "$(active)" -ne "$editor" ]'; then :; else
+  local box="$1" how="$2" closing="$3" next="${4:-}" onopen="ok" reached="ok" taskbar="off" onclose="ok" after="ok"
+  local shown
+  if until_true '[ "$(active_title)" = "$box" ] && [ "$(active)" -ne "$editor" ]'; then :;
+  elif [ "$owner_left_without_focus" = 1 ] && [ "$(active)" -eq 0 ] && [ -n "$(visible_named "$box")" ]; then
+    # Opened over an owner that the window manager left without the focus: the user clicks it.
+    onopen="none, clicked"
+    eval "$(xdotool getwindowgeometry --shell "$(visible_named "$box")")"
+    xdotool mousemove $((X + 10)) $((Y + 10)) click 1
+    until_true '[ "$(active_title)" = "$box" ]' || onopen="FAILED: $(active_title)"
+  else
     onopen="FAILED: $(active_title)"
   fi
-  local shown
+  owner_left_without_focus=0
   shown="$(visible_named "$box")"
+  if [ -n "$shown" ] && ! off_task_bar "$shown"; then taskbar="FAILED"; fi
   # shellcheck disable=SC2086
   keys $closing
-  if [ -n "$shown" ] && ! until_true '! xdotool getwindowname "$shown" >/dev/null 2>&1 || [ -z "$(visible_named "$box")" ]'; then
+  if [ -n "$shown" ] && ! until_true '[ -z "$(visible_named "$box")" ] || [ "$(visible_named "$box")" != "$shown" ]'; then
     reached="FAILED"
   fi
   if [ -n "$next" ]; then
     # Closing it opens the next box, which has the focus then.
-    until_true '[ "$(active_title)" = "$next" ]' && onclose="$next" || onclose="FAILED: $(active_title)"
+    if until_true '[ "$(active_title)" = "$next" ]'; then onclose="$next"
+    elif [ "$focus_comes_back" = 0 ] && [ "$(active)" -eq 0 ]; then onclose="none, as Notepad's"; owner_left_without_focus=1
+    else onclose="FAILED: $(active_title)"; fi
     after="-"
   else
-    if ! until_true '[ "$(active)" -eq "$editor" ]'; then onclose="FAILED: $(active_title)"; fi
-    if [ "$onclose" != ok ] || ! editor_takes_keys; then after="FAILED"; fi
+    if until_true '[ "$(active)" -eq "$editor" ]'; then :;
+    elif [ "$focus_comes_back" = 0 ] && [ "$(active)" -eq 0 ]; then onclose="none, as Notepad's"; click_editor
+    else onclose="FAILED: $(active_title)"; fi
+    case "$onclose" in FAILED*) after="FAILED" ;; *) editor_takes_keys || after="FAILED" ;; esac
   fi
-  row "$box" "$how" "$onopen" "$reached" "$onclose" "$after"
-  case "$onopen$reached$onclose$after" in *FAILED*) failures=$((failures + 1)) ;; esac
+  row "$box" "$how" "$onopen" "$reached" "$taskbar" "$onclose" "$after"
+  case "$onopen$reached$taskbar$onclose$after" in *FAILED*) failures=$((failures + 1)) ;; esac
   # A failed row leaves the next ones a fair start.
   [ -n "$next" ] && return
   if [ "$(visible_named "$box")" ]; then keys Escape; fi
@@ -163,7 +223,15 @@ stop_program
 start_program
 check_box "Restore Level" "start-up (left level)" "Escape"
 
-# The boxes over the editor, with no changes to lose.
+# The boxes over the editor, with no changes to lose; the menu by the mouse first.
+eval "$(xdotool getwindowgeometry --shell "$editor")"
+xdotool mousemove $((X + 56)) $((Y + 9)) click 1
+check_box "Open" "menu Open, by the mouse" "Escape"
+eval "$(xdotool getwindowgeometry --shell "$editor")"
+xdotool mousemove $((X + 152)) $((Y + 9)) click 1
+sleep 0.5
+xdotool mousemove $((X + 170)) $((Y + 30)) click 1
+check_box "About KIVO" "menu Help, About, by the mouse" "Escape"
 open_by ctrl+o
 check_box "Open" "Ctrl+O" "Escape"
 open_by alt+o

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -10,10 +9,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTimer>
 #include <QTreeView>
-#include <QWindow>  // the focus window signal's argument
 
+#include "Activation.h"
 #include "ProgramFolder.h"
 #include "TaskBar.h"
 #include "kivo_version.h"
@@ -29,24 +27,6 @@ constexpr int kTitleBarChrome = 16 + 3 * 24 + 2 * 8;
 // drawn bold by some window managers, and at least 12 points, the size X11 window managers
 // commonly draw titles in, which a program under Wine cannot ask for.
 constexpr int kOpenBoxWidth = 660, kOpenBoxHeight = 420;
-
-// How long the Open dialog's window waits to be active again once the dialog is closed.
-constexpr int kActivationWaitMs = 400;
-
-// Asks for the window's activation and waits, briefly, for the window system to grant it.
-bool Activate(QWidget* window) {
-    const auto active = [window] { return QApplication::activeWindow() == window; };
-    if (active()) return true;
-    if (!window->isVisible()) return false;
-    window->activateWindow();
-    QEventLoop wait;
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &wait, [&] {
-        if (active()) wait.quit();
-    });
-    QTimer::singleShot(kActivationWaitMs, &wait, &QEventLoop::quit);
-    if (!active()) wait.exec(QEventLoop::ExcludeUserInputEvents);
-    return active();
-}
 
 int WidthForWholeTitle(const QString& title) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
@@ -72,7 +52,7 @@ void QtToolkit::MsgBox(const std::string& prompt, const std::optional<std::strin
     box.setText(QString::fromStdString(prompt));
     if (!details.empty()) box.setDetailedText(QString::fromStdString(details));
     KeepOffTaskBar(&box);
-    box.exec();
+    RunBox(box);
 }
 
 std::string QtToolkit::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
@@ -85,7 +65,7 @@ std::string QtToolkit::InputBox(const std::string& prompt, const std::string& ti
     // wide as the title bar needs, sets the box's width.
     if (auto* label = box.findChild<QLabel*>()) label->setMinimumWidth(WidthForWholeTitle(box.windowTitle()));
     KeepOffTaskBar(&box);
-    return box.exec() == QDialog::Accepted ? box.textValue().toStdString() : std::string();
+    return RunBox(box) == QDialog::Accepted ? box.textValue().toStdString() : std::string();
 }
 
 bool QtToolkit::YesNoBox(const std::string& prompt, const std::optional<std::string>& title) {
@@ -98,7 +78,7 @@ bool QtToolkit::YesNoBox(const std::string& prompt, const std::optional<std::str
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     KeepOffTaskBar(&box);
-    return box.exec() == QMessageBox::Yes;
+    return RunBox(box) == QMessageBox::Yes;
 }
 
 namespace {
@@ -113,14 +93,11 @@ std::optional<std::string> RunFileBox(QFileDialog& box) {
             view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     KeepOffTaskBar(&box);
-    const bool chosen = box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty();
-    const QString file = chosen ? box.selectedFiles().constFirst() : QString();
-    // The system's own dialog, once closed, may leave no window of the program active (Windows
-    // under Wine does): the window it opened over gets the activation back, so that the level
-    // opened or saved, or the box that refuses it, comes to that window.
-    if (QWidget* owner = box.parentWidget()) Activate(owner);
+    // The window it opened over is active again before the level is opened or saved, so that the
+    // box that refuses it comes over that window.
+    const bool chosen = RunBox(box) == QDialog::Accepted && !box.selectedFiles().isEmpty();
     if (!chosen) return std::nullopt;
-    return QDir::toNativeSeparators(file).toStdString();
+    return QDir::toNativeSeparators(box.selectedFiles().constFirst()).toStdString();
 }
 }  // namespace
 

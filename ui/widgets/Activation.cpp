@@ -1,0 +1,69 @@
+#include "Activation.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+
+#include "Foreground.h"
+
+namespace kivo {
+
+namespace {
+
+// How long a window waits to be active, or shown, once asked; the window system grants it
+// within milliseconds, or not at all (another program in front).
+constexpr int kActivationWaitMs = 400;
+constexpr int kShowWaitMs = 1000;
+
+// Runs the events, input left for later, until the condition holds or the time is up.
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    if (done()) return true;
+    QEventLoop wait;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+        if (done()) wait.quit();
+    });
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &wait, [&] {
+        if (done()) wait.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    return done();
+}
+
+}  // namespace
+
+bool ActivateWindow(QWidget* window) {
+    const QPointer<QWidget> target = window;
+    const auto active = [target] { return target && QApplication::activeWindow() == target; };
+    if (active()) return true;
+    if (!window->isVisible() || AnotherProgramInFront()) return false;
+    window->activateWindow();
+    return WaitFor(active, kActivationWaitMs);
+}
+
+int RunBox(QDialog& box) {
+    const QPointer<QWidget> owner = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+    const int result = box.exec();
+    // Windows gives the activation back to the owner of an active window that hides, but the
+    // system's own file dialogs may leave it with no window of the program, and a window manager
+    // of X11 may give it to none.
+    if (owner) ActivateWindow(owner);
+    return result;
+}
+
+void WaitUntilShown(QWidget* window) {
+    const QPointer<QWidget> target = window;
+    WaitFor(
+        [target] {
+            return !target || (target->windowHandle() && target->windowHandle()->isExposed() &&
+                               QApplication::activeWindow() == target);
+        },
+        kShowWaitMs);
+}
+
+}  // namespace kivo
