@@ -68,9 +68,9 @@ visible_named() {
 # The top-level windows mapped, menus included.
 mapped_count() { xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | wc -l; }
 
-# Polls a condition for up to 10 s.
+# Polls a condition for up to 10 s, or the tenths of a second given.
 until_true() {
-  for _ in $(seq 100); do eval "$1" && return 0; sleep 0.1; done
+  for _ in $(seq "${2:-100}"); do eval "$1" && return 0; sleep 0.1; done
   return 1
 }
 
@@ -104,9 +104,12 @@ start_program() {
 
 # Gives the editor the focus as the user would when it has lost it: a click on its client area.
 click_editor() {
-  eval "$(xdotool getwindowgeometry --shell "$editor")"
-  xdotool mousemove $((X + 200)) $((Y + 120)) click 1
-  until_true '[ "$(active)" -eq "$editor" ]'
+  for _ in 1 2 3; do
+    eval "$(xdotool getwindowgeometry --shell "$editor")"
+    xdotool mousemove $((X + 200)) $((Y + 120)) click 1
+    until_true '[ "$(active)" -eq "$editor" ]' 20 && return 0
+  done
+  return 1
 }
 
 # A change to the level by the mouse: a tile of the palette placed on the board's first cells.
@@ -130,12 +133,17 @@ editor_takes_keys() {
 
 row() { printf '%-24s | %-30s | %-16s | %-9s | %-8s | %-24s | %s\n' "$@"; }
 
-# Whether the window manager gives a window of this system back the focus once a box over it has
-# closed. Under Wine 8 with IceWM 3.3 it does not, for any Windows program: IceWM focuses its own
-# window at the current time and then offers the focus to the Windows window with the time of an
-# older event, and Wine's answer with that time comes too late. Wine's own Notepad, with its Find
-# box, shows it; where it gets the focus back, every box of the editor must too.
-focus_comes_back=1
+# Under Wine 8 with IceWM 3.3 no Windows program is sure to have the focus back once a box over
+# its window has closed: IceWM focuses a window of its own at the current time and then offers the
+# focus to the Windows window with the time of an older event, and Wine's answer with that time
+# loses unless both fall in the same millisecond. Wine's own Notepad, with its Find box, meets the
+# same (its row is shown, not judged). There a close may leave no window active ("none": the
+# user's click then gives the editor the focus, and a key must reach it), and a box that opens
+# right after a close, over a window left so, may open without the focus (the user clicks it).
+# What must hold there too: a box opened over an active window is active, keys reach it, no box
+# has a task-bar entry, and the focus never goes to another window. On Linux every cell must be ok.
+row "box or dialog" "opened by" "active on open" "key" "task bar" "active after close" "key then reached editor"
+row "---" "---" "---" "---" "---" "---" "---"
 if [ "$kind" = wine ]; then
   start_launcher
   wine notepad >/dev/null 2>&1 &
@@ -143,17 +151,12 @@ if [ "$kind" = wine ]; then
   until_true '[ "$(active_title)" = "Untitled - Notepad" ]'
   pad="$(active)"
   keys ctrl+f
-  until_true '[ "$(active_title)" = Find ]' && found=ok || found="FAILED: $(active_title)"
+  until_true '[ "$(active_title)" = Find ]' && found=ok || found="$(active_title)"
   keys Escape
-  if until_true '[ "$(active)" -eq "$pad" ]'; then back=ok; else back="$(active_title)"; focus_comes_back=0; fi
-  row "box or dialog" "opened by" "active on open" "key" "task bar" "active after close" "key then reached editor"
-  row "---" "---" "---" "---" "---" "---" "---"
-  row "Find (Wine's Notepad)" "Ctrl+F" "$found" "ok" "-" "$back" "-"
+  until_true '[ "$(active)" -eq "$pad" ]' && back=ok || back="$(active_title)"
+  row "Find (Wine's Notepad)" "Ctrl+F" "$found" "-" "-" "$back" "-"
   wineserver -k 2>/dev/null
   wait "$notepad" 2>/dev/null
-else
-  row "box or dialog" "opened by" "active on open" "key" "task bar" "active after close" "key then reached editor"
-  row "---" "---" "---" "---" "---" "---" "---"
 fi
 
 # Whether the window is kept off the task bar: it has the hint, and asks for no attention (for
@@ -165,9 +168,7 @@ off_task_bar() {
 }
 
 # One box: opened by the keys (or the start-up), expected active with its title, closed by the
-# closing keys; then the editor (or the next box) must be active and take a key. Where the window
-# manager gives no window the focus back (focus_comes_back=0), "none" after a close is what every
-# program meets there: the user's click then gives the editor the focus, and a key must reach it.
+# closing keys; then the editor (or the next box) must be active and take a key.
 owner_left_without_focus=0
 check_box() {
   local box="$1" how="$2" closing="$3" next="${4:-}" onopen="ok" reached="ok" taskbar="off" onclose="ok" after="ok"
@@ -193,12 +194,12 @@ check_box() {
   if [ -n "$next" ]; then
     # Closing it opens the next box, which has the focus then.
     if until_true '[ "$(active_title)" = "$next" ]'; then onclose="$next"
-    elif [ "$focus_comes_back" = 0 ] && [ "$(active)" -eq 0 ]; then onclose="none, as Notepad's"; owner_left_without_focus=1
+    elif [ "$kind" = wine ] && [ "$(active)" -eq 0 ]; then onclose="none (Wine, IceWM)"; owner_left_without_focus=1
     else onclose="FAILED: $(active_title)"; fi
     after="-"
   else
     if until_true '[ "$(active)" -eq "$editor" ]'; then :;
-    elif [ "$focus_comes_back" = 0 ] && [ "$(active)" -eq 0 ]; then onclose="none, as Notepad's"; click_editor
+    elif [ "$kind" = wine ] && [ "$(active)" -eq 0 ]; then onclose="none (Wine, IceWM)"; click_editor
     else onclose="FAILED: $(active_title)"; fi
     case "$onclose" in FAILED*) after="FAILED" ;; *) editor_takes_keys || after="FAILED" ;; esac
   fi
@@ -210,7 +211,11 @@ check_box() {
   [ "$(active)" -eq "$editor" ] || click_editor
 }
 
-open_by() { keys "$@"; }
+# A box opened from the editor, which the user has made active first.
+open_by() {
+  [ "$(active)" -eq "$editor" ] || click_editor
+  keys "$@"
+}
 
 # The start-up boxes.
 start_program "$(to_program_path "$scratch/levels/bad.x")"
@@ -240,6 +245,7 @@ open_by ctrl+o
 until_true '[ "$(active_title)" = Open ]' && sleep 0.5
 xdotool type --delay 20 "$(to_program_path "$scratch/levels/bad.x")"
 keys Return
+[ "$kind" = wine ] && owner_left_without_focus=1  # the dialog has just closed
 check_box "Open Error" "Ctrl+O, a bad file" "Return"
 open_by ctrl+shift+s
 check_box "Save Level As" "Ctrl+Shift+S" "Escape"

@@ -1,15 +1,19 @@
 // The windows as Windows' own platform plugin makes them, read back through the system's calls:
-// their icons, their frames, which of them own which, and where the boxes open. This program
-// carries the program's icon resource as kivo.exe does.
+// their icons, their frames, which of them own which, where the boxes open and which window is in
+// the foreground as they open and close. This program carries the program's icon resource as
+// kivo.exe does. The foreground window is Windows' own state; under Wine an X window manager then
+// decides which window has the keyboard, and may give it none: focus_table.sh reads that.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "AnswerModal.h"
 #include "EditorFixture.h"
@@ -227,6 +231,53 @@ TEST_F(NativeWindows, TheEditorIsActiveAgainAfterTheOpenDialog) {
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(QApplication::activeWindow(), editor.get());
     EXPECT_EQ(GetForegroundWindow(), Handle(editor.get()));
+}
+
+// Each box in the foreground while it is open, and the window it belongs to in the foreground
+// again once it has closed: over the About box and over the editor.
+TEST_F(NativeWindows, TheWindowABoxBelongsToIsInTheForegroundAgainOnceItCloses) {
+    QtToolkit boxes;
+    boxes.SetMainWindow(editor.get());
+    QWidget* about = Show(WindowName::frmAbout);
+    const struct {
+        const char* what;
+        QWidget* owner;
+        std::function<void()> open;
+    } cases[] = {
+        {"the System Info note", about,
+         [&] { boxes.MsgBox("System Information Is Unavailable At This Time", std::nullopt); }},
+        {"a message box", editor.get(), [&] { boxes.MsgBox("The level could not be saved.", "Save Error"); }},
+        {"the input box", editor.get(),
+         [&] { boxes.InputBox("Please enter what Drive Letter the psp is.", "PSP Drive Letter Needed!", "E"); }},
+        {"a question", editor.get(), [&] { boxes.YesNoBox("Discard the changes to this level?", std::nullopt); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Activate(c.owner));
+        bool inFront = false;
+        AnswerModal([&inFront](QWidget* box) {
+            inFront = QTest::qWaitFor([box] { return GetForegroundWindow() == Handle(box); });
+            qobject_cast<QDialog*>(box)->reject();
+        });
+        c.open();
+        EXPECT_TRUE(inFront);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&c] { return GetForegroundWindow() == Handle(c.owner) && QApplication::activeWindow() == c.owner; }));
+    }
+}
+
+// Esc on a help page or the About box closes it, and the editor is in the foreground again.
+TEST_F(NativeWindows, EscClosesAHelpPageOrTheAboutBoxAndTheEditorIsInTheForegroundAgain) {
+    for (const WindowName name : {WindowName::Form2, WindowName::frmAbout}) {
+        SCOPED_TRACE(ObjectNameOf(name).toStdString());
+        QPointer<QWidget> window = Show(name);
+        ASSERT_TRUE(Activate(window));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(editor->Windows().Find(name), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([this] {
+            return GetForegroundWindow() == Handle(editor.get()) && QApplication::activeWindow() == editor.get();
+        }));
+    }
 }
 
 TEST_F(NativeWindows, TheBuiltInFontIsDrawnWithGreyLevels) {

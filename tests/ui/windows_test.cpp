@@ -173,6 +173,37 @@ TEST_F(HelpPages, CloseBoxUnloadsOnlyThatPage) {
     EXPECT_EQ(editor->Grid().At(3, 3), kBall);
 }
 
+// Esc closes the page as its "Close" button does, from whichever control has the focus: the copy
+// of the palette or of the board, which the page opens with, or a button.
+TEST_F(HelpPages, EscClosesEachPageAsItsCloseButtonDoes) {
+    const struct {
+        const char* page;
+        std::vector<const char*> reach;  // the buttons pressed from the editor's menu on
+    } cases[] = {{"Form2", {}}, {"Form3", {"Command2"}}, {"Form4", {"Command2", "Command3"}}};
+    for (const auto& c : cases) {
+        for (const bool onAButton : {false, true}) {
+            SCOPED_TRACE(std::string(c.page) + (onAButton ? ", a button focused" : ", as it opens"));
+            Menu("mnuHelpUse")->trigger();
+            const char* shown = "Form2";
+            for (const char* next : c.reach) {
+                Click(Button(shown, next));
+                shown = shown == std::string("Form2") ? "Form3" : "Form4";
+            }
+            QPointer<QWidget> page = Page(c.page);
+            ASSERT_TRUE(page);
+            QWidget* target = onAButton ? page->findChildren<QPushButton*>().constFirst() : page->focusWidget();
+            if (target == nullptr) target = page;  // a page whose first control is the menu bar's
+            QApplication::setActiveWindow(page);  // as the window system makes the page just shown
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Escape);
+            Settle();
+            EXPECT_FALSE(page);
+            EXPECT_EQ(OpenPages(), std::vector<QString>{});
+            EXPECT_TRUE(editor->isVisible());
+        }
+    }
+}
+
 TEST_F(HelpPages, LayoutTextsAndArrows) {
     Menu("mnuHelpUse")->trigger();
     QWidget* form2 = Page("Form2");

@@ -1,11 +1,7 @@
 #include "WindowSet.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <stdexcept>
-
-#include "Activation.h"
 
 namespace kivo {
 
@@ -66,12 +62,6 @@ bool WindowSet::eventFilter(QObject* watched, QEvent* event) {
             loaded_.erase(it);
             break;
         }
-    // The active window going, the editor has the activation back once it has gone: Windows gives
-    // it to the owner of an owned window that hides, a window manager of X11 may give it to none.
-    if (main_ && main_ != watched && main_->isVisible() && QApplication::activeWindow() == watched)
-        QTimer::singleShot(0, main_, [main = main_] {
-            if (main) ActivateWindow(main);
-        });
     bool anotherOpen = main_ && main_ != watched && main_->isVisible();
     for (const auto& [name, window] : loaded_)
         anotherOpen = anotherOpen || (window && window != watched && window->isVisible());
