@@ -16,6 +16,7 @@ scratch="$(mktemp -d "${TMPDIR:-/tmp}/kivo-focus.XXXXXX")"
 pids=()
 finish() {
   stop_program
+  forget_left_levels
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   rm -rf "$scratch"
 }
@@ -35,8 +36,12 @@ if [ "$kind" = linux ]; then
   to_program_path() { echo "$1"; }
 else
   to_program_path() { local p="${1//\//\\}"; echo "Z:$p"; }
-  export LOCALAPPDATA="$(to_program_path "$scratch/state")"
 fi
+# Levels left behind, in the Wine prefix's own folder (Wine sets LOCALAPPDATA itself), from a run
+# before: none at the start, none left at the end.
+forget_left_levels() {
+  if [ "$kind" = wine ]; then rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/KIVO; else rm -rf "$scratch/state"/*; fi
+}
 mkdir -p "$scratch/state" "$scratch/levels"
 printf 'level={\r\n  {0,0,0}\r\n}\r\n' >"$scratch/levels/bad.x"
 
@@ -218,6 +223,7 @@ open_by() {
 }
 
 # The start-up boxes.
+forget_left_levels
 start_program "$(to_program_path "$scratch/levels/bad.x")"
 check_box "Open Error" "command line" "Return"
 
