@@ -137,8 +137,8 @@ std::optional<Changed> OpenLevelFile(EditedLevel& level, const std::string& path
     return level.editor.Load(std::get<LevelGrid>(read));
 }
 
-bool SaveLevelToPsp(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    return KeepSaved(level, SaveToPsp(level.editor.Grid(), toolkit, files, style), style);
+bool SaveLevelToPsp(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style, const Drives& drives) {
+    return KeepSaved(level, SaveToPsp(level.editor.Grid(), toolkit, files, style, drives), style);
 }
 
 bool SaveLevelToDisk(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
@@ -152,9 +152,25 @@ bool SaveLevel(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyl
 
 bool SaveLevelAs(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
     const std::string name = level.path.empty() ? kNewFileName : FileNameOf(level.path, style);
-    const std::optional<std::string> path = toolkit.SaveFileBox(kSaveAsTitle, StartFolder(level, toolkit), name);
+    const std::optional<std::string> path =
+        toolkit.SaveFileBox(kSaveAsTitle, StartFolder(level, toolkit), name, {{"Levels", "x"}, {"All files", ""}});
     if (!path) return false;
     return KeepSaved(level, SaveToFile(level.editor.Grid(), toolkit, files, *path), style);
+}
+
+std::string PictureFileName(const EditedLevel& level, PathStyle style) {
+    const std::string name = level.path.empty() ? kNewFileName : FileNameOf(level.path, style);
+    const std::size_t dot = name.find_last_of('.');
+    // A name that begins with its only dot (".x") has no extension to replace.
+    return (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + ".png";
+}
+
+bool SaveLevelPicture(const EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style,
+                      const std::function<std::string()>& png) {
+    const std::optional<std::string> path =
+        toolkit.SaveFileBox(kSavePictureTitle, StartFolder(level, toolkit), PictureFileName(level, style),
+                            {{"PNG pictures", "png"}, {"All files", ""}});
+    return path && SavePictureFile(png(), toolkit, files, *path);
 }
 
 }  // namespace kivo

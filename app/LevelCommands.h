@@ -3,6 +3,7 @@
 // and the question before changes not saved are dropped.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "FileReader.h"
 #include "LevelEditor.h"
 #include "LevelReader.h"
+#include "MemoryStick.h"
 #include "PathStyle.h"
 #include "TextFile.h"
 #include "Toolkit.h"
@@ -58,16 +60,28 @@ std::optional<Changed> OpenLevelFile(EditedLevel& level, const std::string& path
 
 // The save commands; a file written is the level's file from then on and holds no changes. True
 // when the file was written.
-bool SaveLevelToPsp(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style);
+bool SaveLevelToPsp(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style,
+                    const Drives& drives = {});
 bool SaveLevelToDisk(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style);
 // Save: the level's own file again, or Save As when it has none yet.
 bool SaveLevel(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style);
 // Save As: the file chosen in the system's save dialog, which starts in the folder of the last file
 // opened or saved (at first the program's folder) with the level's file name, or "lvl.x" for a
-// level without one. Cancel writes nothing and changes nothing.
+// level without one, offering levels first and then every file. Cancel writes nothing and changes nothing.
 bool SaveLevelAs(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style);
 
 inline constexpr const char* kSaveAsTitle = "Save Level As";
+inline constexpr const char* kSavePictureTitle = "Save Level Picture";
+
+// The name Save Picture offers: the level's file name with ".png" in place of its extension, "lvl.png"
+// for a level without a file.
+std::string PictureFileName(const EditedLevel& level, PathStyle style);
+
+// Save Picture: the PNG file that `png` gives, written where the system's save dialog says. The
+// dialog starts where Save As does, with PictureFileName, offering PNG pictures and then every
+// file. The level and its file are left as they are. True when the picture was written.
+bool SaveLevelPicture(const EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style,
+                      const std::function<std::string()>& png);
 
 // Files dropped on the editor: one is opened as Open opens it, after the question before changes
 // are dropped; several are refused with an "Open Error" box, and nothing is asked or read.

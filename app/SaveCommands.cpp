@@ -2,6 +2,7 @@
 
 #include "ElideText.h"
 #include "LevelText.h"
+#include "MemoryStick.h"
 
 namespace kivo {
 
@@ -12,25 +13,29 @@ constexpr const char* kDiskFileName = "Created Levels";
 constexpr const char* kNoProgramFolder = "the program's folder cannot be found: ";
 constexpr const char* kDriveHint = "Just enter the letter of the drive. Not x:\\ , where x is the drive letter.";
 
-std::string LevelFolderTail(PathStyle style) {
+// The game's folders below the stick, then its level file.
+const std::vector<std::string> kLevelFolders{"PSP", "Game", "luaplayer", "Applications", "pellmar", "levels", "lvl5"};
+constexpr const char* kLevelFileName = "lvl.x";
+
+std::string Tail(const std::vector<std::string>& folders, PathStyle style) {
     const char sep = Separator(style);
     std::string tail;
-    for (const char* part : {"PSP", "Game", "luaplayer", "Applications", "pellmar", "levels", "lvl5", "lvl.x"})
-        (tail += sep) += part;
-    return tail;
+    for (const std::string& part : folders) (tail += sep) += part;
+    return (tail += sep) += kLevelFileName;
 }
 
 // A reason is shortened in the box's text too, as a path is.
 constexpr std::size_t kShownReasonLength = 240;
 
-std::string SaveErrorText(const std::string& path, const std::string& reason) {
-    return "The level could not be saved to \"" + path + "\": " + reason;
+// `what` is what was being saved: "level" or "picture".
+std::string SaveErrorText(const char* what, const std::string& path, const std::string& reason) {
+    return std::string("The ") + what + " could not be saved to \"" + path + "\": " + reason;
 }
 
-void ReportSaveError(Toolkit& toolkit, const std::string& path, const std::string& reason) {
-    const std::string whole = SaveErrorText(path, reason);
+void ReportSaveError(Toolkit& toolkit, const std::string& path, const std::string& reason, const char* what = "level") {
+    const std::string whole = SaveErrorText(what, path, reason);
     const std::string shown =
-        SaveErrorText(ElideMiddle(path, kShownPathLength), ElideMiddle(reason, kShownReasonLength));
+        SaveErrorText(what, ElideMiddle(path, kShownPathLength), ElideMiddle(reason, kShownReasonLength));
     MsgBoxShortened(toolkit, shown, whole, kSaveErrorTitle);
 }
 
@@ -50,17 +55,39 @@ std::optional<std::string> SaveToFile(const LevelGrid& grid, Toolkit& toolkit, F
     }
 }
 
+bool SavePictureFile(const std::string& png, Toolkit& toolkit, FileSystem& files, const std::string& path) {
+    try {
+        const auto file = files.CreateTextFile(path);
+        file->write(png);
+        file->Close();
+        return true;
+    } catch (const FileError& error) {
+        ReportSaveError(toolkit, error.Path(), error.Reason(), "picture");
+        return false;
+    }
+}
+
 std::string PspLevelPath(const std::string& answer, PathStyle style) {
-    return answer + (style == PathStyle::Windows ? ":" : "") + LevelFolderTail(style);
+    return answer + (style == PathStyle::Windows ? ":" : "") + Tail(kLevelFolders, style);
+}
+
+// Where a system tells letter cases apart, a folder of the game's path that is on the stick already
+// is written into as it is named there, as the game's own system would find it.
+std::string PspLevelPath(const std::string& answer, PathStyle style, const FolderLister& folders) {
+    if (style == PathStyle::Windows || !folders) return PspLevelPath(answer, style);
+    return answer + Tail(InExistingCase(folders, answer, kLevelFolders, Separator(style)), style);
 }
 
 std::string DiskLevelPath(const std::string& programFolder, PathStyle style) {
     return programFolder + Separator(style) + kDiskFileName;
 }
 
-std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
+std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style,
+                                     const Drives& drives) {
+    // A memory stick found stands in the box in place of the hint; the answer counts as typed all the same.
+    const std::string offered = FindMemoryStick(drives).value_or(kDriveHint);
     const std::string answer =
-        toolkit.InputBox("Please enter what Drive Letter the psp is.", "PSP Drive Letter Needed!", kDriveHint);
+        toolkit.InputBox("Please enter what Drive Letter the psp is.", "PSP Drive Letter Needed!", offered);
     if (answer.empty() || answer == kDriveHint) {
         toolkit.MsgBox("Error! You did not specify the drive letter of the psp.", kSaveErrorTitle);
         return std::nullopt;
@@ -69,7 +96,7 @@ std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, Fi
         "Note: Before saveing this file, you MUST create a new folder named: lvl5 , in the folder: levels , "
         "otherwise you get an error.",
         "Note!");
-    return SaveToFile(grid, toolkit, files, PspLevelPath(answer, style));
+    return SaveToFile(grid, toolkit, files, PspLevelPath(answer, style, drives.folders));
 }
 
 std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {

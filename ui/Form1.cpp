@@ -10,11 +10,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <functional>
 
 #include "Geometry.h"
 #include "HelpPages.h"
 #include "MenuBarPitch.h"
 #include "NativePathStyle.h"
+#include "PngPicture.h"
 #include "SysInfo.h"
 #include "TextFile.h"
 #include "TileFrames.h"
@@ -161,7 +163,7 @@ QMenuBar* Form1::BuildMenuBar() {
     QMenu* save = bar->addMenu(QStringLiteral("&Save"));
     save->setObjectName("mnuSaveDrop");
     // Every save ends with the title, which names the file written and keeps the recovery file in step.
-    using SaveCommand = bool (*)(EditedLevel&, Toolkit&, FileSystem&, PathStyle);
+    using SaveCommand = std::function<bool(EditedLevel&, Toolkit&, FileSystem&, PathStyle)>;
     const auto saveItem = [&](const QString& caption, const char* name, SaveCommand command) {
         QAction* action = item(save->addAction(caption), name);
         connect(action, &QAction::triggered, this, [this, command] {
@@ -170,13 +172,21 @@ QMenuBar* Form1::BuildMenuBar() {
         });
         return action;
     };
-    saveItem(QStringLiteral("Save to &PSP"), "mnuSave", SaveLevelToPsp);
+    saveItem(QStringLiteral("Save to &PSP"), "mnuSave",
+             [this](EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
+                 return SaveLevelToPsp(level, toolkit, files, style, drives_);
+             });
     saveItem(QStringLiteral("Save to &Disk"), "mnuSave2", SaveLevelToDisk);
     save->addSeparator();
     // The shortcuts are the items' own, so the menu shows them beside the captions.
     saveItem(QStringLiteral("&Save"), "mnuSaveFile", SaveLevel)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     saveItem(QStringLiteral("Save &As..."), "mnuSaveAs", SaveLevelAs)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(item(save->addAction(QStringLiteral("Save &Picture...")), "mnuSavePicture"), &QAction::triggered, this,
+            [this] {
+                SaveLevelPicture(level_, toolkit_, files_, kNativePathStyle,
+                                 [this] { return PngBytes(board_->Snapshot()); });
+            });
 
     connect(item(bar->addAction(QStringLiteral("&Exit")), "mnuExit"), &QAction::triggered, this, &Form1::Exit);
 

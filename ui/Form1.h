@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "LevelCommands.h"
+#include "MemoryStick.h"
 #include "PicturePaths.h"
 #include "Pictures.h"
 #include "Recovery.h"
@@ -39,6 +40,8 @@ public:
     void KeepRecovery(RecoveryFiles& files);
     // Offers the levels that editors no longer running left behind, one by one.
     void OfferRecovery();
+    // From now on Save to PSP looks for the memory stick among these drives; until then among none.
+    void FindSticksAmong(Drives drives) { drives_ = std::move(drives); }
     WindowSet& Windows() { return windows_; }
     TileBoard* Board() const { return board_; }
     TilePalette* PaletteWidget() const { return slots_; }
@@ -78,6 +81,7 @@ private:
     TileBoard* board_ = nullptr;
     TilePalette* slots_ = nullptr;
     std::optional<KeptRecovery> recovery_;
+    Drives drives_;
     QTimer recoveryTimer_;
 };
 

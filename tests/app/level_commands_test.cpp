@@ -257,6 +257,76 @@ TEST_F(Commands, AFailedSaveOrSaveAsSaysWhereAndWhyAndCountsAsNoSave) {
     EXPECT_EQ(level.path, "/levels/maze");
 }
 
+TEST_F(Commands, SaveAsOffersLevelsFirstThenEveryFile) {
+    toolkit.saveAnswers = {"/levels/maze.x"};
+    SaveLevelAs(level, toolkit, files, PathStyle::Posix);
+    SaveLevelAs(level, toolkit, files, PathStyle::Posix);
+    const std::vector<FileType> types{{"Levels", "x"}, {"All files", ""}};
+    EXPECT_EQ(toolkit.saveTypes, (std::vector<std::vector<FileType>>{types, types}));
+}
+
+// ---- Save Picture -----------------------------------------------------------------------------
+
+TEST(PictureFileName, IsTheLevelsNameWithPngForItsExtension) {
+    const struct {
+        const char* path;
+        PathStyle style;
+        const char* name;
+    } cases[] = {
+        {"", PathStyle::Posix, "lvl.png"},  // a level without a file is "lvl.x" to Save As
+        {"/levels/lvl.x", PathStyle::Posix, "lvl.png"},
+        {"/levels/Created Levels", PathStyle::Posix, "Created Levels.png"},
+        {"/levels/my.maze.x", PathStyle::Posix, "my.maze.png"},
+        {"/levels/.x", PathStyle::Posix, ".x.png"},
+        {"/levels.old/maze", PathStyle::Posix, "maze.png"},
+        {"C:\\Levels.d\\Maze.X", PathStyle::Windows, "Maze.png"},
+    };
+    for (const auto& c : cases) {
+        EditedLevel level;
+        level.path = c.path;
+        EXPECT_EQ(PictureFileName(level, c.style), c.name) << c.path;
+    }
+}
+
+// The picture goes where the dialog says, which starts where Save As does; the level keeps its
+// file and its changes. Cancel makes no picture at all.
+TEST_F(Commands, SavePictureWritesThePngWhereTheDialogSaysAndLeavesTheLevel) {
+    int made = 0;
+    const auto png = [&made] {
+        ++made;
+        return std::string("\x89PNG\r\n\x1a\n\0picture", 17);
+    };
+    EXPECT_FALSE(SaveLevelPicture(level, toolkit, files, PathStyle::Posix, png));  // cancelled
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(files.paths.empty());
+
+    reader.files["/levels/maze.x"] = TextOf(PlayerAndExit());
+    Open("/levels/maze.x");
+    Change(4, 4);
+    toolkit.saveAnswers = {"/pictures/maze.png"};
+    EXPECT_TRUE(SaveLevelPicture(level, toolkit, files, PathStyle::Posix, png));
+    EXPECT_EQ(files.paths, std::vector<std::string>{"/pictures/maze.png"});
+    EXPECT_EQ(files.files.at("/pictures/maze.png"), png());
+    const Box first{"save", "lvl.png", "Save Level Picture", "/opt/kivo"};
+    const Box second{"save", "maze.png", "Save Level Picture", "/levels"};
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{first, OpenDialogAt("/opt/kivo"), second}));
+    const std::vector<FileType> types{{"PNG pictures", "png"}, {"All files", ""}};
+    EXPECT_EQ(toolkit.saveTypes, (std::vector<std::vector<FileType>>{types, types}));
+    EXPECT_EQ(level.path, "/levels/maze.x");
+    EXPECT_TRUE(level.editor.Modified());
+    EXPECT_EQ(Title(), "maze.x* - KIVO alpha");
+}
+
+TEST_F(Commands, AFailedPictureSaysWhereAndWhy) {
+    files.refuse = true;
+    toolkit.saveAnswers = {"/gone/lvl.png"};
+    EXPECT_FALSE(SaveLevelPicture(level, toolkit, files, PathStyle::Posix, [] { return std::string("png"); }));
+    ASSERT_EQ(toolkit.boxes.size(), 2u);
+    EXPECT_EQ(toolkit.boxes[1],
+              (Box{"msg", "The picture could not be saved to \"/gone/lvl.png\": No such file or directory",
+                   "Save Error", ""}));
+}
+
 // ---- The title ------------------------------------------------------------------------------------
 
 TEST_F(Commands, TheTitleShowsTheNameAsItIsAndNoLineBreak) {

@@ -365,13 +365,15 @@ TEST(RealToolkit, SaveFileBoxStartsInTheFolderWithTheName) {
                   std::filesystem::canonical(folder.Path()) / "lvl.x");
         static_cast<QDialog*>(dialog)->accept();
     });
-    const std::optional<std::string> chosen = toolkit.SaveFileBox("Save Level As", folder.Str(), "lvl.x");
+    const std::optional<std::string> chosen =
+        toolkit.SaveFileBox("Save Level As", folder.Str(), "lvl.x", {{"Levels", "x"}, {"All files", ""}});
     ASSERT_TRUE(chosen);
     EXPECT_EQ(std::filesystem::path(*chosen), std::filesystem::canonical(folder.Path()) / "lvl.x");
     EXPECT_EQ(*chosen, QDir::toNativeSeparators(QString::fromStdString(*chosen)).toStdString());
 
     AnswerModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-    EXPECT_EQ(toolkit.SaveFileBox("Save Level As", folder.Str(), "lvl.x"), std::nullopt);
+    EXPECT_EQ(toolkit.SaveFileBox("Save Level As", folder.Str(), "lvl.x", {{"Levels", "x"}, {"All files", ""}}),
+              std::nullopt);
 }
 
 // ---- Save, Save As and dropped files in the window ---------------------------------------------

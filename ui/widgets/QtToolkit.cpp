@@ -135,15 +135,39 @@ std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder
 }
 
 // The dialog asks itself before it names a file that exists (Qt's default, and the system
-// dialog's on Windows); no extension is added to the name typed.
+// dialog's on Windows), with the chosen type's suffix added to a name typed without one.
 std::optional<std::string> QtToolkit::SaveFileBox(const std::string& title, const std::string& startFolder,
-                                                  const std::string& fileName) {
-    QFileDialog box(BoxOwner(), QString::fromStdString(title), QString::fromStdString(startFolder),
-                    QStringLiteral("All files (*)"));
+                                                  const std::string& fileName, const std::vector<FileType>& types) {
+    QStringList filters, suffixes;
+    for (const FileType& type : types) {
+        const QString suffix = QString::fromStdString(type.suffix);
+        filters << QStringLiteral("%1 (*%2)")
+                       .arg(QString::fromStdString(type.name),
+                            suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
+        suffixes << suffix;
+    }
+    if (filters.isEmpty()) {
+        filters << QStringLiteral("All files (*)");
+        suffixes << QString();
+    }
+    // The offered name keeps its own extension, or its lack of one: a level named "Created Levels"
+    // is offered among every file, so that saving it unchanged keeps its name.
+    const QString name = QString::fromStdString(fileName);
+    qsizetype chosen = 0;
+    while (chosen + 1 < suffixes.size() && !suffixes[chosen].isEmpty() &&
+           !name.endsWith(QStringLiteral(".") + suffixes[chosen], Qt::CaseInsensitive))
+        ++chosen;
+    QFileDialog box(BoxOwner(), QString::fromStdString(title), QString::fromStdString(startFolder));
     box.setObjectName("SaveFileBox");
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
-    box.selectFile(QString::fromStdString(fileName));
+    box.setNameFilters(filters);
+    box.selectNameFilter(filters[chosen]);
+    box.setDefaultSuffix(suffixes[chosen]);
+    QObject::connect(&box, &QFileDialog::filterSelected, &box, [&box, filters, suffixes](const QString& filter) {
+        box.setDefaultSuffix(suffixes.value(filters.indexOf(filter)));
+    });
+    box.selectFile(name);
     return RunFileBox(box);
 }
 

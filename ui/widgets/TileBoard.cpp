@@ -1,5 +1,6 @@
 #include "TileBoard.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -50,6 +51,21 @@ void TileBoard::SetCurrent(Cell cell) {
     current_ = cell;
     Repaint(current_);
     if (hasFocus()) NotifyItem(this, IndexOf(current_), QAccessible::Focus);
+}
+
+// Painted as the board paints itself at a scale of one, row by row, and cut to the pitch: the last
+// column's and row's extra pixel of edge belongs to no cell's square.
+QImage TileBoard::Snapshot() const {
+    QImage image(size(), QImage::Format_RGB32);
+    QPalette colours = palette();
+    colours.setCurrentColorGroup(QPalette::Active);
+    {
+        QPainter painter(&image);
+        for (int row = LevelGrid::kFirstRow; row <= kLastRow; ++row)
+            for (int column = 0; column <= kLastColumn; ++column)
+                PaintPictureFace(painter, colours, CellRect({row, column}), At({row, column}).picture, {});
+    }
+    return image.copy(0, 0, kPitch * LevelGrid::kColumns, kPitch * LevelGrid::kRows);
 }
 
 QRect TileBoard::CellRect(Cell cell) const {

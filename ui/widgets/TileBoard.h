@@ -47,6 +47,10 @@ public:
     Cell Current() const { return current_; }
     void SetCurrent(Cell cell);
 
+    // The cells as the board shows them at 96 DPI, none focused or held: each the 24 pixels square
+    // that its neighbours leave of its button, 432 by 288 pixels in all.
+    QImage Snapshot() const;
+
     QRect CellRect(Cell cell) const;  // the whole button, in the board's pixels
     std::optional<Cell> CellAt(QPoint point) const;
     // The position of a point of the board's pixels, in the model's units; none off the board.
