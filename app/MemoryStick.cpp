@@ -42,7 +42,8 @@ bool HoldsGameFolder(const FolderLister& folders, const std::string& root) {
     for (const std::string& psp : *top) {
         if (!SameLetters(psp, "PSP")) continue;
         const Result<std::vector<std::string>> inside = folders(Below(root, psp));
-        if (inside && std::any_of(inside->begin(), inside->end(), [](const auto& name) { return SameLetters(name, "GAME"); }))
+        if (inside &&
+            std::any_of(inside->begin(), inside->end(), [](const auto& name) { return SameLetters(name, "GAME"); }))
             return true;
     }
     return false;

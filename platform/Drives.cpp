@@ -62,8 +62,8 @@ Result<std::vector<std::string>> FolderNames(const std::string& folder) {
     if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
     pattern += L'*';
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchLimitToDirectories,
-                                     nullptr, 0);
+    HANDLE search =
+        FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchLimitToDirectories, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         SetThreadErrorMode(previous, nullptr);
@@ -89,9 +89,9 @@ namespace {
 // File systems of the system's own that no memory stick is, and automount points, which a look
 // inside would mount.
 constexpr std::array<std::string_view, 22> kSystemFileSystems{
-    "proc",   "sysfs",       "devtmpfs", "devpts",  "cgroup",   "cgroup2",  "securityfs", "debugfs",
-    "tracefs", "mqueue",     "hugetlbfs", "pstore", "bpf",      "configfs", "fusectl",    "autofs",
-    "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs", "selinuxfs", "ramfs"};
+    "proc",        "sysfs",    "devtmpfs",   "devpts", "cgroup",    "cgroup2",  "securityfs", "debugfs",
+    "tracefs",     "mqueue",   "hugetlbfs",  "pstore", "bpf",       "configfs", "fusectl",    "autofs",
+    "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",   "selinuxfs", "ramfs"};
 
 bool IsFolder(const std::string& path) {
     struct stat info {};

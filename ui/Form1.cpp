@@ -182,7 +182,7 @@ QMenuBar* Form1::BuildMenuBar() {
     saveItem(QStringLiteral("&Save"), "mnuSaveFile", SaveLevel)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     saveItem(QStringLiteral("Save &As..."), "mnuSaveAs", SaveLevelAs)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    connect(item(save->addAction(QStringLiteral("Save &Picture...")), "mnuSavePicture"), &QAction::triggered, this,
+    connect(item(save->addAction(QStringLiteral("Save P&icture...")), "mnuSavePicture"), &QAction::triggered, this,
             [this] {
                 SaveLevelPicture(level_, toolkit_, files_, kNativePathStyle,
                                  [this] { return PngBytes(board_->Snapshot()); });

@@ -50,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
                        d.Add("/boot", {"grub"});
                    },
                    kHint},
-        MountTable{"PspWithoutGame", [](FakeDrives& d) { d.Add("/media/alice/STICK", {"PSP/MUSIC", "GAME"}); }, kHint},
+        MountTable{"PspWithoutGame",
+                   [](FakeDrives& d) {
+                       d.Add("/media/alice/STICK", {"PSP/MUSIC", "GAME"});
+                   },
+                   kHint},
         MountTable{"GameByAnotherName", [](FakeDrives& d) { d.Add("/media/alice/STICK", {"PSP/GAMES"}); }, kHint},
         MountTable{"OneStick",
                    [](FakeDrives& d) {
@@ -68,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         MountTable{"LowerCase", [](FakeDrives& d) { d.Add("/mnt/psp", {"psp/game"}); }, "/mnt/psp"},
         MountTable{"MixedCase", [](FakeDrives& d) { d.Add("/mnt/psp", {"Psp/gAmE"}); }, "/mnt/psp"},
         MountTable{"ASecondPspFolderHoldsTheGame",
-                   [](FakeDrives& d) { d.Add("/mnt/psp", {"PSP/MUSIC", "psp/GAME"}); }, "/mnt/psp"},
+                   [](FakeDrives& d) {
+                       d.Add("/mnt/psp", {"PSP/MUSIC", "psp/GAME"});
+                   },
+                   "/mnt/psp"},
         MountTable{"ADriveThatCannotBeListedIsSkipped",
                    [](FakeDrives& d) {
                        d.AddBroken("/media/alice/A");
@@ -138,10 +145,12 @@ TEST(PspPath, TheFoldersOnTheStickKeepTheirLetterCase) {
          {"PSP/GAME/LUAPLAYER/APPLICATIONS/PELLMAR/LEVELS/LVL5"},
          "/PSP/GAME/LUAPLAYER/APPLICATIONS/PELLMAR/LEVELS/LVL5/lvl.x"},
         {"some there", {"psp/game"}, "/psp/game/luaplayer/Applications/pellmar/levels/lvl5/lvl.x"},
-        {"a missing folder ends the matching", {"psp/game/lua/Applications"},
+        {"a missing folder ends the matching",
+         {"psp/game/lua/Applications"},
          "/psp/game/luaplayer/Applications/pellmar/levels/lvl5/lvl.x"},
         {"the game's own name where others are there too", {"PSP/GAME", "PSP/Game", "PSP/game"}, kPosixTail},
-        {"the first by byte order among others", {"pSp/x", "Psp/y"},
+        {"the first by byte order among others",
+         {"pSp/x", "Psp/y"},
          "/Psp/Game/luaplayer/Applications/pellmar/levels/lvl5/lvl.x"},
     };
     for (const Row& row : rows) {

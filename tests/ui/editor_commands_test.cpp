@@ -1,6 +1,8 @@
 // New, Open, undo and redo, and the question before changes are dropped, in the real editor window
 // with scripted answers.
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -374,6 +376,60 @@ TEST(RealToolkit, SaveFileBoxStartsInTheFolderWithTheName) {
     AnswerModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(toolkit.SaveFileBox("Save Level As", folder.Str(), "lvl.x", {{"Levels", "x"}, {"All files", ""}}),
               std::nullopt);
+}
+
+// The types come in order, the first that fits the name chosen; a name typed without an extension
+// gets the chosen type's suffix, and the dialog asks before that file is replaced.
+TEST(RealToolkit, SaveFileBoxAddsTheChosenTypesSuffixAndAsksBeforeReplacing) {
+    TempFolder folder;
+    WriteBytes(folder.Path() / "old.x", "x");
+    const std::vector<FileType> types{{"Levels", "x"}, {"All files", ""}};
+    const QStringList filters{"Levels (*.x)", "All files (*)"};
+    QtToolkit toolkit;
+    // Types `typed` into the dialog with the filter of that index chosen as a user chooses it, and
+    // answers Yes to the question before a file is replaced when `replaces`. The name of the file
+    // chosen, and the question's text.
+    const auto save = [&](const std::string& offered, const QString& typed, int filter, const QString& chosenFirst,
+                          bool replaces = false) {
+        QString question;
+        AnswerModal([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (dialog == nullptr) return ADD_FAILURE() << "no file dialog";
+            EXPECT_EQ(dialog->nameFilters(), filters);
+            EXPECT_EQ(dialog->selectedNameFilter(), chosenFirst);
+            auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo");
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            if (combo == nullptr || name == nullptr) {
+                dialog->reject();
+                return ADD_FAILURE() << "not Qt's own dialog";
+            }
+            while (combo->currentIndex() < filter) QTest::keyClick(combo, Qt::Key_Down);
+            while (combo->currentIndex() > filter) QTest::keyClick(combo, Qt::Key_Up);
+            name->setText(typed);
+            if (replaces)
+                AnswerModal([&](QWidget* box) {
+                    auto* asked = qobject_cast<QMessageBox*>(box);
+                    if (asked == nullptr) return ADD_FAILURE() << "no question";
+                    question = asked->text();
+                    asked->button(QMessageBox::Yes)->click();
+                });
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const std::optional<std::string> chosen = toolkit.SaveFileBox("Save Level As", folder.Str(), offered, types);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog or question still open";
+        return std::pair(chosen ? std::filesystem::path(*chosen).filename().string() : std::string("(none)"),
+                         question.toStdString());
+    };
+    using Chosen = std::pair<std::string, std::string>;
+    EXPECT_EQ(save("lvl.x", "maze", 0, filters[0]), Chosen("maze.x", ""));
+    EXPECT_EQ(save("lvl.x", "maze.lua", 0, filters[0]), Chosen("maze.lua", ""));
+    EXPECT_EQ(save("lvl.x", "maze", 1, filters[0]), Chosen("maze", ""));
+    // A name offered without the levels' suffix keeps its form.
+    EXPECT_EQ(save("Created Levels", "maze", 1, filters[1]), Chosen("maze", ""));
+    EXPECT_EQ(save("Created Levels", "maze", 0, filters[1]), Chosen("maze.x", ""));
+    const auto [replaced, asked] = save("lvl.x", "old", 0, filters[0], true);
+    EXPECT_EQ(replaced, "old.x");
+    EXPECT_NE(asked.find("old.x"), std::string::npos) << asked;
 }
 
 // ---- Save, Save As and dropped files in the window ---------------------------------------------

@@ -54,7 +54,7 @@ TEST_F(EditorStart, MenuBarItemsInOrderWithTheirStates) {
     EXPECT_EQ(Menu("mnuHelpUse")->text(), "How To &Use");
     EXPECT_EQ(Menu("mnuSaveFile")->text(), "&Save");
     EXPECT_EQ(Menu("mnuSaveAs")->text(), "Save &As...");
-    EXPECT_EQ(Menu("mnuSavePicture")->text(), "Save &Picture...");
+    EXPECT_EQ(Menu("mnuSavePicture")->text(), "Save P&icture...");
     // The menu shows each item's shortcut beside it.
     EXPECT_EQ(Menu("mnuSaveFile")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(Menu("mnuSaveAs")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
