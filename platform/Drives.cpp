@@ -93,6 +93,14 @@ constexpr std::array<std::string_view, 22> kSystemFileSystems{
     "tracefs",     "mqueue",   "hugetlbfs",  "pstore", "bpf",       "configfs", "fusectl",    "autofs",
     "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",   "selinuxfs", "ramfs"};
 
+// Where the system keeps its own file systems, which containers also cover with others (a tmpfs
+// over /proc/kcore).
+bool InSystemFolder(std::string_view folder) {
+    for (const std::string_view system : {"/proc", "/sys", "/dev"})
+        if (folder.starts_with(system) && (folder.size() == system.size() || folder[system.size()] == '/')) return true;
+    return false;
+}
+
 bool IsFolder(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -129,7 +137,8 @@ std::vector<Mount> MountsIn(const std::string& table, const std::vector<std::str
         std::array<char, 4096> buffer{};
         while (getmntent_r(file, &entry, buffer.data(), static_cast<int>(buffer.size())) != nullptr) {
             const std::string_view type = entry.mnt_type;
-            if (std::find(kSystemFileSystems.begin(), kSystemFileSystems.end(), type) == kSystemFileSystems.end())
+            if (std::find(kSystemFileSystems.begin(), kSystemFileSystems.end(), type) == kSystemFileSystems.end() &&
+                !InSystemFolder(entry.mnt_dir))
                 add(entry.mnt_dir);
         }
         endmntent(file);

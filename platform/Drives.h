@@ -19,8 +19,9 @@ Result<std::vector<std::string>> FolderNames(const std::string& folder);
 
 #ifndef _WIN32
 // The mount points of the mount table in the file at `table` (the format of /proc/self/mounts) but
-// for the system's own file systems (proc, sysfs, cgroups, automount points and the like), then every
-// folder inside each of `mediaFolders`; each once, in that order. A table that cannot be read adds none.
+// for the system's own file systems (proc, sysfs, cgroups, automount points and the like) and what
+// is mounted in /proc, /sys and /dev, then every folder inside each of `mediaFolders`; each once, in
+// that order. A table that cannot be read adds none.
 std::vector<Mount> MountsIn(const std::string& table, const std::vector<std::string>& mediaFolders);
 #endif
 
