@@ -43,8 +43,8 @@ TEST(Mounts, TheTableThenTheMediaFoldersEachOnceWithoutTheSystemsOwn) {
     WriteBytes(media / "not a folder", "");
     const std::string mediaFolder = media.string();
     EXPECT_EQ(Roots(MountsIn(table.string(), {mediaFolder, (folder.Path() / "gone").string()})),
-              (std::vector<std::string>{"/", "/run", "/devices", "/media/alice/MY STICK", "/mnt/card", mediaFolder + "/A",
-                                        mediaFolder + "/b"}));
+              (std::vector<std::string>{"/", "/run", "/devices", "/media/alice/MY STICK", "/mnt/card",
+                                        mediaFolder + "/A", mediaFolder + "/b"}));
     EXPECT_EQ(Roots(MountsIn((folder.Path() / "no table").string(), {mediaFolder})),
               (std::vector<std::string>{mediaFolder + "/A", mediaFolder + "/b"}));
 }

@@ -1,16 +1,18 @@
 // Preloaded into the real program by its tests (LD_PRELOAD), a user at the keyboard: it answers
 // each Yes/No box it meets from KIVO_DRIVE_ANSWERS ("yes,no", No once they run out) and closes
-// each message box, printing the box ("box: ", its title, " | ", its text). Once the program's
+// each message box, printing the box ("box: ", its title, " | ", its text), and confirms each input
+// box as it stands, printing it ("input: ", its title, " | ", the text in it). Once the program's
 // event loop runs, it prints the window's title as shown ("window: " and the title) and takes the
 // steps of KIVO_DRIVE_STEPS in turn: "slot:N" presses palette slot N, "cell:R,C" the board's cell,
-// "save" chooses Save ▸ Save to Disk, "exit" the menu's Exit, "wait:MS" lets the program run that
-// many milliseconds; then it prints "done". Without an
-// "exit" the program then runs on until it is ended from outside. The program itself is unchanged.
+// "save" chooses Save ▸ Save to Disk, "psp" Save ▸ Save to PSP, "exit" the menu's Exit, "wait:MS" lets the program run
+// that many milliseconds; then it prints "done". Without an "exit" the program then runs on until it is ended from
+// outside. The program itself is unchanged.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
@@ -34,6 +36,13 @@ int gBoxesAlive = 0;
 
 void AnswerBox() {
     static QStringList answers = Listed("KIVO_DRIVE_ANSWERS", u',');
+    if (auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()); input && input->isVisible()) {
+        Print("input: " + input->windowTitle() + " | " + input->textValue());
+        ++gBoxesAlive;
+        QObject::connect(input, &QObject::destroyed, [] { --gBoxesAlive; });
+        input->accept();
+        return;
+    }
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
     Print("box: " + box->windowTitle() + " | " + box->text());
@@ -74,8 +83,8 @@ void Step(QWidget* editor, const QString& step) {
         QEventLoop loop;
         QTimer::singleShot(step.mid(5).toInt(), &loop, &QEventLoop::quit);
         loop.exec();
-    } else if (step == u"save" || step == u"exit") {
-        editor->findChild<QAction*>(step == u"save" ? "mnuSave2" : "mnuExit")->trigger();
+    } else if (step == u"save" || step == u"psp" || step == u"exit") {
+        editor->findChild<QAction*>(step == u"save" ? "mnuSave2" : step == u"psp" ? "mnuSave" : "mnuExit")->trigger();
     } else {
         Print("unknown step " + step);
     }
