@@ -48,7 +48,7 @@ void ShowOpenError(Toolkit& toolkit, const std::string& path, const std::string&
 
 // Where the file dialogs start: the folder of the last file opened or saved, at first the program's.
 std::string StartFolder(const EditedLevel& level, const Toolkit& toolkit) {
-    return level.folder.empty() ? toolkit.ProgramFolder().path.value_or(std::string()) : level.folder;
+    return level.folder.empty() ? toolkit.ProgramFolder().ValueOr(std::string()) : level.folder;
 }
 
 void TakeFile(EditedLevel& level, const std::string& path, PathStyle style) {
@@ -103,10 +103,9 @@ std::optional<Changed> OpenDroppedFiles(EditedLevel& level, const std::vector<st
 
 std::optional<Changed> OpenLevelFile(EditedLevel& level, const std::string& path, Toolkit& toolkit, FileReader& reader,
                                      PathStyle style) {
-    std::string reason;
-    const std::optional<std::string> text = reader.Read(path, kLevelFileLimit, reason);
+    const Result<std::string> text = reader.Read(path, kLevelFileLimit);
     if (!text) {
-        ShowOpenError(toolkit, path, "", reason);
+        ShowOpenError(toolkit, path, "", text.Error().reason);
         return std::nullopt;
     }
     const auto read = ReadLevelText(*text);

@@ -17,7 +17,7 @@ inline constexpr const char* kSaveSuffix = ".kivo-save";
 
 class SaveFileSystem final : public FileSystem {
 public:
-    std::unique_ptr<TextFile> CreateTextFile(const std::string& path) override;
+    Result<std::unique_ptr<TextFile>> CreateTextFile(const std::string& path) override;
 };
 
 // Makes a write past the process's file-size limit fail with a reason instead of ending the

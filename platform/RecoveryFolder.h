@@ -22,12 +22,12 @@ inline constexpr const char* kLockSuffix = ".lock";
 inline constexpr const char* kSetAsideSuffix = ".damaged";
 
 // The editor's folder in the user's state folder, without a final separator, or why there is none.
-FoundFolder StateFolder();
+Result<std::string> StateFolder();
 
 class RecoveryFolder final : public RecoveryFiles {
 public:
     // A folder that is not there is made on the first write.
-    explicit RecoveryFolder(FoundFolder folder);
+    explicit RecoveryFolder(Result<std::string> folder);
     ~RecoveryFolder() override;  // lets every lock go; removes nothing
     RecoveryFolder(const RecoveryFolder&) = delete;
     RecoveryFolder& operator=(const RecoveryFolder&) = delete;
@@ -52,7 +52,7 @@ private:
     void TakeOwnName();
     void Forget(const std::string& recoveryPath);
 
-    FoundFolder folder_;
+    Result<std::string> folder_;
     std::optional<std::string> own_;  // the recovery file's path
     Lock ownLock_;
     std::map<std::string, Lock> held_;  // by recovery file path

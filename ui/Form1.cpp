@@ -27,7 +27,7 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
     : toolkit_(toolkit),
       files_(files),
       reader_(reader),
-      paths_(toolkit.ProgramFolder().path.value_or(std::string()), kNativePathStyle),
+      paths_(toolkit.ProgramFolder().ValueOr(std::string()), kNativePathStyle),
       windows_([&toolkit] { toolkit.End(); }) {
     setObjectName("Form1");
     ShowTitle();

@@ -6,6 +6,7 @@
 
 #include "FakeSystem.h"
 #include "FakeToolkit.h"
+#include "RegistryRead.h"
 #include "SysInfo.h"
 
 using namespace kivo;
@@ -148,7 +149,7 @@ TEST_P(GetKeyValueCases, ReadsTextAndNumbers) {
     FakeSystem system;
     system.Put("K", "V", c.stored);
     std::string value = "as passed";
-    EXPECT_EQ(GetKeyValue(system, RegistryRoot::LocalMachine, "K", "V", value), c.read);
+    EXPECT_EQ(WasRead(GetKeyValue(system, RegistryRoot::LocalMachine, "K", "V", value)), c.read);
     EXPECT_EQ(value, c.text);
     EXPECT_TRUE(system.openKeys.empty());
 }
@@ -168,19 +169,19 @@ TEST(GetKeyValue, MissingKeyOrValueEmptiesTheText) {
     FakeSystem system;
     system.Put("K", "V", {kRegSz, "x"});
     std::string value = "as passed";
-    EXPECT_FALSE(GetKeyValue(system, RegistryRoot::LocalMachine, "other", "V", value));
+    EXPECT_FALSE(WasRead(GetKeyValue(system, RegistryRoot::LocalMachine, "other", "V", value)));
     EXPECT_EQ(value, "");
     value = "as passed";
-    EXPECT_FALSE(GetKeyValue(system, RegistryRoot::LocalMachine, "K", "W", value));
+    EXPECT_FALSE(WasRead(GetKeyValue(system, RegistryRoot::LocalMachine, "K", "W", value)));
     EXPECT_EQ(value, "");
     EXPECT_TRUE(system.openKeys.empty());
 }
 
-TEST(GetKeyValue, ValueWithNoDataThrowsAndClosesTheKey) {
+TEST(GetKeyValue, ValueWithNoDataFailsAndClosesTheKey) {
     FakeSystem system;
     system.Put("K", "V", {kRegSz, ""});
     std::string value;
-    EXPECT_THROW(GetKeyValue(system, RegistryRoot::LocalMachine, "K", "V", value), RegistryError);
+    EXPECT_FALSE(GetKeyValue(system, RegistryRoot::LocalMachine, "K", "V", value).Ok());
     EXPECT_TRUE(system.openKeys.empty());
 }
 
