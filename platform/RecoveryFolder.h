@@ -6,7 +6,12 @@
 // editor holds locked while it runs (flock on POSIX, a handle shared with no one on Windows). The
 // system lets the lock go when the process ends however it ends, so a recovery file whose lock
 // can be taken is one that no running editor owns. The recovery file itself is written as a level
-// file is (temporary file, flush, rename), so it is whole or absent.
+// file is (temporary file, flush, rename), so it is whole or absent. Pinned by recovery_test,
+// recovery_windows_test and recovery_program_test.
+//
+// Not QLockFile: it judges a lock by the process id written in it and by the file's age, and
+// takes over one it judges stale; the system's lock here goes exactly when its process ends. Not
+// QStandardPaths: Debian 12's Qt 6.4 has no state location.
 
 #include <map>
 #include <optional>
