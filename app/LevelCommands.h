@@ -10,6 +10,7 @@
 #include "FileReader.h"
 #include "LevelEditor.h"
 #include "LevelReader.h"
+#include "PathParts.h"
 #include "PathStyle.h"
 #include "TextFile.h"
 #include "Toolkit.h"
@@ -28,10 +29,6 @@ inline constexpr std::size_t kLevelFileLimit = kLevelTextLimit;
 
 inline constexpr const char* kDiscardQuestion = "Discard the changes to this level?";
 inline constexpr const char* kOpenErrorTitle = "Open Error";
-
-// The last part of a path, and the part before it. On Windows "/" separates too.
-std::string FileNameOf(const std::string& path, PathStyle style);
-std::string FolderOf(const std::string& path, PathStyle style);
 
 // The title as the user reads it: "KIVO alpha", or "lvl.x - KIVO alpha" once the level has a file,
 // with "*" after the name (or after the whole title) while there are changes not saved. The file
