@@ -37,10 +37,6 @@ std::string WithoutControls(const std::string& name) {
     return shown;
 }
 
-std::size_t LastSeparator(const std::string& path, PathStyle style) {
-    return path.find_last_of(style == PathStyle::Windows ? "\\/" : "/");
-}
-
 // "where" is empty, or the line and column the text first goes wrong at.
 void ShowOpenError(Toolkit& toolkit, const std::string& path, const std::string& where, const std::string& reason) {
     const auto text = [&](const std::string& shownPath) {
@@ -51,19 +47,6 @@ void ShowOpenError(Toolkit& toolkit, const std::string& path, const std::string&
 }
 
 }  // namespace
-
-std::string FileNameOf(const std::string& path, PathStyle style) {
-    const std::size_t separator = LastSeparator(path, style);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
-std::string FolderOf(const std::string& path, PathStyle style) {
-    const std::size_t separator = LastSeparator(path, style);
-    if (separator == std::string::npos) return {};
-    // The root keeps its separator: "/", and "C:\" rather than "C:", the drive's current folder.
-    const bool root = separator == 0 || (style == PathStyle::Windows && separator == 2 && path[1] == ':');
-    return path.substr(0, root ? separator + 1 : separator);
-}
 
 void EditedLevel::SetFile(const std::string& path) {
     path_ = path;

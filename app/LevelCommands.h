@@ -10,6 +10,7 @@
 #include "FileReader.h"
 #include "LevelEditor.h"
 #include "LevelReader.h"
+#include "PathParts.h"
 #include "PathStyle.h"
 #include "TextFile.h"
 #include "Toolkit.h"
@@ -22,11 +23,6 @@ inline constexpr std::size_t kLevelFileLimit = kLevelTextLimit;
 inline constexpr const char* kDiscardQuestion = "Discard the changes to this level?";
 inline constexpr const char* kOpenErrorTitle = "Open Error";
 inline constexpr const char* kSaveAsTitle = "Save Level As";
-
-// The last part of a path, and the part before it; on Windows "/" separates too
-// (LevelPaths.FileNameAndFolderOnEachSystem).
-std::string FileNameOf(const std::string& path, PathStyle style);
-std::string FolderOf(const std::string& path, PathStyle style);
 
 // What the level's commands talk to: the user, the files they write and read, and the paths' style.
 struct LevelServices {
