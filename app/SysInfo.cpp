@@ -43,21 +43,26 @@ Result<bool> GetKeyValue(SystemServices& system, RegistryRoot root, const std::s
     return true;
 }
 
-// Whatever went wrong, a failed read included, the user is told the same; a failed read ends the search.
+// Whatever went wrong, a failed read or anything the system threw included, the user is told the
+// same; a failed read ends the search.
 void StartSysInfo(SystemServices& system, Toolkit& toolkit) {
-    std::string path;
-    const Result<bool> tool =
-        GetKeyValue(system, RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", path);
-    bool found = tool.Ok() && tool.Value();
-    if (tool.Ok() && !found) {
-        const Result<bool> folder = GetKeyValue(system, RegistryRoot::LocalMachine,
-                                                "SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", path);
-        if (folder.Ok() && folder.Value() && system.IsOrdinaryFile(path + "\\MSINFO32.EXE")) {
-            path += "\\MSINFO32.EXE";
-            found = true;
+    try {
+        std::string path;
+        const Result<bool> tool =
+            GetKeyValue(system, RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", path);
+        bool found = tool.Ok() && tool.Value();
+        if (tool.Ok() && !found) {
+            const Result<bool> folder = GetKeyValue(system, RegistryRoot::LocalMachine,
+                                                    "SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", path);
+            if (folder.Ok() && folder.Value() && system.IsOrdinaryFile(path + "\\MSINFO32.EXE")) {
+                path += "\\MSINFO32.EXE";
+                found = true;
+            }
         }
+        if (found && system.StartProgram(path)) return;
+    } catch (const std::exception&) {
+        // Told below, as every other failure is.
     }
-    if (found && system.StartProgram(path)) return;
     toolkit.MsgBox(kSysInfoUnavailable);
 }
 

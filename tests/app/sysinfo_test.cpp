@@ -124,6 +124,15 @@ INSTANTIATE_TEST_SUITE_P(Registry, StartSysInfoCases,
                                          {kMsinfoKey}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Whatever goes wrong, a start that throws included, ends in the one message and not in a crash.
+TEST_F(StartSysInfoTest, AStartThatThrowsEndsInTheOneMessage) {
+    system.Put(kMsinfoKey, "PATH", {kRegSz, Text(kTool, true)});
+    system.startThrows = true;
+    Run();
+    ExpectUnavailable();
+    EXPECT_EQ(system.startAttempts, std::vector<std::string>{kTool});
+}
+
 TEST_F(StartSysInfoTest, EachClickStartsAfresh) {
     Run();
     system.Put(kMsinfoKey, "PATH", {kRegSz, Text(kTool, true)});
