@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace kivo {
+#include "Failure.h"
 
-// A folder the system named, or why it could not be found.
-struct FoundFolder {
-    std::optional<std::string> path;  // without a final separator
-    std::string reason;               // when there is no path
-};
+namespace kivo {
 
 // A kind of file a save dialog offers: "Levels" for "*.x"; an empty suffix offers every file.
 struct FileType {
@@ -50,8 +46,9 @@ public:
     // cancelled.
     virtual std::optional<std::string> SaveFileBox(const std::string& title, const std::string& startFolder,
                                                    const std::string& fileName, const std::vector<FileType>& types) = 0;
-    // The folder of the program file, as the system's bytes, or why it cannot be found.
-    virtual FoundFolder ProgramFolder() const = 0;
+    // The folder of the program file, as the system's bytes and without a final separator, or why
+    // it cannot be found.
+    virtual Result<std::string> ProgramFolder() const = 0;
     virtual std::string AppTitle() const = 0;
     virtual AppVersion Version() const = 0;
     // Stops the program at once.

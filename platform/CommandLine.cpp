@@ -3,6 +3,8 @@
 #include <charconv>
 
 #ifdef _WIN32
+#include "SystemText.h"
+
 #include <windows.h>
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
@@ -97,28 +99,13 @@ CommandLine ParseArguments(const std::vector<std::string>& arguments) {
 #ifdef _WIN32
 
 namespace {
-// An argument that is not whole UTF-16 keeps its characters, each broken one as U+FFFD.
-std::string Utf8(const wchar_t* text, int length) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
-
-std::wstring Wide(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
-
 std::vector<std::string> Arguments(int, char**) {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (arguments == nullptr) return {};
     std::vector<std::string> utf8;
-    for (int i = 1; i < count; ++i) utf8.push_back(Utf8(arguments[i], static_cast<int>(wcslen(arguments[i]))));
+    // An argument that is not whole UTF-16 keeps its characters, each broken one as U+FFFD.
+    for (int i = 1; i < count; ++i) utf8.push_back(Narrow(arguments[i]));
     LocalFree(arguments);
     return utf8;
 }
@@ -132,7 +119,7 @@ std::string Whole(const std::string& path) {
         full.resize(length + 1);
         length = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     }
-    return length > 0 && length < full.size() ? Utf8(full.data(), static_cast<int>(length)) : path;
+    return length > 0 && length < full.size() ? Narrow(std::wstring_view(full.data(), length)) : path;
 }
 }  // namespace
 

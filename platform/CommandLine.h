@@ -1,7 +1,11 @@
 #pragma once
 // The program's command line: "kivo FILE" ("Open with", a file dropped on the program), the
-// options that answer without a window, and the picture of a level made without one. Read by hand,
-// so that a file's name reaches the program byte for byte.
+// options that answer without a window, and the picture of a level made without one. Pinned by
+// Table/Arguments, CommandLineProgram.TheOptionsTable, Program.OpensTheLevelNamedOnTheCommandLine
+// and command_line_windows_test.
+//
+// Read by hand, not by QCommandLineParser: its arguments are QStrings decoded from the locale's
+// encoding, in which a file name that is not valid there loses the bytes it is opened by.
 
 #include <optional>
 #include <string>

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string_view>
+
+#include "SystemText.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -26,21 +27,6 @@ namespace kivo {
 #ifdef _WIN32
 
 namespace {
-std::wstring Wide(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Utf8(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string utf8(static_cast<std::size_t>(size - 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
-
 std::vector<Mount> DriveLetters() {
     std::vector<Mount> drives;
     const DWORD letters = GetLogicalDrives();
@@ -67,13 +53,13 @@ Result<std::vector<std::string>> FolderNames(const std::string& folder) {
     if (search == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         SetThreadErrorMode(previous, nullptr);
-        return Failure{folder, "System error " + std::to_string(error)};
+        return Failure{folder, SystemMessage(error)};
     }
     std::vector<std::string> names;
     do {
         const std::wstring_view name = found.cFileName;
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name != L"." && name != L"..")
-            names.push_back(Utf8(found.cFileName));
+            names.push_back(Narrow(found.cFileName));
     } while (FindNextFileW(search, &found));
     FindClose(search);
     SetThreadErrorMode(previous, nullptr);
@@ -157,7 +143,7 @@ std::vector<Mount> MountsIn(const std::string& table, const std::vector<std::str
 
 Result<std::vector<std::string>> FolderNames(const std::string& folder) {
     DIR* listing = opendir(folder.c_str());
-    if (listing == nullptr) return Failure{folder, std::strerror(errno)};
+    if (listing == nullptr) return Failure{folder, SystemMessage(errno)};
     std::vector<std::string> names;
     while (const dirent* entry = readdir(listing)) {
         const std::string name = entry->d_name;

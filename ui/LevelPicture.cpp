@@ -29,7 +29,7 @@ public:
                                            const std::vector<FileType>&) override {
         return std::nullopt;
     }
-    FoundFolder ProgramFolder() const override { return program_.ProgramFolder(); }
+    Result<std::string> ProgramFolder() const override { return program_.ProgramFolder(); }
     std::string AppTitle() const override { return program_.AppTitle(); }
     AppVersion Version() const override { return program_.Version(); }
     void End() override {}

@@ -15,10 +15,10 @@
 
 #include "ChildProgram.h"
 #include "CommandLine.h"
+#include "Pictures.h"
 #include "QtToolkit.h"
 #include "TempFolder.h"
 #include "TextOf.h"
-#include "Pictures.h"
 #include "TileCode.h"
 
 using namespace kivo;
@@ -49,7 +49,8 @@ protected:
               const std::string& preload = KIVO_SAVE_AT_START, const std::function<void()>& prepare = {}) {
         const Child child =
             StartChild(program, arguments, preload, folder.Path() / "runtime", folder.Path() / "state", [&] {
-                for (const auto& [name, value] : env) value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+                for (const auto& [name, value] : env)
+                    value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
                 if (prepare) prepare();
             });
         Ran run;
@@ -109,7 +110,9 @@ TEST_F(CommandLineProgram, TheOptionsTable) {
         {{"--", "--help"},
          "Open Error\nThe level could not be opened from \"" + home +
              "/--help\": No such file or directory\nwindow: KIVO alpha\nsaved\n",
-         "", 0, true},
+         "",
+         0,
+         true},
     };
     for (const Row& row : rows) {
         std::string shown = "kivo";
@@ -192,9 +195,9 @@ TEST_F(CommandLineProgram, APictureOfABadLevelEndsWithOneAndOpensReason) {
                            "\", line 2, column 9: Row 1 has 3 codes; a row holds 18.\n"},
         {"bad.x", "KIVO: The level could not be opened from \"" + bad.string() +
                       "\", line 2, column 9: Row 1 has 3 codes; a row holds 18.\n"},  // from the current folder
-        {(folder.Path() / "gone.x").string(),
-         "KIVO: The level could not be opened from \"" + (folder.Path() / "gone.x").string() +
-             "\": No such file or directory\n"},
+        {(folder.Path() / "gone.x").string(), "KIVO: The level could not be opened from \"" +
+                                                  (folder.Path() / "gone.x").string() +
+                                                  "\": No such file or directory\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -247,8 +250,8 @@ TEST_F(CommandLineProgram, SaveToPspOffersTheMountedStick) {
         GTEST_SKIP() << "a folder cannot be mounted for the test here (a mount namespace needs root): "
                      << std::strerror(error);
 
-    const std::map<std::string, std::optional<std::string>> drive{
-        {"QT_QPA_PLATFORM", "offscreen"}, {"KIVO_DRIVE_STEPS", "psp exit"}};
+    const std::map<std::string, std::optional<std::string>> drive{{"QT_QPA_PLATFORM", "offscreen"},
+                                                                  {"KIVO_DRIVE_STEPS", "psp exit"}};
     const Ran run = Start({}, drive, KIVO_DRIVE_EDITOR, [&] {
         if (BindPrivately(files, stick) != 0) _exit(125);
     });
