@@ -33,10 +33,12 @@ inline constexpr std::chrono::milliseconds kDriveAnswerTime{200};
 // The first mount, by its answer (the letter, or the path), whose root holds a PSP folder holding a
 // GAME folder, both in any letter case; nothing when there is none. Every root is looked at on a
 // thread of its own at the same time, and the search returns once each has answered or the wait is over.
+// Pinned by Drives/MountTables and CommandLineProgram.SaveToPspOffersTheMountedStick.
 std::optional<std::string> FindMemoryStick(const Drives& drives, std::chrono::milliseconds wait = kDriveAnswerTime);
 
 // The folder of each part in turn, below `folder`, in the letter case it has there where it exists
 // (the name as given where it is there too); the parts from the first missing one on as given.
+// Pinned by PspPath.TheFoldersOnTheStickKeepTheirLetterCase.
 std::vector<std::string> InExistingCase(const FolderLister& folders, const std::string& folder,
                                         const std::vector<std::string>& parts, char separator);
 

@@ -78,7 +78,8 @@ std::string PspLevelPath(const std::string& answer, PathStyle style) {
 }
 
 // Where a system tells letter cases apart, a folder of the game's path that is on the stick already
-// is written into as it is named there, as the game's own system would find it.
+// is written into as it is named there: a FAT stick mounted case-sensitively shows "PSP/GAME", and
+// a second "PSP/Game" beside it would be a folder the PSP never reads.
 std::string PspLevelPath(const std::string& answer, PathStyle style, const FolderLister& folders) {
     if (style == PathStyle::Windows || !folders) return PspLevelPath(answer, style);
     return answer + Tail(InExistingCase(folders, answer, kLevelFolders, Separator(style)), style);

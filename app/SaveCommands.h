@@ -34,7 +34,7 @@ std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, F
 std::optional<std::string> SaveToFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files,
                                       const std::string& path);
 // Writes a picture's bytes to the file at path as a level is written; a failure is reported in a
-// "Save Error" box. True when written.
+// "Save Error" box. True when written (Commands.AFailedPictureSaysWhereAndWhy).
 bool SavePictureFile(const std::string& png, Toolkit& toolkit, FileSystem& files, const std::string& path);
 
 }  // namespace kivo

@@ -43,7 +43,7 @@ public:
     // the file name filled in, offering the types in order with the first that fits the name chosen
     // (its suffix, or every file). A name typed without an extension gets the chosen type's suffix;
     // the dialog itself asks before an existing file is replaced. The chosen path, or nothing when
-    // cancelled.
+    // cancelled (RealToolkit.SaveFileBoxAddsTheChosenTypesSuffixAndAsksBeforeReplacing).
     virtual std::optional<std::string> SaveFileBox(const std::string& title, const std::string& startFolder,
                                                    const std::string& fileName, const std::vector<FileType>& types) = 0;
     // The folder of the program file, as the system's bytes and without a final separator, or why

@@ -21,7 +21,7 @@ Result<std::vector<std::string>> FolderNames(const std::string& folder);
 // The mount points of the mount table in the file at `table` (the format of /proc/self/mounts) but
 // for the system's own file systems (proc, sysfs, cgroups, automount points and the like) and what
 // is mounted in /proc, /sys and /dev, then every folder inside each of `mediaFolders`; each once, in
-// that order. A table that cannot be read adds none.
+// that order. A table that cannot be read adds none. Pinned by the Mounts tests (drives_posix_test).
 std::vector<Mount> MountsIn(const std::string& table, const std::vector<std::string>& mediaFolders);
 #endif
 

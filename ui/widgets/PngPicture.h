@@ -8,7 +8,7 @@ namespace kivo {
 
 inline constexpr int kMaxPictureScale = 8;
 
-// Each pixel becomes scale by scale pixels of its own colour.
+// Each pixel becomes scale by scale pixels of its own colour (Picture.EnlargedEachPixelBecomesASquareOfItsColour).
 QImage Enlarged(const QImage& picture, int scale);
 
 // The picture encoded as a PNG file, 24 bits a pixel.

@@ -48,7 +48,8 @@ public:
     void SetCurrent(Cell cell);
 
     // The cells as the board shows them at 96 DPI, none focused or held: each the 24 pixels square
-    // that its neighbours leave of its button, 432 by 288 pixels in all.
+    // that its neighbours leave of its button, 432 by 288 pixels in all (Picture.EveryCellIsWhatTheBoardShowsThere,
+    // Picture.TheFocusedCellIsPicturedAsAnyOther).
     QImage Snapshot() const;
 
     QRect CellRect(Cell cell) const;  // the whole button, in the board's pixels
