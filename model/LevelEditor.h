@@ -43,6 +43,9 @@ public:
     // selected, so the next click puts them down elsewhere; that is one undo step. A tile whose
     // slot stays off (the second enemy kind of an opened level) and anything off the board change
     // nothing. Row 1 and the side columns hold walls: a right-click there picks the wall slot.
+    // Putting the lifted tile down elsewhere, by the next step that places that slot with no other
+    // change before it (a click, a stroke, a rectangle, a line or a fill), joins the lift's step:
+    // the move is one undo step, which puts the tile back where it was; redo moves it again.
     Changed Pick(Cell cell);
 
     // A filled rectangle between two corner cells, in either order: every cell of it, row by row
@@ -51,6 +54,19 @@ public:
     // does. Row 1 takes nothing. One undo step; nothing at all when a corner is off the board.
     Changed Rectangle(Cell corner, Cell opposite);
 
+    // A straight line of cells from the pressed cell to the released one (CellsOnLine): every cell
+    // of it in order from `from`, as clicks in that order would place them, up to the cell that
+    // gives up the slot selected at the start and nothing after it; row 1 takes nothing. One undo
+    // step; nothing at all when an end is off the board.
+    Changed Line(Cell from, Cell to);
+
+    // A fill from a clicked cell: the cells that hold its code and are connected to it through
+    // cells of that code across edges (not corners), inside the fixed border, so the border (row 1,
+    // columns 0 and 17) never belongs to a region; they take the tile in reading order, as clicks
+    // would. One undo step. Nothing on the border or when the cell holds the selected slot's code;
+    // the player and the exit are placed on the clicked cell alone, as a click places them.
+    Changed Fill(Cell cell);
+
     // A painting stroke. The slot selected at BeginStroke is the one it places; once the rules
     // disable that slot (the player or the exit placed), or another slot is selected, it places
     // nothing more. StrokeTo gets the pointer's position, or nullopt while the pointer is off the
@@ -58,8 +74,8 @@ public:
     // that the straight segment from the previous position (none after one off the board) to this
     // one passes through (CellsOnSegment) and that the stroke has not placed yet; row 1 takes
     // nothing. EndStroke makes the whole stroke one undo step (none when nothing changed). A press
-    // and release on one cell equals Click. A click, a pick, a rectangle, undo and redo end a
-    // stroke in progress first.
+    // and release on one cell equals Click. A click, a pick, a rectangle, a line, a fill, undo and
+    // redo end a stroke in progress first.
     void BeginStroke();
     Changed StrokeTo(std::optional<BoardPoint> point);
     void EndStroke();
@@ -123,6 +139,7 @@ private:
     void Place(Cell cell, Pending& pending, Changed& changed);
     // Places `cell` for a stroke or a rectangle holding `slot`; false once that slot is given up.
     bool PlaceHolding(int slot, Cell cell, Pending& pending, Changed& changed);
+    // Records the step; one that puts a just lifted tile down joins the lift's step.
     void Finish(Pending& pending);
     void ApplyStep(const Step& step, bool forward, Changed& changed);
     void ClearHistory();
@@ -133,6 +150,12 @@ private:
     std::vector<Step> steps_;
     std::size_t done_ = 0;  // steps_[0, done_) are done, the rest can be redone
     std::optional<Stroke> stroke_;
+    // The last done step lifted the player or the exit off the board; its slot and the step.
+    struct Lift {
+        int slot;
+        std::size_t step;
+    };
+    std::optional<Lift> lift_;
 };
 
 }  // namespace kivo
