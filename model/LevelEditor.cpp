@@ -271,7 +271,7 @@ void LevelEditor::ApplyStep(const Step& step, bool forward, Changed& changed) {
 
 Changed LevelEditor::Undo() {
     EndStroke();
-    lift_.reset();
+    lift_.reset();  // a lift undone, or redone later, is no longer the one just made
     Changed changed;
     if (!CanUndo()) return changed;
     --done_;
@@ -281,7 +281,6 @@ Changed LevelEditor::Undo() {
 
 Changed LevelEditor::Redo() {
     EndStroke();
-    lift_.reset();
     Changed changed;
     if (!CanRedo()) return changed;
     ApplyStep(steps_[done_], true, changed);

@@ -129,6 +129,21 @@ TEST(Pick, ALiftAndThePlacementThatFollowsAreOneStep) {
     }
 }
 
+// Put back on its own cell, the move changes only the hand: still one step, undone to the ball in
+// the hand and redone to the player on its cell.
+TEST(Pick, ALiftPutBackWhereItWasIsOneStepOfTheHand) {
+    LevelEditor editor = Placed();
+    editor.Pick({5, 5});
+    editor.Click(5, 5);
+    const State back = StateOf(editor);
+    ASSERT_EQ(back.grid, Placed().Grid());
+    editor.Undo();
+    EXPECT_EQ(StateOf(editor), StateOf(Placed()));
+    EXPECT_FALSE(editor.CanUndo());
+    editor.Redo();
+    EXPECT_EQ(StateOf(editor), back);
+}
+
 // Only the placement right after the lift joins it: a change between, an undo or a redo between,
 // or another lift between keeps the steps apart.
 TEST(Pick, APlacementAfterAnotherChangeIsAStepOfItsOwn) {
