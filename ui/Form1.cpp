@@ -57,7 +57,9 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
          .release = [this] { level_.editor.EndStroke(); },
          .activate = [this](Cell cell) { ShowChanges(level_.editor.Click(cell.row, cell.column)); },
          .pick = [this](Cell cell) { ShowChanges(level_.editor.Pick(cell)); },
-         .rectangle = [this](Cell from, Cell to) { ShowChanges(level_.editor.Rectangle(from, to)); }});
+         .rectangle = [this](Cell from, Cell to) { ShowChanges(level_.editor.Rectangle(from, to)); },
+         .line = [this](Cell from, Cell to) { ShowChanges(level_.editor.Line(from, to)); },
+         .fill = [this](Cell cell) { ShowChanges(level_.editor.Fill(cell)); }});
     slots_ = BuildPalette(client, {6960, 240});
     slots_->OnSelect([this](int slot) { level_.editor.Select(slot); });
     PaintStartPictures();
