@@ -6,6 +6,7 @@
 #include <QPixmapCache>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
 #include <set>
 
 #include "EditorFixture.h"
@@ -49,10 +50,20 @@ TEST_F(ClickStream, KeptPicturesStayFlatOverManyClicks) {
 }
 
 // What a real pointer reaches at a point of the screen: the topmost window there, a tooltip too,
-// unless the window lets input through to the one under it (an empty input shape on X11,
-// WS_EX_TRANSPARENT on Windows). Qt's offscreen platform stacks its windows without knowing that,
-// so there the one window left that takes input is the one reached; with two, none is known.
+// unless the window lets input through to the one under it. A real window system answers that
+// itself (on X11 by the windows' input shapes). Qt's offscreen platform stacks its windows without
+// knowing of it, so there a window flagged to let input through is set aside and the one window
+// left that takes input is the one reached; with two, none is known.
 QWidget* UnderThePointer(QPoint global) {
+    if (QGuiApplication::platformName() != "offscreen") {
+        const QWindow* window = QGuiApplication::topLevelAt(global);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (window && top->windowHandle() == window) {
+                QWidget* child = top->childAt(top->mapFromGlobal(global));
+                return child ? child : top;
+            }
+        return nullptr;
+    }
     const auto passes = [](const QWidget* window) { return window->windowFlags() & Qt::WindowTransparentForInput; };
     if (QWidget* top = QApplication::widgetAt(global); top && !passes(top->window())) return top;
     std::vector<QWidget*> taking;

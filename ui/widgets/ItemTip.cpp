@@ -1,10 +1,12 @@
 #include "ItemTip.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QToolTip>
+#include <QWindow>
 #include <algorithm>
 
 namespace kivo {
@@ -54,6 +56,12 @@ void ItemTip::Show(int item, QRect place, const QString& text) {
     const QRect room = screen ? screen->availableGeometry() : onScreen.adjusted(-2000, -2000, 2000, 2000);
     label_->move(TipPlace(onScreen, label_->size(), room));
     label_->show();
+    // Qt's X11 platform (6.4) creates the window with the whole of it taking input, whatever the
+    // flag says; the flag set again gives it the empty input shape that lets clicks through.
+    if (QWindow* window = label_->windowHandle(); window && QGuiApplication::platformName() == "xcb") {
+        window->setFlag(Qt::WindowTransparentForInput, false);
+        window->setFlag(Qt::WindowTransparentForInput, true);
+    }
     qApp->installEventFilter(this);
 }
 
