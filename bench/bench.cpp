@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "CellLine.h"
 #include "FakeSystem.h"
 #include "FakeToolkit.h"
 #include "FileRead.h"
@@ -25,7 +26,6 @@
 #include "LevelFile.h"
 #include "LevelText.h"
 #include "NativePathStyle.h"
-#include "CellLine.h"
 #include "PlaceTile.h"
 #include "RecoveryFolder.h"
 #include "SaveCommands.h"

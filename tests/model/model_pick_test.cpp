@@ -94,10 +94,34 @@ TEST(Pick, ALiftAndThePlacementThatFollowsAreOneStep) {
         Cell placedAt;
     } cases[] = {
         {"the player by a click", {5, 5}, false, [](LevelEditor& e) { e.Click(9, 3); }, {9, 3}},
-        {"the player by a stroke", {5, 5}, false, [](LevelEditor& e) { Stroke(e, {Cell{9, 3}, Cell{9, 6}}); }, {9, 3}},
-        {"the player by a rectangle", {5, 5}, false, [](LevelEditor& e) { e.Rectangle({9, 3}, {10, 6}); }, {9, 3}},
-        {"the player by a line", {5, 5}, false, [](LevelEditor& e) { e.Line({9, 3}, {3, 9}); }, {9, 3}},
-        {"the player by a fill", {5, 5}, false, [](LevelEditor& e) { e.Fill({9, 3}); }, {9, 3}},
+        {"the player by a stroke",
+         {5, 5},
+         false,
+         [](LevelEditor& e) {
+             Stroke(e, {Cell{9, 3}, Cell{9, 6}});
+         },
+         {9, 3}},
+        {"the player by a rectangle",
+         {5, 5},
+         false,
+         [](LevelEditor& e) {
+             e.Rectangle({9, 3}, {10, 6});
+         },
+         {9, 3}},
+        {"the player by a line",
+         {5, 5},
+         false,
+         [](LevelEditor& e) {
+             e.Line({9, 3}, {3, 9});
+         },
+         {9, 3}},
+        {"the player by a fill",
+         {5, 5},
+         false,
+         [](LevelEditor& e) {
+             e.Fill({9, 3});
+         },
+         {9, 3}},
         {"the player over the dirt", {5, 5}, false, [](LevelEditor& e) { e.Click(4, 4); }, {4, 4}},
         {"the exit from the bottom row into it", {12, 8}, false, [](LevelEditor& e) { e.Click(12, 2); }, {12, 2}},
         {"the exit from inside to inside", {7, 8}, true, [](LevelEditor& e) { e.Click(3, 3); }, {3, 3}},
@@ -165,7 +189,12 @@ TEST(Pick, APlacementAfterAnotherChangeIsAStepOfItsOwn) {
              e.Redo();
          },
          2},
-        {"the exit lifted between", [](LevelEditor& e) { e.Pick({12, 8}); e.Select(kPlayerSlot); }, 3},
+        {"the exit lifted between",
+         [](LevelEditor& e) {
+             e.Pick({12, 8});
+             e.Select(kPlayerSlot);
+         },
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

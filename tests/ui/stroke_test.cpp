@@ -341,8 +341,7 @@ TEST_F(Strokes, ACtrlDragDiagonalOfEightPlacesExactlyEight) {
     ChooseSlot(kBallSlot);
     QTest::mousePress(Board(), Qt::LeftButton, Qt::ControlModifier, Middle({3, 2}));
     const std::vector<Cell> diagonal{{3, 2}, {4, 3}, {5, 4}, {6, 5}, {7, 6}, {8, 7}, {9, 8}, {10, 9}};
-    for (const Cell& wander : {Cell{4, 2}, Cell{4, 4}, Cell{6, 4}, Cell{7, 7}, Cell{9, 7}, Cell{10, 8}})
-        MoveTo(wander);
+    for (const Cell& wander : {Cell{4, 2}, Cell{4, 4}, Cell{6, 4}, Cell{7, 7}, Cell{9, 7}, Cell{10, 8}}) MoveTo(wander);
     MoveTo(Cell{10, 9});
     EXPECT_EQ(Board()->LineOutline(), diagonal);
     EXPECT_EQ(editor->Grid(), LevelGrid{}) << "nothing placed while dragging";
@@ -350,7 +349,8 @@ TEST_F(Strokes, ACtrlDragDiagonalOfEightPlacesExactlyEight) {
     // Each cell of the line outlined, dark outside, and no cell beside it: the middle of a cell's
     // left edge, which it shares with its left neighbour, off the line for the cells beside it.
     const QImage shown = Board()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (const Cell& cell : diagonal) EXPECT_TRUE(Black(shown, Board()->CellRect(cell).topLeft() + QPoint(0, 12))) << cell;
+    for (const Cell& cell : diagonal)
+        EXPECT_TRUE(Black(shown, Board()->CellRect(cell).topLeft() + QPoint(0, 12))) << cell;
     for (const Cell& cell : {Cell{3, 4}, Cell{4, 2}, Cell{10, 8}, Cell{7, 8}})
         EXPECT_FALSE(Black(shown, Board()->CellRect(cell).topLeft() + QPoint(0, 12))) << cell;
     ReleaseOn({10, 9});  // Ctrl no longer held

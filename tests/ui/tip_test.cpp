@@ -154,8 +154,12 @@ TEST_F(Tips, NameTheTileAndTheCellAndTellOfTheGestures) {
 TEST_F(Tips, GoAtTheNextPress) {
     const auto board = [this](Qt::MouseButton button) {
         return std::pair<std::function<void()>, std::function<void()>>{
-            [this, button] { QTest::mousePress(Board(), button, {}, Board()->CellRect({3, 12}).center()); },
-            [this, button] { QTest::mouseRelease(Board(), button, {}, Board()->CellRect({3, 12}).center()); }};
+            [this, button] {
+                QTest::mousePress(Board(), button, {}, Board()->CellRect({3, 12}).center());
+            },
+            [this, button] {
+                QTest::mouseRelease(Board(), button, {}, Board()->CellRect({3, 12}).center());
+            }};
     };
     const std::pair<const char*, std::pair<std::function<void()>, std::function<void()>>> presses[] = {
         {"a press on the board", board(Qt::LeftButton)},
@@ -163,10 +167,14 @@ TEST_F(Tips, GoAtTheNextPress) {
         {"a press on another slot",
          {[this] { QTest::mousePress(Slots(), Qt::LeftButton, {}, Slots()->SlotRect(0).center()); },
           [this] { QTest::mouseRelease(Slots(), Qt::LeftButton, {}, Slots()->SlotRect(0).center()); }}},
-        {"a key", {[this] { QTest::keyPress(editor.get(), Qt::Key_Shift); },
-                   [this] { QTest::keyRelease(editor.get(), Qt::Key_Shift); }}},
+        {"a key",
+         {[this] { QTest::keyPress(editor.get(), Qt::Key_Shift); },
+          [this] { QTest::keyRelease(editor.get(), Qt::Key_Shift); }}},
         {"the pointer on another cell",
-         {[this] { QTest::mouseMove(Board(), Board()->CellRect({3, 3}).center()); }, [] {}}},
+         {[this] {
+              QTest::mouseMove(Board(), Board()->CellRect({3, 3}).center());
+          },
+          [] {}}},
     };
     for (const auto& [name, press] : presses) {
         SCOPED_TRACE(name);

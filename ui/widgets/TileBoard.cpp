@@ -48,9 +48,9 @@ QString TileBoard::CellText(Cell cell) const {
 }
 
 QString TileBoard::TipText(Cell cell) const {
-    return CellText(cell) +
-           QStringLiteral("\nDrag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to fill."
-                          "\nRight-click to pick a tile, or to cancel a rectangle or line; Esc cancels too.");
+    return CellText(cell) + QStringLiteral(
+                                "\nDrag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to fill."
+                                "\nRight-click to pick a tile, or to cancel a rectangle or line; Esc cancels too.");
 }
 
 void TileBoard::SetCurrent(Cell cell) {

@@ -21,8 +21,8 @@
 
 #include "AccessibleGrid.h"
 #include "Cell.h"
-#include "ItemTip.h"
 #include "CellLine.h"
+#include "ItemTip.h"
 #include "LevelGrid.h"
 
 namespace kivo {
