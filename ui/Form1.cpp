@@ -1,7 +1,6 @@
 #include "Form1.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenuBar>
@@ -13,6 +12,7 @@
 
 #include "Geometry.h"
 #include "HelpPages.h"
+#include "LocalPath.h"
 #include "MenuBarPitch.h"
 #include "NativePathStyle.h"
 #include "SysInfo.h"
@@ -90,8 +90,7 @@ void Form1::dropEvent(QDropEvent* event) {
     if (!event->mimeData()->hasUrls()) return;
     event->acceptProposedAction();
     std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        paths.push_back(QDir::toNativeSeparators(url.isLocalFile() ? url.toLocalFile() : url.toString()).toStdString());
+    for (const QUrl& url : event->mimeData()->urls()) paths.push_back(DroppedPath(url));
     if (const auto changed = OpenDroppedFiles(level_, paths, toolkit_, reader_, kNativePathStyle))
         ShowChanges(*changed);
 }
