@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "AccessibleWindow.h"
 #include "Geometry.h"
 #include "HelpPages.h"
 #include "LocalPath.h"
@@ -29,6 +30,7 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
       reader_(reader),
       paths_(toolkit.ProgramFolder().path.value_or(std::string()), kNativePathStyle),
       windows_([&toolkit] { toolkit.End(); }) {
+    InstallAccessibleWindows();  // screen readers read the editor as a window, named by its title
     setObjectName("Form1");
     ShowTitle();
     // Fixed on Windows too: a dialog frame, which has no sizing border.
