@@ -5,10 +5,10 @@
 // Headless runs have no reader of their own: the platform's flag is set through Qt's platform
 // interface.
 
-#include <QAccessible>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
+#include <QAccessible>
 #include <vector>
 
 namespace kivo::testing_support {

@@ -16,6 +16,7 @@
 #include "RecoveryFolder.h"
 #include "TempFolder.h"
 #include "TextOf.h"
+#include "TilePalette.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
@@ -100,7 +101,10 @@ protected:
 };
 
 // The clicks of the first run, and the level they build.
-const std::string kClicks = "slot:4 cell:3,5 cell:4,5 slot:11 cell:6,7 slot:3 cell:9,2";
+// The driver presses the palette's slots in a screen reader's order, which is the screen's.
+std::string SlotStep(int slot) { return "slot:" + std::to_string(TilePalette::ReadingIndex(slot)); }
+const std::string kClicks =
+    SlotStep(4) + " cell:3,5 cell:4,5 " + SlotStep(11) + " cell:6,7 " + SlotStep(3) + " cell:9,2";
 LevelGrid ClicksBuild() {
     LevelEditor editor;
     editor.Select(4);

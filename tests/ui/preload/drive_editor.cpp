@@ -2,7 +2,8 @@
 // each Yes/No box it meets from KIVO_DRIVE_ANSWERS ("yes,no", No once they run out) and closes
 // each message box, printing the box ("box: ", its title, " | ", its text). Once the program's
 // event loop runs, it prints the window's title as shown ("window: " and the title) and takes the
-// steps of KIVO_DRIVE_STEPS in turn: "slot:N" presses palette slot N, "cell:R,C" the board's cell,
+// steps of KIVO_DRIVE_STEPS in turn: "slot:N" presses the palette's Nth slot as a screen reader
+// finds them (in reading order, from 0), "cell:R,C" the board's cell,
 // "save" chooses Save ▸ Save to Disk, "exit" the menu's Exit, "wait:MS" lets the program run that
 // many milliseconds; then it prints "done". Without an
 // "exit" the program then runs on until it is ended from outside. The program itself is unchanged.
