@@ -374,6 +374,18 @@ TEST(RealToolkit, SaveFileBoxStartsInTheFolderWithTheName) {
     EXPECT_EQ(toolkit.SaveFileBox("Save Level As", folder.Str(), "lvl.x"), std::nullopt);
 }
 
+// A path in the program's form: on Windows UTF-8, elsewhere the name's bytes.
+std::string ProgramPathOf(const std::filesystem::path& path) {
+    if (kNativePathStyle == PathStyle::Posix) return path.string();
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+// A file name given by its bytes, UTF-8 on Windows, as a path.
+std::filesystem::path NameOf(const std::string& bytes) {
+    if (kNativePathStyle == PathStyle::Posix) return bytes;
+    return std::u8string(bytes.begin(), bytes.end());
+}
+
 // Both dialogs start in the folder given by its bytes; one they cannot show (its name is not in
 // the system's encoding, or it is gone) gives way to the home folder, not to the folder above it.
 TEST(RealToolkit, FileBoxesStartInTheFolderOrElseAtHome) {
@@ -382,10 +394,10 @@ TEST(RealToolkit, FileBoxesStartInTheFolderOrElseAtHome) {
         std::string folder;
         QString shown;
     };
-    const std::string utf8 = (folder.Path() / "caf\xC3\xA9 \xCE\xA9").string();
+    const std::filesystem::path utf8 = folder.Path() / NameOf("caf\xC3\xA9 \xCE\xA9");
     std::filesystem::create_directories(utf8);
-    std::vector<StartCase> cases = {{utf8, QString::fromUtf8(utf8.c_str())},
-                                    {(folder.Path() / "gone").string(), QDir::homePath()}};
+    std::vector<StartCase> cases = {{ProgramPathOf(utf8), QString::fromStdString(ProgramPathOf(utf8))},
+                                    {ProgramPathOf(folder.Path() / "gone"), QDir::homePath()}};
     if (kNativePathStyle == PathStyle::Posix) {
         const std::string latin1 = (folder.Path() / "caf\xE9").string();
         std::filesystem::create_directories(latin1);
@@ -510,9 +522,10 @@ TEST_F(LevelWindow, ADroppedFileOpensByEveryByteOfItsName) {
         SCOPED_TRACE(testing::PrintToString(name));
         LevelGrid grid = MixedLevel();
         grid.Set(5, 14 + static_cast<int>(i), 1);
-        const std::string path = WriteLevel(name, grid);
+        const std::filesystem::path file = folder.Path() / NameOf(name);
+        WriteBytes(file, TextOf(grid));
         toolkit.boxes.clear();
-        DropAsUriList(editor.get(), path);
+        DropAsUriList(editor.get(), ProgramPathOf(file));
         EXPECT_TRUE(toolkit.boxes.empty()) << toolkit.boxes.front().prompt;
         EXPECT_EQ(editor->Grid(), grid);
     }
