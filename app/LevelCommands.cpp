@@ -55,7 +55,7 @@ void EditedLevel::SetFile(const std::string& path) {
 
 // Where the file dialogs start: the folder of the last file opened or saved, at first the program's.
 std::string EditedLevel::StartFolder() const {
-    return folder_.empty() ? services_.toolkit.ProgramFolder().path.value_or(std::string()) : folder_;
+    return folder_.empty() ? services_.toolkit.ProgramFolder().ValueOr(std::string()) : folder_;
 }
 
 // A file written is the level's file from then on, and holds all its changes.
@@ -99,10 +99,9 @@ std::optional<Changed> EditedLevel::OpenDroppedFiles(const std::vector<std::stri
 }
 
 std::optional<Changed> EditedLevel::OpenFile(const std::string& path) {
-    std::string reason;
-    const std::optional<std::string> text = services_.reader.Read(path, kLevelFileLimit, reason);
+    const Result<std::string> text = services_.reader.Read(path, kLevelFileLimit);
     if (!text) {
-        ShowOpenError(services_.toolkit, path, "", reason);
+        ShowOpenError(services_.toolkit, path, "", text.Error().reason);
         return std::nullopt;
     }
     const auto read = ReadLevelText(*text);
