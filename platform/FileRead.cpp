@@ -86,4 +86,16 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t ma
     return bytes;
 }
 
+Result<std::int64_t> FileModifiedTime(const std::string& path) {
+#ifdef _WIN32
+    const std::filesystem::path file(Wide(path));
+#else
+    const std::filesystem::path file(path);
+#endif
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(file, error);
+    if (error) return Failure{path, error.message()};
+    return static_cast<std::int64_t>(time.time_since_epoch().count());
+}
+
 }  // namespace kivo
