@@ -21,7 +21,8 @@ constexpr const char* kDiskFile = "/opt/kivo/Created Levels";
 constexpr const char* kPspFile = "/media/psp/PSP/Game/luaplayer/Applications/pellmar/levels/lvl5/lvl.x";
 
 Box FileChanged(const std::string& name) {
-    return {"yesno", name + " was changed by another program since KIVO opened or saved it. Replace it with this level?",
+    return {"yesno",
+            name + " was changed by another program since KIVO opened or saved it. Replace it with this level?",
             kFileChangedTitle, ""};
 }
 
@@ -115,7 +116,7 @@ TEST_F(OutsideChanges, EveryDiscardQuestionReadsTheFileFirst) {
     EXPECT_FALSE(level.OpenDroppedFiles({kLevelFile}));
     EXPECT_EQ(level.WindowTitle(), "lvl.x* - KIVO alpha");
     EXPECT_TRUE(editor.Open(kLevelFile)) << "Yes, then the file opened again as it now is";
-    EXPECT_EQ(toolkit.boxes.size(), 4u);
+    ASSERT_EQ(toolkit.boxes.size(), 4u);
     EXPECT_EQ(toolkit.boxes[2], kQuestion);
     EXPECT_EQ(level.Editor().Grid(), LevelGrid{});
     EXPECT_EQ(level.WindowTitle(), "lvl.x - KIVO alpha");
@@ -244,13 +245,13 @@ TEST_F(OutsideChanges, TwoEditorsSavingToDiskInTurn) {
     EXPECT_EQ(level.WindowTitle(), "Created Levels* - KIVO alpha");
     EXPECT_EQ(second.level.WindowTitle(), "Created Levels - KIVO alpha");
     EXPECT_FALSE(level.MayDiscardChanges());
-    EXPECT_EQ(toolkit.boxes.back(), kQuestion);
+    EXPECT_EQ(toolkit.boxes, std::vector<Box>{kQuestion});
     EXPECT_TRUE(second.level.MayDiscardChanges());
     EXPECT_TRUE(second.toolkit.boxes.empty());
 
     toolkit.yesNoAnswers = {false};
     EXPECT_FALSE(level.SaveToDisk());
-    EXPECT_EQ(toolkit.boxes.back(), FileChanged("Created Levels"));
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kQuestion, FileChanged("Created Levels")}));
     EXPECT_EQ(disk[kDiskFile], TextOf(second.level.Editor().Grid()));
 }
 

@@ -219,6 +219,27 @@ TEST_F(RecoveryTest, TheFileFollowsTheLevelsChanges) {
     EXPECT_EQ(errors.lines, std::vector<std::string>{});
 }
 
+// A level whose file another program changed or removed is saved nowhere: it is kept too, though
+// its board is as it was opened, until the file holds it again.
+TEST_F(RecoveryTest, ALevelWhoseFileAnotherProgramChangedIsKept) {
+    RecoveryFolder files(Found());
+    Lines errors;
+    KeptRecovery kept(files, errors.Sink());
+    Made made("/levels/lvl.x", Built());
+    kept.Keep(made.level);
+    EXPECT_EQ(EndingIn(folder, kRecoverySuffix), std::vector<std::string>{});
+    made.reader.files.erase("/levels/lvl.x");
+    made.level.LookAtFile();
+    kept.Keep(made.level);
+    ASSERT_TRUE(files.OwnPath());
+    EXPECT_EQ(ReadBytes(std::filesystem::u8path(*files.OwnPath())), RecoveryText(made.level));
+    made.reader.files["/levels/lvl.x"] = TextOf(Built());
+    made.level.LookAtFile();
+    kept.Keep(made.level);
+    EXPECT_EQ(EndingIn(folder, kRecoverySuffix), std::vector<std::string>{});
+    EXPECT_EQ(errors.lines, std::vector<std::string>{});
+}
+
 // The state folder's path runs through a regular file: one line on standard error, not one a
 // write, and editing goes on.
 TEST_F(RecoveryTest, AWriteThatFailsIsReportedOnceOnStandardError) {
