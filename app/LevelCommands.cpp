@@ -106,16 +106,6 @@ std::string EditedLevel::StartFolder() const {
     return folder_.empty() ? services_.toolkit.ProgramFolder().path.value_or(std::string()) : folder_;
 }
 
-// A file written is the level's file from then on, and holds all its changes.
-bool EditedLevel::KeepSaved(const std::optional<std::string>& saved, std::string* lastOfItsKind) {
-    if (!saved) return false;
-    if (lastOfItsKind != nullptr) *lastOfItsKind = *saved;
-    SetFile(*saved);
-    Remember(*saved, LevelTextOf(editor_.Grid()));
-    editor_.MarkSaved();
-    return true;
-}
-
 std::string EditedLevel::WindowTitle() const {
     const char* mark = Modified() ? "*" : "";
     if (path_.empty()) return std::string(kTitle) + mark;
@@ -177,8 +167,14 @@ Changed EditedLevel::Restore(const std::string& path, const LevelGrid& grid, con
 }
 
 bool EditedLevel::SaveOnto(const std::optional<std::string>& path, std::string* lastOfItsKind) {
-    if (!path || !MayWriteOver(*path)) return false;
-    return KeepSaved(SaveToFile(editor_.Grid(), services_.toolkit, services_.files, *path), lastOfItsKind);
+    if (!path || !MayWriteOver(*path) || !SaveToFile(editor_.Grid(), services_.toolkit, services_.files, *path))
+        return false;
+    // A file written is the level's file from then on, and holds all its changes.
+    if (lastOfItsKind != nullptr) *lastOfItsKind = *path;
+    SetFile(*path);
+    Remember(*path, LevelTextOf(editor_.Grid()));
+    editor_.MarkSaved();
+    return true;
 }
 
 bool EditedLevel::SaveToPsp() { return SaveOnto(AskPspLevelPath(services_.toolkit, services_.style), &pspPath_); }

@@ -102,7 +102,6 @@ private:
     // Writes the level onto the path, if any, once it may replace what is there; lastOfItsKind,
     // when given, is the file Save to Disk or Save to PSP last wrote.
     bool SaveOnto(const std::optional<std::string>& path, std::string* lastOfItsKind = nullptr);
-    bool KeepSaved(const std::optional<std::string>& saved, std::string* lastOfItsKind);
     std::string StartFolder() const;
     void Remember(const std::string& path, const std::string& bytes);
     // False when the file is known and no longer holds what this editor last read or wrote there.

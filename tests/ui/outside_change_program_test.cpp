@@ -80,8 +80,8 @@ TEST_F(OutsideChange, CtrlSOntoAFileAnotherProgramChangedAsksFirst) {
         WriteBytes(level, TextOf(LevelGrid{}));
         Ended run;
         std::thread editor([&] {
-            run = Start({"slot:4 cell:3,5 await ctrl+s title exit", yes ? "yes" : "no,yes", {level.string()},
-                         Awaiting()});
+            run = Start(
+                {"slot:4 cell:3,5 await ctrl+s title exit", yes ? "yes" : "no,yes", {level.string()}, Awaiting()});
         });
         // The level's recovery file says the editor has read the file and changed the board.
         const bool clicked = WaitFor([this] { return HasRecoveryFile(); });
