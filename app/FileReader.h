@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "Failure.h"
@@ -14,9 +13,9 @@ namespace kivo {
 class FileReader {
 public:
     virtual ~FileReader() = default;
-    // The whole file, or nothing and the reason: the system's, or that it is not a regular file or
-    // is larger than maxBytes. Never waits on a FIFO. The path is UTF-8 on every system.
-    virtual std::optional<std::string> Read(const std::string& path, std::size_t maxBytes, std::string& reason) = 0;
+    // The whole file, or why not: the system's reason, or that it is not a regular file or is
+    // larger than maxBytes. Never waits on a FIFO. The path is UTF-8 on every system.
+    virtual Result<std::string> Read(const std::string& path, std::size_t maxBytes) = 0;
     // When the file was last changed, in the system's own units: only ever compared with another
     // time of the same system.
     virtual Result<std::int64_t> ModifiedTime(const std::string& path) = 0;

@@ -74,8 +74,7 @@ void EditedLevel::Remember(const std::string& path, const std::string& bytes) {
 bool EditedLevel::StillHolds(const std::string& path) const {
     const auto known = known_.find(path);
     if (known == known_.end()) return true;
-    std::string reason;
-    const std::optional<std::string> bytes = services_.reader.Read(path, kLevelFileLimit, reason);
+    const Result<std::string> bytes = services_.reader.Read(path, kLevelFileLimit);
     return bytes && Holds(known->second, *bytes);
 }
 
@@ -103,7 +102,7 @@ bool EditedLevel::MayWriteOver(const std::string& path) {
 
 // Where the file dialogs start: the folder of the last file opened or saved, at first the program's.
 std::string EditedLevel::StartFolder() const {
-    return folder_.empty() ? services_.toolkit.ProgramFolder().path.value_or(std::string()) : folder_;
+    return folder_.empty() ? services_.toolkit.ProgramFolder().ValueOr(std::string()) : folder_;
 }
 
 std::string EditedLevel::WindowTitle() const {
@@ -142,10 +141,9 @@ std::optional<Changed> EditedLevel::OpenDroppedFiles(const std::vector<std::stri
 }
 
 std::optional<Changed> EditedLevel::OpenFile(const std::string& path) {
-    std::string reason;
-    const std::optional<std::string> text = services_.reader.Read(path, kLevelFileLimit, reason);
+    const Result<std::string> text = services_.reader.Read(path, kLevelFileLimit);
     if (!text) {
-        ShowOpenError(services_.toolkit, path, "", reason);
+        ShowOpenError(services_.toolkit, path, "", text.Error().reason);
         return std::nullopt;
     }
     const auto read = ReadLevelText(*text);

@@ -34,20 +34,24 @@ void ReportSaveError(Toolkit& toolkit, const std::string& path, const std::strin
     MsgBoxShortened(toolkit, shown, whole, kSaveErrorTitle);
 }
 
+Result<> WriteLevelFile(const LevelGrid& grid, FileSystem& files, const std::string& path) {
+    const Result<std::unique_ptr<TextFile>> file = files.CreateTextFile(path);
+    if (!file) return file.Error();
+    WriteLevelText(grid, **file);
+    return (*file)->Close();
+}
+
 }  // namespace
 
 // A failed save is reported and the editor goes on; the earlier file at the path stays whole.
 std::optional<std::string> SaveToFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files,
                                       const std::string& path) {
-    try {
-        const auto file = files.CreateTextFile(path);
-        WriteLevelText(grid, *file);
-        file->Close();
-        return path;
-    } catch (const FileError& error) {
-        ReportSaveError(toolkit, error.Path(), error.Reason());
+    const Result<> written = WriteLevelFile(grid, files, path);
+    if (!written) {
+        ReportSaveError(toolkit, written.Error().path, written.Error().reason);
         return std::nullopt;
     }
+    return path;
 }
 
 std::string PspLevelPath(const std::string& answer, PathStyle style) {
@@ -73,13 +77,13 @@ std::optional<std::string> AskPspLevelPath(Toolkit& toolkit, PathStyle style) {
 }
 
 std::optional<std::string> FindDiskLevelPath(Toolkit& toolkit, PathStyle style) {
-    const FoundFolder folder = toolkit.ProgramFolder();
+    const Result<std::string> folder = toolkit.ProgramFolder();
     // Without the folder there is no file beside the program, and none is written anywhere else.
-    if (!folder.path) {
-        ReportSaveError(toolkit, kDiskFileName, kNoProgramFolder + folder.reason);
+    if (!folder) {
+        ReportSaveError(toolkit, kDiskFileName, kNoProgramFolder + folder.Error().reason);
         return std::nullopt;
     }
-    return DiskLevelPath(*folder.path, style);
+    return DiskLevelPath(*folder, style);
 }
 
 std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {

@@ -25,7 +25,7 @@ namespace kivo {
 
 Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServices& system)
     : toolkit_(toolkit),
-      paths_(toolkit.ProgramFolder().path.value_or(std::string()), kNativePathStyle),
+      paths_(toolkit.ProgramFolder().ValueOr(std::string()), kNativePathStyle),
       level_({toolkit, files, reader, kNativePathStyle}),
       windows_([&toolkit] { toolkit.End(); }) {
     setObjectName("Form1");

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,14 +13,11 @@ namespace kivo::testing_support {
 // Files by path, each with a time of last change (0 unless set); any other path is missing.
 class MemoryReader final : public FileReader {
 public:
-    std::optional<std::string> Read(const std::string& path, std::size_t maxBytes, std::string& reason) override {
+    Result<std::string> Read(const std::string& path, std::size_t maxBytes) override {
         reads.push_back(path);
         limits.push_back(maxBytes);
         const auto file = files.find(path);
-        if (file == files.end()) {
-            reason = "No such file or directory";
-            return std::nullopt;
-        }
+        if (file == files.end()) return Failure{path, "No such file or directory"};
         return file->second;
     }
     Result<std::int64_t> ModifiedTime(const std::string& path) override {
