@@ -15,8 +15,8 @@ namespace kivo {
 // Pinned by the RefusedOpen cases of open_level_test and open_level_posix_test.
 Result<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes);
 
-// When the file was last changed, as the file system counts time. The path is UTF-8 on Windows,
-// the system's bytes elsewhere.
+// When the file was last changed: nanoseconds since 1970 on POSIX systems, seconds on Windows. The
+// path is UTF-8 on Windows, the system's bytes elsewhere.
 Result<std::int64_t> FileModifiedTime(const std::string& path);
 
 // The commands' file reader over ReadSmallFile.
