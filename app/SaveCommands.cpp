@@ -89,8 +89,7 @@ std::string DiskLevelPath(const std::string& programFolder, PathStyle style) {
     return programFolder + Separator(style) + kDiskFileName;
 }
 
-std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style,
-                                     const Drives& drives) {
+std::optional<std::string> AskPspLevelPath(Toolkit& toolkit, PathStyle style, const Drives& drives) {
     // A memory stick found stands in the box in place of the hint; the answer counts as typed all the same.
     const std::string offered = FindMemoryStick(drives).value_or(kDriveHint);
     const std::string answer =
@@ -103,17 +102,28 @@ std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, Fi
         "Note: Before saveing this file, you MUST create a new folder named: lvl5 , in the folder: levels , "
         "otherwise you get an error.",
         "Note!");
-    return SaveToFile(grid, toolkit, files, PspLevelPath(answer, style, drives.folders));
+    return PspLevelPath(answer, style, drives.folders);
 }
 
-std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
+std::optional<std::string> FindDiskLevelPath(Toolkit& toolkit, PathStyle style) {
     const Result<std::string> folder = toolkit.ProgramFolder();
     // Without the folder there is no file beside the program, and none is written anywhere else.
     if (!folder) {
         ReportSaveError(toolkit, kDiskFileName, kNoProgramFolder + folder.Error().reason);
         return std::nullopt;
     }
-    return SaveToFile(grid, toolkit, files, DiskLevelPath(*folder, style));
+    return DiskLevelPath(*folder, style);
+}
+
+std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style,
+                                     const Drives& drives) {
+    const std::optional<std::string> path = AskPspLevelPath(toolkit, style, drives);
+    return path ? SaveToFile(grid, toolkit, files, *path) : std::nullopt;
+}
+
+std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
+    const std::optional<std::string> path = FindDiskLevelPath(toolkit, style);
+    return path ? SaveToFile(grid, toolkit, files, *path) : std::nullopt;
 }
 
 }  // namespace kivo

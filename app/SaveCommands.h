@@ -21,9 +21,15 @@ std::string PspLevelPath(const std::string& answer, PathStyle style);
 std::string PspLevelPath(const std::string& answer, PathStyle style, const FolderLister& folders);
 std::string DiskLevelPath(const std::string& programFolder, PathStyle style);
 
-// Asks for the drive, warns about the "lvl5" folder and writes the level there. The box offers the
-// memory stick found among the drives, or else the hint. The path written, or nothing when no file
-// was written (no drive given, or the save failed and said so).
+// Where Save to PSP and Save to Disk write, or nothing once the user was told why there is no such
+// file: the PSP's asks for the drive, offering the memory stick found among the drives or else the
+// hint, and warns about the "lvl5" folder; the disk's is "Created Levels" in the program's folder.
+std::optional<std::string> AskPspLevelPath(Toolkit& toolkit, PathStyle style, const Drives& drives = {});
+std::optional<std::string> FindDiskLevelPath(Toolkit& toolkit, PathStyle style);
+
+// Asks for the drive, warns about the "lvl5" folder and writes the level there (SaveToPspAnswers,
+// Drives/MountTables). The path written, or nothing when no file was written (no drive given, or
+// the save failed and said so).
 std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style,
                                      const Drives& drives = {});
 // Writes the level to "Created Levels" in the program's folder without asking anything. The path

@@ -59,6 +59,7 @@ private:
     // Repaints the changed cells from the board, brings every slot button to the palette and the
     // title to the level's file and saved state. Every change to the level ends here.
     void ShowChanges(const Changed& changed);
+    void Show(const std::optional<Changed>& changed);
     void ShowPalette();
     void ShowTitle();
     // A write within the timer's interval after a change, so a burst of clicks writes a few

@@ -30,7 +30,7 @@ Box OpenDialogAt(const std::string& folder) { return {"open", "", std::nullopt, 
 struct Commands : testing::Test {
     FakeToolkit toolkit{"/opt/kivo"};
     MemoryReader reader;
-    MemoryFiles files;
+    MemoryFiles files{reader.files};  // what is saved is there to read, as on a disk
     EditedLevel level{{toolkit, files, reader, PathStyle::Posix}};
 
     std::optional<Changed> Open(const std::string& path) {

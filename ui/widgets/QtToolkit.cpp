@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -14,6 +15,7 @@
 #include <QTreeView>
 #include <QWindow>  // the focus window signal's argument
 
+#include "LocalPath.h"
 #include "ProgramFolder.h"
 #include "TaskBar.h"
 #include "kivo_version.h"
@@ -120,14 +122,21 @@ std::optional<std::string> RunFileBox(QFileDialog& box) {
     // opened or saved, or the box that refuses it, comes to that window.
     if (QWidget* owner = box.parentWidget()) Activate(owner);
     if (!chosen) return std::nullopt;
-    return QDir::toNativeSeparators(file).toStdString();
+    return LocalPath(file);
+}
+
+// The folder a file dialog starts in. Given a folder it cannot show (its name's bytes are not in
+// the system's encoding, or it is gone), the dialog would take the name for a file in the folder
+// above and save there: it starts in the user's home folder instead.
+QString StartFolder(const std::string& folder) {
+    const std::optional<QString> shown = ShownPath(folder);
+    return shown && QFileInfo(*shown).isDir() ? *shown : QDir::homePath();
 }
 }  // namespace
 
 // The levels are "lvl.x" and "Created Levels" (no extension), so every file is offered.
 std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder) {
-    QFileDialog box(BoxOwner(), QStringLiteral("Open"), QString::fromStdString(startFolder),
-                    QStringLiteral("All files (*)"));
+    QFileDialog box(BoxOwner(), QStringLiteral("Open"), StartFolder(startFolder), QStringLiteral("All files (*)"));
     box.setObjectName("OpenFileBox");
     box.setAcceptMode(QFileDialog::AcceptOpen);
     box.setFileMode(QFileDialog::ExistingFile);
@@ -152,12 +161,12 @@ std::optional<std::string> QtToolkit::SaveFileBox(const std::string& title, cons
     }
     // The offered name keeps its own extension, or its lack of one: a level named "Created Levels"
     // is offered among every file, so that saving it unchanged keeps its name.
-    const QString name = QString::fromStdString(fileName);
+    const QString name = ShownPath(fileName).value_or(QString());
     qsizetype chosen = 0;
     while (chosen + 1 < suffixes.size() && !suffixes[chosen].isEmpty() &&
            !name.endsWith(QStringLiteral(".") + suffixes[chosen], Qt::CaseInsensitive))
         ++chosen;
-    QFileDialog box(BoxOwner(), QString::fromStdString(title), QString::fromStdString(startFolder));
+    QFileDialog box(BoxOwner(), QString::fromStdString(title), StartFolder(startFolder));
     box.setObjectName("SaveFileBox");
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
