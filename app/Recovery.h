@@ -3,7 +3,8 @@
 // start-up, and the file kept in step with the level while it holds changes not saved.
 //
 // The file is "KIVO recovery 1", the level's file as "file <bytes> <path>" (0 and nothing for a
-// level never saved), each on a line of its own ending in LF, then the level text as a save writes it.
+// level never saved), then, when known, what that file held at the last open or save as
+// "held <size> <hash>", each on a line of its own ending in LF, then the level text as a save writes it.
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,7 @@ using Warn = std::function<void(const std::string&)>;
 struct RecoveredLevel {
     std::string path;  // the level's file; empty for a level never saved
     LevelGrid grid;
+    std::optional<FileStamp> held;  // what the file held at the last open or save, when known
 };
 
 std::string RecoveryText(const EditedLevel& level);
@@ -39,13 +41,11 @@ std::variant<RecoveredLevel, std::string> ReadRecoveryText(const std::string& te
 // "KIVO ended before this level was saved: lvl.x, last changed 2026-12-21 21:15. Restore it?"
 std::string RestoreQuestion(const std::string& levelPath, std::int64_t modified, PathStyle style);
 
-// Offers each recovery file left behind by an editor no longer running, newest first. Yes brings
-// the level back, once the changes of one brought back before may be dropped, and this editor's
-// own recovery file takes it over; No removes the file. A file that is not a recovery file of
-// this program is moved aside, with a line on standard error. What changed, if a level came back.
+// Offers each recovery file left behind by an editor no longer running, newest first, through the
+// level's own toolkit and reader; what changed, if a level came back. Pinned by the Offer tests
+// (recovery_test.cpp) and recovery_program_test.cpp.
 class KeptRecovery;
-std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own, FileReader& reader, Toolkit& toolkit,
-                                       PathStyle style);
+std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own);
 
 // This editor's own recovery file, kept in step with the level: written while the level holds
 // changes not saved, removed once it holds none. A write that fails is reported once, until one

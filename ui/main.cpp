@@ -5,24 +5,60 @@
 #include "Activation.h"
 #include "AppFont.h"
 #include "CommandLine.h"
+#include "Console.h"
 #include "Display.h"
+#include "Drives.h"
 #include "FileRead.h"
 #include "Form1.h"
 #include "LevelFile.h"
+#include "LevelPicture.h"
 #include "NativeSystem.h"
 #include "QtToolkit.h"
 #include "RecoveryFolder.h"
 #include "frmAbout.h"
 #include "kivo_version.h"
 
+namespace {
+
+// The answers of the command line that need no window, and none of the toolkit's.
+int Answer(const kivo::CommandLine& line) {
+    kivo::UseParentConsole();
+    if (line.run == kivo::Run::Help) {
+        std::fputs(kivo::Usage(), stdout);
+        return 0;
+    }
+    if (line.run == kivo::Run::Version) {
+        const kivo::QtToolkit program;  // the title and version the About box shows
+        const kivo::AppVersion version = program.Version();
+        std::printf("%s %d.%d.%d\n", program.AppTitle().c_str(), version.major, version.minor, version.revision);
+        return 0;
+    }
+    std::fprintf(stderr, "KIVO: %s\n%s", line.refusal.c_str(), kivo::Usage());
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const kivo::CommandLine line = kivo::ReadCommandLine(argc, argv);
+    if (line.run == kivo::Run::Help || line.run == kivo::Run::Version || line.run == kivo::Run::Refused)
+        return Answer(line);
+    // The toolkit takes no options of its own from the command line: every argument was read above.
+    int toolkitArgc = 1;
+    kivo::ReportFileSizeLimitAsError();
+    if (line.run == kivo::Run::Picture) {
+        kivo::UseParentConsole();
+        if (const char* headless = kivo::HeadlessPlatform()) qputenv("QT_QPA_PLATFORM", headless);
+        QApplication app(toolkitArgc, argv);
+        return kivo::WriteLevelPicture(*line.file, line.picture, line.scale);
+    }
+
     if (const char* missing = kivo::MissingDisplayMessage()) {
         std::fprintf(stderr, "%s\n", missing);
         return 1;
     }
-    kivo::ReportFileSizeLimitAsError();
-    kivo::ChooseBuiltInFontEngine(argc, argv, kivo::NativeWindowPlatform());
-    QApplication app(argc, argv);
+    kivo::ChooseBuiltInFontEngine(toolkitArgc, argv, kivo::NativeWindowPlatform());
+    QApplication app(toolkitArgc, argv);
     kivo::UseBuiltInFont();
     // Every window's icon, also where the system takes none from the program file.
     QApplication::setWindowIcon(kivo::ProgramIcon());
@@ -40,6 +76,7 @@ int main(int argc, char** argv) {
     kivo::Form1 editor(toolkit, files, reader, *system);
     toolkit.SetMainWindow(&editor);
     editor.KeepRecovery(recovery);
+    editor.FindSticksAmong(kivo::SystemDrives());
     editor.show();
     // The boxes of the start-up come over the editor once it is on the screen and active, so that
     // they have the focus.
@@ -49,6 +86,6 @@ int main(int argc, char** argv) {
     editor.OfferRecovery();
     // "kivo FILE" opens the level in FILE ("Open with", a file dropped on the program); the file
     // dialog then starts in its folder.
-    if (const std::optional<std::string> file = kivo::FileArgument(argc, argv)) editor.OpenFile(*file);
+    if (line.file) editor.OpenFile(*line.file);
     return app.exec();
 }

@@ -8,10 +8,14 @@
 
 #include "FakeToolkit.h"
 #include "FileRead.h"
+#include "LevelFile.h"
 #include "LevelText.h"
+#include "MemoryFiles.h"
+#include "MemoryReader.h"
 #include "NativePathStyle.h"
 #include "Recovery.h"
 #include "RecoveryFolder.h"
+#include "SystemWords.h"
 #include "TempFolder.h"
 #include "TextOf.h"
 
@@ -36,16 +40,30 @@ LevelGrid Built() {
     return grid;
 }
 
+// A level with the board in the file at path (none when empty), and the services it was made with.
+struct Made {
+    Made(const std::string& path, const LevelGrid& grid) {
+        if (path.empty()) {
+            level.Editor().Load(grid);
+        } else {
+            reader.files[path] = TextOf(grid);
+            EXPECT_TRUE(level.OpenFile(path)) << path;
+        }
+    }
+    FakeToolkit toolkit;
+    MemoryFiles files;
+    MemoryReader reader;
+    EditedLevel level{{toolkit, files, reader, kNativePathStyle}};
+};
+
 // A level as the editor holds it after a few clicks, in the file at path.
-EditedLevel Edited(const std::string& path = {}) {
-    EditedLevel level;
-    level.path = path;
-    level.editor.Load(LevelGrid{});
-    level.editor.Select(4);
-    level.editor.Click(5, 5);
-    level.editor.Click(5, 6);
-    return level;
-}
+struct Edited : Made {
+    explicit Edited(const std::string& path = {}) : Made(path, LevelGrid{}) {
+        level.Editor().Select(4);
+        level.Editor().Click(5, 5);
+        level.Editor().Click(5, 6);
+    }
+};
 
 struct Lines {
     std::vector<std::string> lines;
@@ -71,7 +89,7 @@ class RecoveryTest : public testing::Test {
 protected:
     TempFolder folder;
     std::string Folder() const { return (folder.Path() / "state" / "kivo").string(); }
-    FoundFolder Found() const { return {Folder(), {}}; }
+    Result<std::string> Found() const { return Folder(); }
     // A file left behind by an editor that no longer runs: one without its lock held.
     std::filesystem::path LeaveBehind(const std::string& id, const std::string& text) const {
         std::filesystem::create_directories(Folder());
@@ -84,12 +102,42 @@ protected:
 TEST_F(RecoveryTest, TheTextGivesBackTheBoardAndTheFileWhateverItsName) {
     for (const std::string& path : {std::string(), std::string("/levels/lvl.x"), std::string("/a\nb\r\n c \xff.x")}) {
         SCOPED_TRACE(path);
-        EditedLevel level = Edited(path);
+        Edited edited(path);
+        const EditedLevel& level = edited.level;
         const auto read = ReadRecoveryText(RecoveryText(level));
         ASSERT_TRUE(std::holds_alternative<RecoveredLevel>(read)) << std::get<std::string>(read);
         EXPECT_EQ(std::get<RecoveredLevel>(read).path, path);
-        EXPECT_EQ(std::get<RecoveredLevel>(read).grid, level.editor.Grid());
+        EXPECT_EQ(std::get<RecoveredLevel>(read).grid, level.Editor().Grid());
     }
+}
+
+// The text keeps what the level's file held when it was opened, by size and hash; a text without
+// that line, as an earlier KIVO wrote it, still gives back the level.
+TEST_F(RecoveryTest, TheTextKeepsWhatTheLevelsFileHeld) {
+    for (const std::string& path : {std::string("/levels/lvl.x"), std::string("/a\nb\r\n c \xff.x")}) {
+        SCOPED_TRACE(path);
+        Edited edited(path);
+        const std::optional<FileStamp> held = edited.level.FileHeld();
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(Holds(*held, TextOf(LevelGrid{}))) << "the file as it was opened";
+        const std::string text = RecoveryText(edited.level);
+        const auto read = ReadRecoveryText(text);
+        ASSERT_TRUE(std::holds_alternative<RecoveredLevel>(read)) << std::get<std::string>(read);
+        const auto& recovered = std::get<RecoveredLevel>(read);
+        ASSERT_TRUE(recovered.held);
+        EXPECT_EQ(recovered.held->size, held->size);
+        EXPECT_EQ(recovered.held->hash, held->hash);
+
+        const std::size_t line = text.find("\nheld ");
+        ASSERT_NE(line, std::string::npos);
+        const auto earlier = ReadRecoveryText(text.substr(0, line + 1) + text.substr(text.find('\n', line + 1) + 1));
+        ASSERT_TRUE(std::holds_alternative<RecoveredLevel>(earlier)) << std::get<std::string>(earlier);
+        EXPECT_EQ(std::get<RecoveredLevel>(earlier).path, path);
+        EXPECT_EQ(std::get<RecoveredLevel>(earlier).grid, edited.level.Editor().Grid());
+        EXPECT_FALSE(std::get<RecoveredLevel>(earlier).held);
+    }
+    Edited unnamed;
+    EXPECT_EQ(RecoveryText(unnamed.level).find("\nheld "), std::string::npos) << "a level never saved has no file";
 }
 
 // Each editor writes a file of its own and holds it: another running editor never takes it, one
@@ -153,21 +201,43 @@ TEST_F(RecoveryTest, TheFileFollowsTheLevelsChanges) {
     RecoveryFolder files(Found());
     Lines errors;
     KeptRecovery kept(files, errors.Sink());
-    EditedLevel level = Edited("/levels/lvl.x");
+    Edited edited("/levels/lvl.x");
+    EditedLevel& level = edited.level;
     kept.Keep(level);
     ASSERT_TRUE(files.OwnPath());
     const auto own = std::filesystem::u8path(*files.OwnPath());
     EXPECT_EQ(ReadBytes(own), RecoveryText(level));
-    level.editor.Undo();
-    level.editor.Undo();
+    level.Editor().Undo();
+    level.Editor().Undo();
     kept.Keep(level);
     EXPECT_FALSE(std::filesystem::exists(own)) << "back to the saved board";
-    level.editor.Redo();
+    level.Editor().Redo();
     kept.Keep(level);
     EXPECT_EQ(ReadBytes(own), RecoveryText(level));
-    level.editor.MarkSaved();
+    level.Editor().MarkSaved();
     kept.Keep(level);
     EXPECT_FALSE(std::filesystem::exists(own)) << "saved";
+    EXPECT_EQ(errors.lines, std::vector<std::string>{});
+}
+
+// A level whose file another program changed or removed is saved nowhere: it is kept too, though
+// its board is as it was opened, until the file holds it again.
+TEST_F(RecoveryTest, ALevelWhoseFileAnotherProgramChangedIsKept) {
+    RecoveryFolder files(Found());
+    Lines errors;
+    KeptRecovery kept(files, errors.Sink());
+    Made made("/levels/lvl.x", Built());
+    kept.Keep(made.level);
+    EXPECT_EQ(EndingIn(folder, kRecoverySuffix), std::vector<std::string>{});
+    made.reader.files.erase("/levels/lvl.x");
+    made.level.LookAtFile();
+    kept.Keep(made.level);
+    ASSERT_TRUE(files.OwnPath());
+    EXPECT_EQ(ReadBytes(std::filesystem::u8path(*files.OwnPath())), RecoveryText(made.level));
+    made.reader.files["/levels/lvl.x"] = TextOf(Built());
+    made.level.LookAtFile();
+    kept.Keep(made.level);
+    EXPECT_EQ(EndingIn(folder, kRecoverySuffix), std::vector<std::string>{});
     EXPECT_EQ(errors.lines, std::vector<std::string>{});
 }
 
@@ -176,17 +246,36 @@ TEST_F(RecoveryTest, TheFileFollowsTheLevelsChanges) {
 TEST_F(RecoveryTest, AWriteThatFailsIsReportedOnceOnStandardError) {
     WriteBytes(folder.Path() / "file", "");
     const std::string through = (folder.Path() / "file" / "kivo").string();
-    RecoveryFolder files({through, {}});
+    RecoveryFolder files(through);
     Lines errors;
     KeptRecovery kept(files, errors.Sink());
-    EditedLevel level = Edited();
+    Edited edited;
+    EditedLevel& level = edited.level;
     kept.Keep(level);
-    level.editor.Click(6, 6);
+    level.Editor().Click(6, 6);
     kept.Keep(level);
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_TRUE(errors.lines[0].starts_with("KIVO: cannot write the recovery file ")) << errors.lines[0];
     EXPECT_NE(errors.lines[0].find(through), std::string::npos) << errors.lines[0];
     EXPECT_EQ(errors.lines[0].find('\n'), std::string::npos);
+}
+
+// The line gives the system's own words for what went wrong, on Windows as elsewhere.
+TEST_F(RecoveryTest, AWriteThatFailsGivesTheSystemsWords) {
+    WriteBytes(folder.Path() / "file", "");
+    const std::filesystem::path through = folder.Path() / "file" / "kivo";
+#ifdef _WIN32
+    CreateDirectoryW(through.c_str(), nullptr);  // as the recovery folder tries to make it
+    const std::string words = SystemWords(0, GetLastError());
+#else
+    const std::string words = SystemWords(ENOTDIR, 0);
+#endif
+    RecoveryFolder files(through.string());
+    Lines errors;
+    KeptRecovery kept(files, errors.Sink());
+    kept.Keep(Edited().level);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_TRUE(errors.lines[0].ends_with(" (" + words + "); editing goes on without it")) << errors.lines[0];
 }
 
 class Offer : public RecoveryTest {
@@ -196,14 +285,12 @@ protected:
     RecoveryFolder files{Found()};
     Lines errors;
     KeptRecovery kept{files, errors.Sink()};
-    EditedLevel level;
+    MemoryFiles levelFiles;
+    EditedLevel level{{toolkit, levelFiles, reader, kNativePathStyle}};
 
-    std::optional<Changed> OfferAll() { return OfferLeftBehind(level, kept, reader, toolkit, kNativePathStyle); }
+    std::optional<Changed> OfferAll() { return OfferLeftBehind(level, kept); }
     static std::string TextOfLevel(const std::string& path, const LevelGrid& grid) {
-        EditedLevel made;
-        made.path = path;
-        made.editor.Load(grid);
-        return RecoveryText(made);
+        return RecoveryText(Made(path, grid).level);
     }
 };
 
@@ -225,14 +312,14 @@ TEST_F(Offer, EachFileInTurnNewestFirst) {
              kRestoreTitle, ""},
             {"yesno", "KIVO ended before this level was saved: lvl.x, last changed 2026-12-21 09:05. Restore it?",
              kRestoreTitle, ""}}));
-    EXPECT_EQ(level.editor.Grid(), Built());
-    EXPECT_TRUE(level.editor.Modified());
-    EXPECT_FALSE(level.editor.CanUndo());
-    EXPECT_EQ(level.path, levelPath);
-    EXPECT_EQ(WindowTitle(level, kNativePathStyle), "lvl.x* - KIVO alpha");
-    EditedLevel opened;
-    opened.editor.Load(Built());
-    EXPECT_EQ(level.editor.Palette(), opened.editor.Palette()) << "the palette as an Open leaves it";
+    EXPECT_EQ(level.Editor().Grid(), Built());
+    EXPECT_TRUE(level.Editor().Modified());
+    EXPECT_FALSE(level.Editor().CanUndo());
+    EXPECT_EQ(level.Path(), levelPath);
+    EXPECT_EQ(level.WindowTitle(), "lvl.x* - KIVO alpha");
+    LevelEditor opened;
+    opened.Load(Built());
+    EXPECT_EQ(level.Editor().Palette(), opened.Palette()) << "the palette as an Open leaves it";
     EXPECT_FALSE(std::filesystem::exists(older));
     EXPECT_FALSE(std::filesystem::exists(newer));
     ASSERT_TRUE(files.OwnPath());
@@ -252,8 +339,8 @@ TEST_F(Offer, ASecondYesAsksBeforeTheFirstLevelIsDropped) {
     OfferAll();
     ASSERT_EQ(toolkit.boxes.size(), 3u);
     EXPECT_EQ(toolkit.boxes[2].prompt, "Discard the changes to this level?");
-    EXPECT_EQ(level.editor.Grid(), Built());
-    EXPECT_EQ(WindowTitle(level, kNativePathStyle), "KIVO alpha*");
+    EXPECT_EQ(level.Editor().Grid(), Built());
+    EXPECT_EQ(level.WindowTitle(), "KIVO alpha*");
     EXPECT_TRUE(std::filesystem::exists(older));
     RecoveryFolder later(Found());
     EXPECT_EQ(later.TakeLeftBehind().size(), 1u) << "let go for a later start";
@@ -276,6 +363,9 @@ TEST_F(Offer, ADamagedFileIsMovedAsideAndNeverOffered) {
         {"another program's", "[Desktop Entry]\nName=KIVO\n"},
         {"a later format", "KIVO recovery 2\n" + whole.substr(whole.find('\n') + 1)},
         {"a level text alone", TextOf(Built())},
+        {"what the file held, malformed",
+         std::string(kRecoveryHeader) + "\nfile 13 /levels/lvl.x\nheld 12 not-a-hash\n" + TextOf(Built())},
+        {"what the file held, cut short", whole.substr(0, whole.find("\nheld ") + 12)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -289,8 +379,58 @@ TEST_F(Offer, ADamagedFileIsMovedAsideAndNeverOffered) {
         ASSERT_EQ(errors.lines.size(), 1u);
         EXPECT_TRUE(errors.lines[0].starts_with("KIVO: the recovery file " + path.string())) << errors.lines[0];
         EXPECT_EQ(errors.lines[0].find('\n'), std::string::npos);
-        EXPECT_FALSE(level.editor.Modified());
+        EXPECT_FALSE(level.Editor().Modified());
         std::filesystem::remove(path.string() + kSetAsideSuffix);
+    }
+}
+
+// After Yes, the first save onto the level's file asks "File Changed" when the file is not the
+// bytes the recovery file says it held at the last open or save: No leaves it as it is, Yes
+// writes the level. A file as it was, or one the recovery file says nothing of, is replaced as
+// any save replaces it.
+TEST_F(Offer, AfterYesTheFirstSaveAsksWhenTheFileIsNotWhatItHeld) {
+    const auto levelFile = folder.Path() / "lvl.x";
+    const std::string opened = RecoveryText(Edited(levelFile.string()).level);  // opened as LevelGrid{}
+    const std::size_t held = opened.find("\nheld ");
+    ASSERT_NE(held, std::string::npos);
+    const std::string withoutHeld = opened.substr(0, held + 1) + opened.substr(opened.find('\n', held + 1) + 1);
+    const struct {
+        const char* what;
+        std::string recovery;
+        std::optional<std::string> onDisk;
+        bool asks;
+    } cases[] = {
+        {"as it was", opened, TextOf(LevelGrid{}), false},
+        {"changed since", opened, TextOf(Built()), true},
+        {"removed since", opened, std::nullopt, true},
+        {"nothing said of it", withoutHeld, TextOf(Built()), false},
+    };
+    const Box fileChanged{"yesno",
+                          "lvl.x was changed by another program since KIVO opened or saved it. Replace it with this "
+                          "level?",
+                          kFileChangedTitle, ""};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(levelFile);
+        if (c.onDisk) WriteBytes(levelFile, *c.onDisk);
+        LeaveBehind("7", c.recovery);
+        FakeToolkit toolkit;
+        SaveFileSystem levelFiles;
+        EditedLevel level({toolkit, levelFiles, reader, kNativePathStyle});
+        toolkit.yesNoAnswers = {true, false, true};  // Restore Level; then No and Yes when asked
+        ASSERT_TRUE(OfferLeftBehind(level, kept));
+        ASSERT_EQ(level.Path(), levelFile.string());
+        EXPECT_EQ(level.Save(), !c.asks);
+        if (c.asks) {
+            EXPECT_EQ(toolkit.boxes.back(), fileChanged);
+            EXPECT_EQ(std::filesystem::exists(levelFile), c.onDisk.has_value());
+            EXPECT_EQ(c.onDisk ? ReadBytes(levelFile) : "", c.onDisk.value_or("")) << "No leaves the file as it is";
+            EXPECT_EQ(level.WindowTitle(), "lvl.x* - KIVO alpha");
+            EXPECT_TRUE(level.Save());
+        }
+        EXPECT_EQ(std::count(toolkit.boxes.begin(), toolkit.boxes.end(), fileChanged), c.asks ? 2 : 0);
+        EXPECT_EQ(ReadBytes(levelFile), TextOf(level.Editor().Grid()));
+        EXPECT_EQ(level.WindowTitle(), "lvl.x - KIVO alpha");
     }
 }
 

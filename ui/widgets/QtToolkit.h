@@ -16,8 +16,8 @@ public:
     bool YesNoBox(const std::string& prompt, const std::optional<std::string>& title) override;
     std::optional<std::string> OpenFileBox(const std::string& startFolder) override;
     std::optional<std::string> SaveFileBox(const std::string& title, const std::string& startFolder,
-                                           const std::string& fileName) override;
-    FoundFolder ProgramFolder() const override;
+                                           const std::string& fileName, const std::vector<FileType>& types) override;
+    Result<std::string> ProgramFolder() const override;
     std::string AppTitle() const override;
     AppVersion Version() const override;
     void End() override;
