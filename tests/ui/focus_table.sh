@@ -11,6 +11,7 @@
 #
 # Prints a table and ends with 1 if any cell is wrong.
 set -uo pipefail
+[ -z "${FOCUS_TRACE:-}" ] || set -x
 kind="$1" program="$2"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/kivo-focus.XXXXXX")"
 pids=()
@@ -179,7 +180,7 @@ check_box() {
   local box="$1" how="$2" closing="$3" next="${4:-}" onopen="ok" reached="ok" taskbar="off" onclose="ok" after="ok"
   local shown
   if until_true '[ "$(active_title)" = "$box" ] && [ "$(active)" -ne "$editor" ]'; then :;
-  elif [ "$owner_left_without_focus" = 1 ] && [ "$(active)" -eq 0 ] && [ -n "$(visible_named "$box")" ]; then
+  elif [ "$owner_left_without_focus" = 1 ] && [ "$(active)" -eq 0 ] && until_true '[ -n "$(visible_named "$box")" ]'; then
     # Opened over an owner that the window manager left without the focus: the user clicks it.
     onopen="none, clicked"
     eval "$(xdotool getwindowgeometry --shell "$(visible_named "$box")")"

@@ -193,7 +193,7 @@ TEST_F(HelpPages, EscClosesEachPageAsItsCloseButtonDoes) {
             ASSERT_TRUE(page);
             QWidget* target = onAButton ? page->findChildren<QPushButton*>().constFirst() : page->focusWidget();
             if (target == nullptr) target = page;  // a page whose first control is the menu bar's
-            QApplication::setActiveWindow(page);  // as the window system makes the page just shown
+            QApplication::setActiveWindow(page);   // as the window system makes the page just shown
             target->setFocus();
             QTest::keyClick(target, Qt::Key_Escape);
             Settle();

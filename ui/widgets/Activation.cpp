@@ -57,6 +57,11 @@ int RunBox(QDialog& box) {
 }
 
 void WaitUntilShown(QWidget* window) {
+    // Under Wine the X window manager offers the focus to the window just mapped, and Wine takes it
+    // only for a window that is enabled then: a box shown at once disables its owner first, and
+    // the focus goes to no window or a hidden one. On X11 itself the window manager focuses the
+    // box over a window just shown without this.
+    if (QGuiApplication::platformName() != QLatin1String("windows")) return;
     const QPointer<QWidget> target = window;
     WaitFor(
         [target] {

@@ -16,8 +16,8 @@ bool ActivateWindow(QWidget* window);
 // any of its buttons, Esc or its close box, that window is asked to be active again.
 int RunBox(QDialog& box);
 
-// Waits, briefly, until a window just shown is on the screen and active, so that a box opened
-// over it at once (at start-up) opens over an active window and has the focus.
+// On Windows, waits briefly until a window just shown is on the screen and active, so that a box
+// opened over it at once (at start-up) opens over an active window and has the focus.
 void WaitUntilShown(QWidget* window);
 
 }  // namespace kivo
