@@ -50,9 +50,12 @@ void ShowOpenError(Toolkit& toolkit, const std::string& path, const std::string&
     MsgBoxShortened(toolkit, shown, whole, kOpenErrorTitle);
 }
 
-// Where the file dialogs start: the folder of the last file opened or saved, at first the program's.
-std::string StartFolder(const EditedLevel& level, const Toolkit& toolkit) {
-    return level.folder.empty() ? toolkit.ProgramFolder().path.value_or(std::string()) : level.folder;
+// Where the file dialogs start: the folder of the last file opened or saved, at first the one
+// Save to Disk writes into.
+std::string StartFolder(const EditedLevel& level, Toolkit& toolkit) {
+    if (!level.folder.empty()) return level.folder;
+    const Result<std::string> folder = toolkit.LevelFolder();
+    return folder ? *folder : std::string();
 }
 
 void TakeFile(EditedLevel& level, const std::string& path, PathStyle style) {

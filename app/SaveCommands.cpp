@@ -9,7 +9,6 @@ namespace {
 
 constexpr const char* kSaveErrorTitle = "Save Error";
 constexpr const char* kDiskFileName = "Created Levels";
-constexpr const char* kNoProgramFolder = "the program's folder cannot be found: ";
 constexpr const char* kDriveHint = "Just enter the letter of the drive. Not x:\\ , where x is the drive letter.";
 
 std::string LevelFolderTail(PathStyle style) {
@@ -73,13 +72,15 @@ std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, Fi
 }
 
 std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    const FoundFolder folder = toolkit.ProgramFolder();
-    // Without the folder there is no file beside the program, and none is written anywhere else.
-    if (!folder.path) {
-        ReportSaveError(toolkit, kDiskFileName, kNoProgramFolder + folder.reason);
+    const Result<std::string> folder = toolkit.LevelFolder();
+    // Without the folder there is no file to write, and none is written anywhere else.
+    if (!folder) {
+        const Failure& failure = folder.Error();
+        ReportSaveError(toolkit, failure.path.empty() ? kDiskFileName : DiskLevelPath(failure.path, style),
+                        failure.reason);
         return std::nullopt;
     }
-    return SaveToFile(grid, toolkit, files, DiskLevelPath(*folder.path, style));
+    return SaveToFile(grid, toolkit, files, DiskLevelPath(*folder, style));
 }
 
 }  // namespace kivo

@@ -20,7 +20,8 @@ std::string DiskLevelPath(const std::string& programFolder, PathStyle style);
 // Asks for the drive, warns about the "lvl5" folder and writes the level there. The path written,
 // or nothing when no file was written (no drive given, or the save failed and said so).
 std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style);
-// Writes the level to "Created Levels" in the program's folder without asking anything. The path
+// Writes the level to "Created Levels" in the toolkit's level folder (the program's own, or the
+// user's for an installed program) without asking anything. The path
 // written, or nothing when the save failed and said so.
 std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style);
 // Writes the level to the file at path, as the two saves above do. The path, or nothing when the

@@ -6,7 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "Failure.h"
+
 namespace kivo {
+
+// The reason given when the program's own folder is unknown, followed by the system's.
+inline constexpr const char* kNoProgramFolder = "the program's folder cannot be found: ";
 
 // A folder the system named, or why it could not be found.
 struct FoundFolder {
@@ -42,6 +47,10 @@ public:
                                                    const std::string& fileName) = 0;
     // The folder of the program file, as the system's bytes, or why it cannot be found.
     virtual FoundFolder ProgramFolder() const = 0;
+    // Where Save to Disk writes and the file dialogs first start, made when missing: the program's
+    // folder, or a folder of the user's for an installed program. A failure names the folder when
+    // it is known.
+    virtual Result<std::string> LevelFolder() = 0;
     virtual std::string AppTitle() const = 0;
     virtual AppVersion Version() const = 0;
     // Stops the program at once.

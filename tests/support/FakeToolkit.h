@@ -67,6 +67,13 @@ public:
         if (!folderReason.empty()) return {std::nullopt, folderReason};
         return {folder_, {}};
     }
+    // The program's folder, as a portable program has it, unless the test names another.
+    Result<std::string> LevelFolder() override {
+        if (levelFolder) return *levelFolder;
+        const FoundFolder program = ProgramFolder();
+        if (!program.path) return Failure{{}, kNoProgramFolder + program.reason};
+        return *program.path;
+    }
     std::string AppTitle() const override { return title; }
     AppVersion Version() const override { return version; }
     void End() override { ++ends; }
@@ -74,7 +81,8 @@ public:
     // An answer that confirms whatever the input box showed.
     static constexpr const char* kConfirmHint = "\x01confirm";
 
-    std::string folderReason;  // when set, the program's folder is not found, for this reason
+    std::string folderReason;                        // when set, the program's folder is not found, for this reason
+    std::optional<Result<std::string>> levelFolder;  // when set, the level folder, or why there is none
     std::string title = "KIVO";
     AppVersion version{1, 0, 0};
     std::deque<std::string> answers;                     // of the input boxes

@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <QWindow>  // the focus window signal's argument
 
+#include "InstallLayout.h"
 #include "ProgramFolder.h"
 #include "TaskBar.h"
 #include "kivo_version.h"
@@ -155,6 +156,12 @@ FoundFolder QtToolkit::ProgramFolder() const {
     const QString folder = QCoreApplication::applicationDirPath();
     if (folder.isEmpty()) return {std::nullopt, "the system does not say where the program is"};
     return {QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString(), {}};
+}
+
+Result<std::string> QtToolkit::LevelFolder() {
+    const FoundFolder program = ProgramFolder();
+    if (!program.path) return Failure{{}, kNoProgramFolder + program.reason};
+    return LevelFolderOf(*program.path);
 }
 
 std::string QtToolkit::AppTitle() const { return KIVO_TITLE; }
