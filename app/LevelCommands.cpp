@@ -37,10 +37,6 @@ std::string WithoutControls(const std::string& name) {
     return shown;
 }
 
-std::size_t LastSeparator(const std::string& path, PathStyle style) {
-    return path.find_last_of(style == PathStyle::Windows ? "\\/" : "/");
-}
-
 // "where" is empty, or the line and column the text first goes wrong at.
 void ShowOpenError(Toolkit& toolkit, const std::string& path, const std::string& where, const std::string& reason) {
     const auto text = [&](const std::string& shownPath) {
@@ -50,114 +46,102 @@ void ShowOpenError(Toolkit& toolkit, const std::string& path, const std::string&
     MsgBoxShortened(toolkit, shown, whole, kOpenErrorTitle);
 }
 
+}  // namespace
+
+void EditedLevel::SetFile(const std::string& path) {
+    path_ = path;
+    if (!path.empty()) folder_ = FolderOf(path, services_.style);
+}
+
 // Where the file dialogs start: the folder of the last file opened or saved, at first the one
 // Save to Disk writes into.
-std::string StartFolder(const EditedLevel& level, Toolkit& toolkit) {
-    if (!level.folder.empty()) return level.folder;
-    const Result<std::string> folder = toolkit.LevelFolder();
+std::string EditedLevel::StartFolder() const {
+    if (!folder_.empty()) return folder_;
+    const Result<std::string> folder = services_.toolkit.LevelFolder();
     return folder ? *folder : std::string();
 }
 
-void TakeFile(EditedLevel& level, const std::string& path, PathStyle style) {
-    level.path = path;
-    level.folder = FolderOf(path, style);
-}
-
 // A file written is the level's file from then on, and holds all its changes.
-bool KeepSaved(EditedLevel& level, const std::optional<std::string>& saved, PathStyle style) {
+bool EditedLevel::KeepSaved(const std::optional<std::string>& saved) {
     if (!saved) return false;
-    TakeFile(level, *saved, style);
-    level.editor.MarkSaved();
+    SetFile(*saved);
+    editor_.MarkSaved();
     return true;
 }
 
-}  // namespace
-
-std::string FileNameOf(const std::string& path, PathStyle style) {
-    const std::size_t separator = LastSeparator(path, style);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
+std::string EditedLevel::WindowTitle() const {
+    const char* mark = editor_.Modified() ? "*" : "";
+    if (path_.empty()) return std::string(kTitle) + mark;
+    return WithoutControls(FileNameOf(path_, services_.style)) + mark + " - " + kTitle;
 }
 
-std::string FolderOf(const std::string& path, PathStyle style) {
-    const std::size_t separator = LastSeparator(path, style);
-    if (separator == std::string::npos) return {};
-    // The root keeps its separator: "/", and "C:\" rather than "C:", the drive's current folder.
-    const bool root = separator == 0 || (style == PathStyle::Windows && separator == 2 && path[1] == ':');
-    return path.substr(0, root ? separator + 1 : separator);
+bool EditedLevel::MayDiscardChanges() { return !editor_.Modified() || services_.toolkit.YesNoBox(kDiscardQuestion); }
+
+std::optional<Changed> EditedLevel::New() {
+    if (!MayDiscardChanges()) return std::nullopt;
+    SetFile({});
+    return editor_.Reset();
 }
 
-std::string WindowTitle(const EditedLevel& level, PathStyle style) {
-    const char* mark = level.editor.Modified() ? "*" : "";
-    if (level.path.empty()) return std::string(kTitle) + mark;
-    return WithoutControls(FileNameOf(level.path, style)) + mark + " - " + kTitle;
-}
-
-bool MayDiscardChanges(const LevelEditor& editor, Toolkit& toolkit) {
-    return !editor.Modified() || toolkit.YesNoBox(kDiscardQuestion);
-}
-
-std::optional<Changed> NewLevel(EditedLevel& level, Toolkit& toolkit) {
-    if (!MayDiscardChanges(level.editor, toolkit)) return std::nullopt;
-    level.path.clear();
-    return level.editor.Reset();
-}
-
-std::optional<Changed> OpenLevel(EditedLevel& level, Toolkit& toolkit, FileReader& reader, PathStyle style) {
-    if (!MayDiscardChanges(level.editor, toolkit)) return std::nullopt;
-    const std::optional<std::string> path = toolkit.OpenFileBox(StartFolder(level, toolkit));
+std::optional<Changed> EditedLevel::Open() {
+    if (!MayDiscardChanges()) return std::nullopt;
+    const std::optional<std::string> path = services_.toolkit.OpenFileBox(StartFolder());
     if (!path) return std::nullopt;
-    return OpenLevelFile(level, *path, toolkit, reader, style);
+    return OpenFile(*path);
 }
 
-std::optional<Changed> OpenDroppedFiles(EditedLevel& level, const std::vector<std::string>& paths, Toolkit& toolkit,
-                                        FileReader& reader, PathStyle style) {
+std::optional<Changed> EditedLevel::OpenDroppedFiles(const std::vector<std::string>& paths) {
     if (paths.size() != 1) {
-        toolkit.MsgBox(
+        services_.toolkit.MsgBox(
             "Drop one level file at a time to open it; " + std::to_string(paths.size()) + " files were dropped.",
             kOpenErrorTitle);
         return std::nullopt;
     }
-    if (!MayDiscardChanges(level.editor, toolkit)) return std::nullopt;
-    return OpenLevelFile(level, paths.front(), toolkit, reader, style);
+    if (!MayDiscardChanges()) return std::nullopt;
+    return OpenFile(paths.front());
 }
 
-std::optional<Changed> OpenLevelFile(EditedLevel& level, const std::string& path, Toolkit& toolkit, FileReader& reader,
-                                     PathStyle style) {
+std::optional<Changed> EditedLevel::OpenFile(const std::string& path) {
     std::string reason;
-    const std::optional<std::string> text = reader.Read(path, kLevelFileLimit, reason);
+    const std::optional<std::string> text = services_.reader.Read(path, kLevelFileLimit, reason);
     if (!text) {
-        ShowOpenError(toolkit, path, "", reason);
+        ShowOpenError(services_.toolkit, path, "", reason);
         return std::nullopt;
     }
     const auto read = ReadLevelText(*text);
     if (const auto* error = std::get_if<ReadError>(&read)) {
-        ShowOpenError(toolkit, path,
+        ShowOpenError(services_.toolkit, path,
                       ", line " + std::to_string(error->line) + ", column " + std::to_string(error->column),
                       error->what);
         return std::nullopt;
     }
-    TakeFile(level, path, style);
-    return level.editor.Load(std::get<LevelGrid>(read));
+    SetFile(path);
+    return editor_.Load(std::get<LevelGrid>(read));
 }
 
-bool SaveLevelToPsp(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    return KeepSaved(level, SaveToPsp(level.editor.Grid(), toolkit, files, style), style);
+Changed EditedLevel::Restore(const std::string& path, const LevelGrid& grid) {
+    SetFile(path);
+    return editor_.Recover(grid);
 }
 
-bool SaveLevelToDisk(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    return KeepSaved(level, SaveToDisk(level.editor.Grid(), toolkit, files, style), style);
+bool EditedLevel::SaveToPsp() {
+    return KeepSaved(kivo::SaveToPsp(editor_.Grid(), services_.toolkit, services_.files, services_.style));
 }
 
-bool SaveLevel(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    if (level.path.empty()) return SaveLevelAs(level, toolkit, files, style);
-    return KeepSaved(level, SaveToFile(level.editor.Grid(), toolkit, files, level.path), style);
+bool EditedLevel::SaveToDisk() {
+    return KeepSaved(kivo::SaveToDisk(editor_.Grid(), services_.toolkit, services_.files, services_.style));
 }
 
-bool SaveLevelAs(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    const std::string name = level.path.empty() ? kNewFileName : FileNameOf(level.path, style);
-    const std::optional<std::string> path = toolkit.SaveFileBox(kSaveAsTitle, StartFolder(level, toolkit), name);
+bool EditedLevel::Save() {
+    if (path_.empty()) return SaveAs();
+    return KeepSaved(SaveToFile(editor_.Grid(), services_.toolkit, services_.files, path_));
+}
+
+bool EditedLevel::SaveAs() {
+    const std::string name = path_.empty() ? kNewFileName : FileNameOf(path_, services_.style);
+    const std::optional<std::string> path = services_.toolkit.SaveFileBox(kSaveAsTitle, StartFolder(), name);
     if (!path) return false;
-    return KeepSaved(level, SaveToFile(level.editor.Grid(), toolkit, files, *path), style);
+    return KeepSaved(SaveToFile(editor_.Grid(), services_.toolkit, services_.files, *path));
 }
 
 }  // namespace kivo

@@ -36,9 +36,9 @@ std::string RecoveryText(const EditedLevel& level) {
     std::string text = kRecoveryHeader;
     text += '\n';
     text += kFileField;
-    text += std::to_string(level.path.size()) + " " + level.path + "\n";
+    text += std::to_string(level.Path().size()) + " " + level.Path() + "\n";
     MemoryText levelText;
-    WriteLevelText(level.editor.Grid(), levelText);
+    WriteLevelText(level.Editor().Grid(), levelText);
     return text + levelText.Text();
 }
 
@@ -71,8 +71,10 @@ std::string RestoreQuestion(const std::string& levelPath, std::int64_t modified,
            ". Restore it?";
 }
 
-std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own, FileReader& reader, Toolkit& toolkit,
-                                       PathStyle style) {
+std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own) {
+    Toolkit& toolkit = level.Services().toolkit;
+    FileReader& reader = level.Services().reader;
+    const PathStyle style = level.Services().style;
     RecoveryFiles& files = own.Files();
     const Warn& warn = own.Warning();
     std::optional<Changed> changed;
@@ -93,13 +95,11 @@ std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own, Fi
             files.Discard(file);
             continue;
         }
-        if (!MayDiscardChanges(level.editor, toolkit)) {
+        if (!level.MayDiscardChanges()) {
             files.Release(file);
             continue;
         }
-        level.path = recovered.path;
-        if (!recovered.path.empty()) level.folder = FolderOf(recovered.path, style);
-        changed = level.editor.Recover(recovered.grid);
+        changed = level.Restore(recovered.path, recovered.grid);
         // The file left behind goes only once this editor's own holds the level.
         if (own.WriteNow(level)) {
             files.Discard(file);
@@ -111,7 +111,7 @@ std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own, Fi
 }
 
 void KeptRecovery::Keep(const EditedLevel& level) {
-    if (!level.editor.Modified()) {
+    if (!level.Editor().Modified()) {
         Remove();
         return;
     }

@@ -39,13 +39,11 @@ std::variant<RecoveredLevel, std::string> ReadRecoveryText(const std::string& te
 // "KIVO ended before this level was saved: lvl.x, last changed 2026-12-21 21:15. Restore it?"
 std::string RestoreQuestion(const std::string& levelPath, std::int64_t modified, PathStyle style);
 
-// Offers each recovery file left behind by an editor no longer running, newest first. Yes brings
-// the level back, once the changes of one brought back before may be dropped, and this editor's
-// own recovery file takes it over; No removes the file. A file that is not a recovery file of
-// this program is moved aside, with a line on standard error. What changed, if a level came back.
+// Offers each recovery file left behind by an editor no longer running, newest first, through the
+// level's own toolkit and reader; what changed, if a level came back. Pinned by the Offer tests
+// (recovery_test.cpp) and recovery_program_test.cpp.
 class KeptRecovery;
-std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own, FileReader& reader, Toolkit& toolkit,
-                                       PathStyle style);
+std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own);
 
 // This editor's own recovery file, kept in step with the level: written while the level holds
 // changes not saved, removed once it holds none. A write that fails is reported once, until one

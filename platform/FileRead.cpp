@@ -1,8 +1,9 @@
 #include "FileRead.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
+
+#include "SystemText.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -55,7 +56,7 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t ma
         // Windows refuses to open a folder at all ("Permission denied"); say what it is instead.
         std::error_code error;
         const bool folder = std::filesystem::is_directory(std::filesystem::u8path(path), error);
-        reason = folder ? "not a regular file" : std::strerror(openError);
+        reason = folder ? "not a regular file" : ErrnoMessage(openError);
         return std::nullopt;
     }
     std::string bytes;
@@ -70,7 +71,7 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t ma
         char chunk[4096];
         for (long long got; (got = ReadSome(file, chunk, sizeof chunk)) != 0;) {
             if (got < 0) {
-                reason = std::strerror(errno);
+                reason = ErrnoMessage(errno);
                 break;
             }
             bytes.append(chunk, static_cast<std::size_t>(got));

@@ -1,7 +1,8 @@
 #include "ProgramFolder.h"
 
 #include <cerrno>
-#include <cstring>
+
+#include "SystemText.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -23,7 +24,7 @@ std::optional<std::string> RunningProgramFolder(std::string& reason) {
            path.size() < 65536)
         path.resize(path.size() * 2);
     if (length == 0 || length == path.size()) {
-        reason = length == 0 ? "the system gave error " + std::to_string(GetLastError()) : "its path is too long";
+        reason = length == 0 ? SystemMessage(GetLastError()) : "its path is too long";
         return std::nullopt;
     }
     std::size_t slash = length;
@@ -31,15 +32,11 @@ std::optional<std::string> RunningProgramFolder(std::string& reason) {
     // "C:\kivo.exe" lies in "C:", which with the separator after it names the root of the drive.
     const int folderLength = slash == 0 ? 0 : static_cast<int>(slash - 1);
     // A name that is not valid UTF-16 (a lone surrogate) has no UTF-8 form that leads back to it.
-    const int size =
-        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, path.data(), folderLength, nullptr, 0, nullptr, nullptr);
-    if (folderLength == 0 || size <= 0) {
+    std::optional<std::string> folder = NarrowExactly(std::wstring_view(path.data(), folderLength));
+    if (folderLength == 0 || !folder) {
         reason = "its name is not valid Unicode";
         return std::nullopt;
     }
-    std::string folder(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, path.data(), folderLength, folder.data(), size, nullptr,
-                        nullptr);
     return folder;
 }
 
@@ -52,7 +49,7 @@ std::optional<std::string> RunningProgramFolder(std::string& reason) {
     for (;;) {
         const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
         if (length < 0) {
-            reason = std::strerror(errno);
+            reason = SystemMessage(errno);
             return std::nullopt;
         }
         if (static_cast<std::size_t>(length) < path.size()) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "LevelFile.h"
+#include "SystemText.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -36,23 +37,6 @@ std::string LockPathOf(const std::string& recoveryPath) {
 constexpr char kSeparator = '\\';
 const RecoveryFolder::Lock kNoLock = INVALID_HANDLE_VALUE;
 
-std::wstring Wide(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
-    return text;
-}
-
-std::string Reason(DWORD error) { return "System error " + std::to_string(error); }
-
 // A handle shared with no one: while it is open, no other editor can open the file at all.
 RecoveryFolder::Lock TakeLock(const std::string& path, bool fresh) {
     return CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, fresh ? CREATE_NEW : OPEN_ALWAYS,
@@ -69,7 +53,7 @@ void RemoveIfUnheld(const std::string& lockPath) {
 }
 bool Rename(const std::string& from, const std::string& to, std::string& reason) {
     if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-    reason = Reason(GetLastError());
+    reason = SystemMessage(GetLastError());
     return false;
 }
 int ProcessId() { return static_cast<int>(GetCurrentProcessId()); }
@@ -81,7 +65,7 @@ void MakeFolder(const std::string& folder) {
     if (error == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return;
-    throw FileError(folder, Reason(error));
+    throw FileError(folder, SystemMessage(error));
 }
 
 // The files whose names end in the suffix, with their times of last change.
@@ -91,7 +75,7 @@ std::vector<LeftBehind> Listed(const std::string& folder, const std::string& suf
     const HANDLE search = FindFirstFileW(Wide(folder + "\\*" + suffix).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return found;
     do {
-        const std::string name = Utf8(entry.cFileName);
+        const std::string name = Narrow(entry.cFileName);
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !EndsWith(name, suffix)) continue;
         const auto ticks = (static_cast<std::int64_t>(entry.ftLastWriteTime.dwHighDateTime) << 32) |
                            entry.ftLastWriteTime.dwLowDateTime;
@@ -137,7 +121,7 @@ bool Exists(const std::string& path) {
 }
 bool Rename(const std::string& from, const std::string& to, std::string& reason) {
     if (rename(from.c_str(), to.c_str()) == 0) return true;
-    reason = std::strerror(errno);
+    reason = SystemMessage(errno);
     return false;
 }
 int ProcessId() { return static_cast<int>(getpid()); }
@@ -147,7 +131,7 @@ void MakeFolder(const std::string& folder) {
     const int error = errno;
     struct stat info {};
     if (error == EEXIST && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
-    throw FileError(folder, std::strerror(error == EEXIST ? ENOTDIR : error));
+    throw FileError(folder, SystemMessage(error == EEXIST ? ENOTDIR : error));
 }
 
 std::vector<LeftBehind> Listed(const std::string& folder, const std::string& suffix) {
@@ -195,7 +179,7 @@ FoundFolder StateFolder() {
     // The environment's value is the system's known folder, and lets tests choose another.
     const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
     if (local == nullptr || *local == L'\0') return {std::nullopt, "LOCALAPPDATA is not set"};
-    return {Utf8(local) + "\\KIVO", {}};
+    return {Narrow(local) + "\\KIVO", {}};
 #elif defined(__APPLE__)
     const std::string home = variable("HOME");
     if (home.empty()) return {std::nullopt, "HOME is not set"};

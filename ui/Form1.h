@@ -29,9 +29,9 @@ public:
     Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServices& system);
     ~Form1() override;  // a normal end: the recovery file goes
 
-    const LevelGrid& Grid() const { return level_.editor.Grid(); }
-    const kivo::Palette& Palette() const { return level_.editor.Palette(); }
-    const LevelEditor& Editor() const { return level_.editor; }
+    const LevelGrid& Grid() const { return level_.Editor().Grid(); }
+    const kivo::Palette& Palette() const { return level_.Editor().Palette(); }
+    const LevelEditor& Editor() const { return level_.Editor(); }
     // Opens the level in the file, as the command line asks at start-up; the question before
     // changes are dropped comes first only when a level brought back holds some.
     void OpenFile(const std::string& path);
@@ -69,8 +69,6 @@ private:
     void Exit();
 
     Toolkit& toolkit_;
-    FileSystem& files_;
-    FileReader& reader_;
     PicturePaths paths_;
     DecodedPictures decoded_;
     EditedLevel level_;

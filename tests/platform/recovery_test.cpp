@@ -9,6 +9,8 @@
 #include "FakeToolkit.h"
 #include "FileRead.h"
 #include "LevelText.h"
+#include "MemoryFiles.h"
+#include "MemoryReader.h"
 #include "NativePathStyle.h"
 #include "Recovery.h"
 #include "RecoveryFolder.h"
@@ -36,16 +38,30 @@ LevelGrid Built() {
     return grid;
 }
 
+// A level with the board in the file at path (none when empty), and the services it was made with.
+struct Made {
+    Made(const std::string& path, const LevelGrid& grid) {
+        if (path.empty()) {
+            level.Editor().Load(grid);
+        } else {
+            reader.files[path] = TextOf(grid);
+            EXPECT_TRUE(level.OpenFile(path)) << path;
+        }
+    }
+    FakeToolkit toolkit;
+    MemoryFiles files;
+    MemoryReader reader;
+    EditedLevel level{{toolkit, files, reader, kNativePathStyle}};
+};
+
 // A level as the editor holds it after a few clicks, in the file at path.
-EditedLevel Edited(const std::string& path = {}) {
-    EditedLevel level;
-    level.path = path;
-    level.editor.Load(LevelGrid{});
-    level.editor.Select(4);
-    level.editor.Click(5, 5);
-    level.editor.Click(5, 6);
-    return level;
-}
+struct Edited : Made {
+    explicit Edited(const std::string& path = {}) : Made(path, LevelGrid{}) {
+        level.Editor().Select(4);
+        level.Editor().Click(5, 5);
+        level.Editor().Click(5, 6);
+    }
+};
 
 struct Lines {
     std::vector<std::string> lines;
@@ -84,11 +100,12 @@ protected:
 TEST_F(RecoveryTest, TheTextGivesBackTheBoardAndTheFileWhateverItsName) {
     for (const std::string& path : {std::string(), std::string("/levels/lvl.x"), std::string("/a\nb\r\n c \xff.x")}) {
         SCOPED_TRACE(path);
-        EditedLevel level = Edited(path);
+        Edited edited(path);
+        const EditedLevel& level = edited.level;
         const auto read = ReadRecoveryText(RecoveryText(level));
         ASSERT_TRUE(std::holds_alternative<RecoveredLevel>(read)) << std::get<std::string>(read);
         EXPECT_EQ(std::get<RecoveredLevel>(read).path, path);
-        EXPECT_EQ(std::get<RecoveredLevel>(read).grid, level.editor.Grid());
+        EXPECT_EQ(std::get<RecoveredLevel>(read).grid, level.Editor().Grid());
     }
 }
 
@@ -153,19 +170,20 @@ TEST_F(RecoveryTest, TheFileFollowsTheLevelsChanges) {
     RecoveryFolder files(Found());
     Lines errors;
     KeptRecovery kept(files, errors.Sink());
-    EditedLevel level = Edited("/levels/lvl.x");
+    Edited edited("/levels/lvl.x");
+    EditedLevel& level = edited.level;
     kept.Keep(level);
     ASSERT_TRUE(files.OwnPath());
     const auto own = std::filesystem::u8path(*files.OwnPath());
     EXPECT_EQ(ReadBytes(own), RecoveryText(level));
-    level.editor.Undo();
-    level.editor.Undo();
+    level.Editor().Undo();
+    level.Editor().Undo();
     kept.Keep(level);
     EXPECT_FALSE(std::filesystem::exists(own)) << "back to the saved board";
-    level.editor.Redo();
+    level.Editor().Redo();
     kept.Keep(level);
     EXPECT_EQ(ReadBytes(own), RecoveryText(level));
-    level.editor.MarkSaved();
+    level.Editor().MarkSaved();
     kept.Keep(level);
     EXPECT_FALSE(std::filesystem::exists(own)) << "saved";
     EXPECT_EQ(errors.lines, std::vector<std::string>{});
@@ -179,9 +197,10 @@ TEST_F(RecoveryTest, AWriteThatFailsIsReportedOnceOnStandardError) {
     RecoveryFolder files({through, {}});
     Lines errors;
     KeptRecovery kept(files, errors.Sink());
-    EditedLevel level = Edited();
+    Edited edited;
+    EditedLevel& level = edited.level;
     kept.Keep(level);
-    level.editor.Click(6, 6);
+    level.Editor().Click(6, 6);
     kept.Keep(level);
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_TRUE(errors.lines[0].starts_with("KIVO: cannot write the recovery file ")) << errors.lines[0];
@@ -196,14 +215,12 @@ protected:
     RecoveryFolder files{Found()};
     Lines errors;
     KeptRecovery kept{files, errors.Sink()};
-    EditedLevel level;
+    MemoryFiles levelFiles;
+    EditedLevel level{{toolkit, levelFiles, reader, kNativePathStyle}};
 
-    std::optional<Changed> OfferAll() { return OfferLeftBehind(level, kept, reader, toolkit, kNativePathStyle); }
+    std::optional<Changed> OfferAll() { return OfferLeftBehind(level, kept); }
     static std::string TextOfLevel(const std::string& path, const LevelGrid& grid) {
-        EditedLevel made;
-        made.path = path;
-        made.editor.Load(grid);
-        return RecoveryText(made);
+        return RecoveryText(Made(path, grid).level);
     }
 };
 
@@ -225,14 +242,14 @@ TEST_F(Offer, EachFileInTurnNewestFirst) {
              kRestoreTitle, ""},
             {"yesno", "KIVO ended before this level was saved: lvl.x, last changed 2026-12-21 09:05. Restore it?",
              kRestoreTitle, ""}}));
-    EXPECT_EQ(level.editor.Grid(), Built());
-    EXPECT_TRUE(level.editor.Modified());
-    EXPECT_FALSE(level.editor.CanUndo());
-    EXPECT_EQ(level.path, levelPath);
-    EXPECT_EQ(WindowTitle(level, kNativePathStyle), "lvl.x* - KIVO alpha");
-    EditedLevel opened;
-    opened.editor.Load(Built());
-    EXPECT_EQ(level.editor.Palette(), opened.editor.Palette()) << "the palette as an Open leaves it";
+    EXPECT_EQ(level.Editor().Grid(), Built());
+    EXPECT_TRUE(level.Editor().Modified());
+    EXPECT_FALSE(level.Editor().CanUndo());
+    EXPECT_EQ(level.Path(), levelPath);
+    EXPECT_EQ(level.WindowTitle(), "lvl.x* - KIVO alpha");
+    LevelEditor opened;
+    opened.Load(Built());
+    EXPECT_EQ(level.Editor().Palette(), opened.Palette()) << "the palette as an Open leaves it";
     EXPECT_FALSE(std::filesystem::exists(older));
     EXPECT_FALSE(std::filesystem::exists(newer));
     ASSERT_TRUE(files.OwnPath());
@@ -252,8 +269,8 @@ TEST_F(Offer, ASecondYesAsksBeforeTheFirstLevelIsDropped) {
     OfferAll();
     ASSERT_EQ(toolkit.boxes.size(), 3u);
     EXPECT_EQ(toolkit.boxes[2].prompt, "Discard the changes to this level?");
-    EXPECT_EQ(level.editor.Grid(), Built());
-    EXPECT_EQ(WindowTitle(level, kNativePathStyle), "KIVO alpha*");
+    EXPECT_EQ(level.Editor().Grid(), Built());
+    EXPECT_EQ(level.WindowTitle(), "KIVO alpha*");
     EXPECT_TRUE(std::filesystem::exists(older));
     RecoveryFolder later(Found());
     EXPECT_EQ(later.TakeLeftBehind().size(), 1u) << "let go for a later start";
@@ -289,7 +306,7 @@ TEST_F(Offer, ADamagedFileIsMovedAsideAndNeverOffered) {
         ASSERT_EQ(errors.lines.size(), 1u);
         EXPECT_TRUE(errors.lines[0].starts_with("KIVO: the recovery file " + path.string())) << errors.lines[0];
         EXPECT_EQ(errors.lines[0].find('\n'), std::string::npos);
-        EXPECT_FALSE(level.editor.Modified());
+        EXPECT_FALSE(level.Editor().Modified());
         std::filesystem::remove(path.string() + kSetAsideSuffix);
     }
 }

@@ -8,10 +8,13 @@
 
 #include "FakeToolkit.h"
 #include "FileRead.h"
+#include "MemoryFiles.h"
+#include "MemoryReader.h"
 #include "NativePathStyle.h"
 #include "Recovery.h"
 #include "RecoveryFolder.h"
 #include "TempFolder.h"
+#include "TextOf.h"
 #include "WindowsTools.h"
 
 using namespace kivo;
@@ -21,22 +24,28 @@ namespace {
 
 constexpr const wchar_t* kReadyFile = L"KIVO_RECOVERY_READY_FILE";
 
-EditedLevel Clicked() {
-    EditedLevel level;
-    level.path = "C:\\levels\\lvl.x";
-    level.editor.Select(4);
-    level.editor.Click(3, 5);
-    level.editor.Click(4, 5);
-    level.editor.Select(11);
-    level.editor.Click(6, 7);
-    return level;
-}
+// A level in C:\levels\lvl.x after a few clicks, and the services it was made with.
+struct Clicked {
+    Clicked() {
+        reader.files["C:\\levels\\lvl.x"] = TextOf(LevelGrid{});
+        EXPECT_TRUE(level.OpenFile("C:\\levels\\lvl.x"));
+        level.Editor().Select(4);
+        level.Editor().Click(3, 5);
+        level.Editor().Click(4, 5);
+        level.Editor().Select(11);
+        level.Editor().Click(6, 7);
+    }
+    FakeToolkit toolkit;
+    MemoryFiles files;
+    MemoryReader reader;
+    EditedLevel level{{toolkit, files, reader, kNativePathStyle}};
+};
 
 TEST(WindowsRecovery, AKilledEditorsLevelIsOfferedAndComesBack) {
     if (const auto ready = ReportFile(kReadyFile)) {  // the copy, started below: an editor that is killed
         RecoveryFolder files(StateFolder());
         KeptRecovery kept(files, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
-        kept.Keep(Clicked());
+        kept.Keep(Clicked().level);
         WriteBytes(*ready, "ready");
         Sleep(INFINITE);
     }
@@ -70,15 +79,16 @@ TEST(WindowsRecovery, AKilledEditorsLevelIsOfferedAndComesBack) {
     toolkit.yesNoAnswers = {true};
     SmallFileReader reader;
     KeptRecovery kept(files, [](const std::string& line) { ADD_FAILURE() << line; });
-    EditedLevel level;
-    EXPECT_TRUE(OfferLeftBehind(level, kept, reader, toolkit, kNativePathStyle));
+    MemoryFiles levelFiles;
+    EditedLevel level({toolkit, levelFiles, reader, kNativePathStyle});
+    EXPECT_TRUE(OfferLeftBehind(level, kept));
     ASSERT_EQ(toolkit.boxes.size(), 1u);
     EXPECT_EQ(toolkit.boxes[0].title, std::optional<std::string>(kRestoreTitle));
     EXPECT_TRUE(toolkit.boxes[0].prompt.starts_with("KIVO ended before this level was saved: lvl.x, last changed "))
         << toolkit.boxes[0].prompt;
-    EXPECT_EQ(level.editor.Grid(), Clicked().editor.Grid());
-    EXPECT_EQ(level.path, "C:\\levels\\lvl.x");
-    EXPECT_TRUE(level.editor.Modified());
+    EXPECT_EQ(level.Editor().Grid(), Clicked().level.Editor().Grid());
+    EXPECT_EQ(level.Path(), "C:\\levels\\lvl.x");
+    EXPECT_TRUE(level.Editor().Modified());
     ASSERT_TRUE(files.OwnPath());
     EXPECT_TRUE(files.OwnPath()->starts_with(Utf8(local) + "\\KIVO\\level-")) << *files.OwnPath();
     kept.Remove();
