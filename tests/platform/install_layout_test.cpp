@@ -142,9 +142,11 @@ TEST_F(Installed, TheUsersDataFolderIsMadeForTheUserAlone) {
         std::filesystem::path expected;
         std::vector<std::filesystem::path> made;
     } cases[] = {
-        {(root.Path() / "x" / "data").string(), root.Path() / "x" / "data" / "kivo",
+        {(root.Path() / "x" / "data").string(),
+         root.Path() / "x" / "data" / "kivo",
          {root.Path() / "x", root.Path() / "x" / "data", root.Path() / "x" / "data" / "kivo"}},
-        {std::nullopt, home / ".local" / "share" / "kivo",
+        {std::nullopt,
+         home / ".local" / "share" / "kivo",
          {home / ".local", home / ".local" / "share", home / ".local" / "share" / "kivo"}},
         {"", home / ".local" / "share" / "kivo", {}},
         {"relative/data", home / ".local" / "share" / "kivo", {}},
@@ -178,8 +180,8 @@ TEST_F(Installed, AFolderThatCannotBeMadeOrNoHomeIsAFailureThatSaysWhy) {
     const Result<std::string> folder = LevelFolderOf(bin.string());
     ASSERT_FALSE(folder);
     EXPECT_EQ(folder.Error().path, (root.Path() / "file" / "data" / "kivo").string());
-    EXPECT_EQ(folder.Error().reason, "the folder \"" + (root.Path() / "file").string() +
-                                         "\" cannot be made: " + std::strerror(ENOTDIR));
+    EXPECT_EQ(folder.Error().reason,
+              "the folder \"" + (root.Path() / "file").string() + "\" cannot be made: " + std::strerror(ENOTDIR));
 
     const ScopedVariable noXdg("XDG_DATA_HOME", std::nullopt);
     const ScopedVariable noHome("HOME", std::nullopt);

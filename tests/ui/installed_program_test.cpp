@@ -61,7 +61,8 @@ TEST(InstalledProgram, SavesToDiskInTheUsersDataFolderAndReadsItsSharedPictures)
     const SaveRun run = SaveOnce(prefix / "bin" / "kivo", data);
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status << run.errors;
     EXPECT_EQ(run.output, "window: KIVO alpha\nsaved\n");
-    const std::string missing = "KIVO: cannot read the picture " + (prefix / "share" / "kivo" / "Pic" / "rock.BMP").string();
+    const std::string missing =
+        "KIVO: cannot read the picture " + (prefix / "share" / "kivo" / "Pic" / "rock.BMP").string();
     EXPECT_NE(run.errors.find(missing), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("cannot read the picture " + (prefix / "bin").string()), std::string::npos) << run.errors;
     EXPECT_EQ(ReadBytes(data / "kivo" / "Created Levels"), TextOf(LevelGrid{}));

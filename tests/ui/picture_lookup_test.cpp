@@ -34,9 +34,10 @@ protected:
     static void WritePictures(const std::filesystem::path& pic, QRgb (*colour)(std::string_view)) {
         std::filesystem::create_directories(pic);
         for (const TileInfo& tile : kCatalogue)
-            ASSERT_TRUE(Plain(colour(tile.picture))
-                            .convertToFormat(QImage::Format_RGB888)
-                            .save(QString::fromStdString((pic / (std::string(tile.picture) + ".BMP")).string()), "BMP"));
+            ASSERT_TRUE(
+                Plain(colour(tile.picture))
+                    .convertToFormat(QImage::Format_RGB888)
+                    .save(QString::fromStdString((pic / (std::string(tile.picture) + ".BMP")).string()), "BMP"));
     }
     void SetUp() override {
         std::filesystem::create_directories(prefix.Path() / "bin");
@@ -72,7 +73,8 @@ TEST_P(PictureLookup, BesideTheProgramThenTheSharedFolderThenBuiltIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, PictureLookup,
-                         testing::Values(LookupCase{"Beside", true, false}, LookupCase{"BesideBeforeShared", true, true},
+                         testing::Values(LookupCase{"Beside", true, false},
+                                         LookupCase{"BesideBeforeShared", true, true},
                                          LookupCase{"Shared", false, true}, LookupCase{"BuiltIn", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
