@@ -9,12 +9,18 @@
 #include "Form1.h"
 #include "LevelFile.h"
 #include "NativeSystem.h"
+#include "PlatformPlugins.h"
 #include "QtToolkit.h"
 #include "RecoveryFolder.h"
 #include "frmAbout.h"
 #include "kivo_version.h"
 
 int main(int argc, char** argv) {
+    // Before the display: a platform that cannot be loaded at all is the first thing to fix.
+    if (const std::optional<QString> line = kivo::MissingPlatformPlugin()) {
+        std::fprintf(stderr, "%s\n", qPrintable(*line));
+        return 1;
+    }
     if (const char* missing = kivo::MissingDisplayMessage()) {
         std::fprintf(stderr, "%s\n", missing);
         return 1;
