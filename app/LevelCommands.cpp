@@ -102,10 +102,9 @@ std::optional<Changed> EditedLevel::OpenDroppedFiles(const std::vector<std::stri
 }
 
 std::optional<Changed> EditedLevel::OpenFile(const std::string& path) {
-    std::string reason;
-    const std::optional<std::string> text = services_.reader.Read(path, kLevelFileLimit, reason);
+    const Result<std::string> text = services_.reader.Read(path, kLevelFileLimit);
     if (!text) {
-        ShowOpenError(services_.toolkit, path, "", reason);
+        ShowOpenError(services_.toolkit, path, "", text.Error().reason);
         return std::nullopt;
     }
     const auto read = ReadLevelText(*text);

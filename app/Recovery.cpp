@@ -79,10 +79,9 @@ std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own) {
     const Warn& warn = own.Warning();
     std::optional<Changed> changed;
     for (const LeftBehind& file : files.TakeLeftBehind()) {
-        std::string reason;
-        const std::optional<std::string> text = reader.Read(file.path, kRecoveryFileLimit, reason);
+        const Result<std::string> text = reader.Read(file.path, kRecoveryFileLimit);
         if (!text) {
-            SetAside(files, file, reason, warn);
+            SetAside(files, file, text.Error().reason, warn);
             continue;
         }
         auto read = ReadRecoveryText(*text);

@@ -33,20 +33,24 @@ void ReportSaveError(Toolkit& toolkit, const std::string& path, const std::strin
     MsgBoxShortened(toolkit, shown, whole, kSaveErrorTitle);
 }
 
+Result<> WriteLevelFile(const LevelGrid& grid, FileSystem& files, const std::string& path) {
+    const Result<std::unique_ptr<TextFile>> file = files.CreateTextFile(path);
+    if (!file) return file.Error();
+    WriteLevelText(grid, **file);
+    return (*file)->Close();
+}
+
 }  // namespace
 
 // A failed save is reported and the editor goes on; the earlier file at the path stays whole.
 std::optional<std::string> SaveToFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files,
                                       const std::string& path) {
-    try {
-        const auto file = files.CreateTextFile(path);
-        WriteLevelText(grid, *file);
-        file->Close();
-        return path;
-    } catch (const FileError& error) {
-        ReportSaveError(toolkit, error.Path(), error.Reason());
+    const Result<> written = WriteLevelFile(grid, files, path);
+    if (!written) {
+        ReportSaveError(toolkit, written.Error().path, written.Error().reason);
         return std::nullopt;
     }
+    return path;
 }
 
 std::string PspLevelPath(const std::string& answer, PathStyle style) {

@@ -13,12 +13,6 @@ namespace kivo {
 // The reason given when the program's own folder is unknown, followed by the system's.
 inline constexpr const char* kNoProgramFolder = "the program's folder cannot be found: ";
 
-// A folder the system named, or why it could not be found.
-struct FoundFolder {
-    std::optional<std::string> path;  // without a final separator
-    std::string reason;               // when there is no path
-};
-
 struct AppVersion {
     int major, minor, revision;
 };
@@ -45,8 +39,9 @@ public:
     // chosen path, or nothing when cancelled.
     virtual std::optional<std::string> SaveFileBox(const std::string& title, const std::string& startFolder,
                                                    const std::string& fileName) = 0;
-    // The folder of the program file, as the system's bytes, or why it cannot be found.
-    virtual FoundFolder ProgramFolder() const = 0;
+    // The folder of the program file, as the system's bytes and without a final separator, or why
+    // it cannot be found.
+    virtual Result<std::string> ProgramFolder() const = 0;
     // Where Save to Disk writes and the file dialogs first start, made when missing: the program's
     // folder, or a folder of the user's for an installed program. A failure names the folder when
     // it is known.

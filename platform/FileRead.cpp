@@ -49,17 +49,16 @@ void CloseFile(int file) { close(file); }
 #endif
 }  // namespace
 
-std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes, std::string& reason) {
+Result<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes) {
     const int file = OpenToRead(path);
     if (file < 0) {
         const int openError = errno;
         // Windows refuses to open a folder at all ("Permission denied"); say what it is instead.
         std::error_code error;
         const bool folder = std::filesystem::is_directory(std::filesystem::u8path(path), error);
-        reason = folder ? "not a regular file" : ErrnoMessage(openError);
-        return std::nullopt;
+        return Failure{path, folder ? "not a regular file" : ErrnoMessage(openError)};
     }
-    std::string bytes;
+    std::string bytes, reason;
     long long size = 0;
     if (!IsRegular(file, size)) {
         reason = "not a regular file";
@@ -82,7 +81,7 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t ma
         }
     }
     CloseFile(file);
-    if (!reason.empty()) return std::nullopt;
+    if (!reason.empty()) return Failure{path, reason};
     return bytes;
 }
 

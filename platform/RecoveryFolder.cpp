@@ -170,7 +170,7 @@ void MakeFolders(const std::string& folder) {
 
 }  // namespace
 
-FoundFolder StateFolder() {
+Result<std::string> StateFolder() {
     [[maybe_unused]] const auto variable = [](const char* name) -> std::string {  // not on Windows
         const char* value = std::getenv(name);
         return value ? value : "";
@@ -178,23 +178,23 @@ FoundFolder StateFolder() {
 #if defined(_WIN32)
     // The environment's value is the system's known folder, and lets tests choose another.
     const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
-    if (local == nullptr || *local == L'\0') return {std::nullopt, "LOCALAPPDATA is not set"};
-    return {Narrow(local) + "\\KIVO", {}};
+    if (local == nullptr || *local == L'\0') return Failure{{}, "LOCALAPPDATA is not set"};
+    return Narrow(local) + "\\KIVO";
 #elif defined(__APPLE__)
     const std::string home = variable("HOME");
-    if (home.empty()) return {std::nullopt, "HOME is not set"};
-    return {home + "/Library/Application Support/KIVO", {}};
+    if (home.empty()) return Failure{{}, "HOME is not set"};
+    return home + "/Library/Application Support/KIVO";
 #else
     // A relative XDG_STATE_HOME is to be ignored, as the base directory rules say.
     const std::string state = variable("XDG_STATE_HOME");
-    if (!state.empty() && state.front() == '/') return {state + "/kivo", {}};
+    if (!state.empty() && state.front() == '/') return state + "/kivo";
     const std::string home = variable("HOME");
-    if (home.empty()) return {std::nullopt, "neither XDG_STATE_HOME nor HOME is set"};
-    return {home + "/.local/state/kivo", {}};
+    if (home.empty()) return Failure{{}, "neither XDG_STATE_HOME nor HOME is set"};
+    return home + "/.local/state/kivo";
 #endif
 }
 
-RecoveryFolder::RecoveryFolder(FoundFolder folder) : folder_(std::move(folder)), ownLock_(kNoLock) {}
+RecoveryFolder::RecoveryFolder(Result<std::string> folder) : folder_(std::move(folder)), ownLock_(kNoLock) {}
 
 RecoveryFolder::~RecoveryFolder() {
     for (const auto& [path, lock] : held_) LetGo(lock);
@@ -206,7 +206,7 @@ RecoveryFolder::~RecoveryFolder() {
 
 // A name of this editor's own: its lock file is made new, so two editors never share one.
 void RecoveryFolder::TakeOwnName() {
-    const std::string stem = *folder_.path + kSeparator + kBaseName + std::to_string(ProcessId());
+    const std::string stem = *folder_ + kSeparator + kBaseName + std::to_string(ProcessId());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string base = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
         const Lock lock = TakeLock(base + kLockSuffix, true);
@@ -219,15 +219,16 @@ void RecoveryFolder::TakeOwnName() {
 }
 
 void RecoveryFolder::Write(const std::string& text) {
-    if (!folder_.path) throw FileError("the state folder", folder_.reason);
+    if (!folder_) throw FileError("the state folder", folder_.Error().reason);
     if (!own_) {
-        MakeFolders(*folder_.path);
+        MakeFolders(*folder_);
         TakeOwnName();
     }
     SaveFileSystem files;
     const auto file = files.CreateTextFile(*own_);
-    file->write(text);
-    file->Close();
+    if (!file) throw FileError(file.Error().path, file.Error().reason);
+    (*file)->write(text);
+    if (const Result<> closed = (*file)->Close(); !closed) throw FileError(closed.Error().path, closed.Error().reason);
 }
 
 void RecoveryFolder::Remove() {
@@ -238,14 +239,14 @@ void RecoveryFolder::Remove() {
 
 std::vector<LeftBehind> RecoveryFolder::TakeLeftBehind() {
     std::vector<LeftBehind> taken;
-    if (!folder_.path) return taken;
+    if (!folder_) return taken;
     // A lock file without its recovery file, as an editor killed after a save leaves it, guards
     // nothing: it goes, unless a running editor holds it.
-    for (const LeftBehind& lock : Listed(*folder_.path, kLockSuffix)) {
+    for (const LeftBehind& lock : Listed(*folder_, kLockSuffix)) {
         const std::string recovery = lock.path.substr(0, lock.path.size() - std::strlen(kLockSuffix)) + kRecoverySuffix;
         if (!Exists(recovery)) RemoveIfUnheld(lock.path);
     }
-    for (const LeftBehind& file : Listed(*folder_.path, kRecoverySuffix)) {
+    for (const LeftBehind& file : Listed(*folder_, kRecoverySuffix)) {
         if (file.path == own_ || held_.contains(file.path)) continue;
         const Lock lock = TakeLock(LockPathOf(file.path), false);
         if (lock == kNoLock) continue;  // its editor still runs

@@ -26,7 +26,7 @@ namespace kivo {
 
 Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServices& system)
     : toolkit_(toolkit),
-      paths_(PictureHome(toolkit.ProgramFolder().path.value_or(std::string())), kNativePathStyle),
+      paths_(PictureHome(toolkit.ProgramFolder().ValueOr(std::string())), kNativePathStyle),
       level_({toolkit, files, reader, kNativePathStyle}),
       windows_([&toolkit] { toolkit.End(); }) {
     setObjectName("Form1");
@@ -67,9 +67,8 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
     // The help pages and the About box are owned by the editor and so stay above it.
     windows_.Register(WindowName::Form2, [this] { return MakeForm2(windows_, this); });
     windows_.Register(WindowName::Form3, [this] { return MakeForm3(windows_, this); });
-    windows_.Register(WindowName::Form4, [this] {
-        return MakeForm4(windows_, this, toolkit_.ProgramFolder().path.value_or(std::string()));
-    });
+    windows_.Register(WindowName::Form4,
+                      [this] { return MakeForm4(windows_, this, toolkit_.ProgramFolder().ValueOr(std::string())); });
     windows_.Register(WindowName::frmAbout, [this, &system] { return new frmAbout(windows_, toolkit_, system, this); });
     // Filters run latest first, so the question before closing comes before the window set sees
     // the close and, with no other window open, ends the program.

@@ -14,6 +14,7 @@
 #include "NativePathStyle.h"
 #include "Recovery.h"
 #include "RecoveryFolder.h"
+#include "SystemWords.h"
 #include "TempFolder.h"
 #include "TextOf.h"
 
@@ -87,7 +88,7 @@ class RecoveryTest : public testing::Test {
 protected:
     TempFolder folder;
     std::string Folder() const { return (folder.Path() / "state" / "kivo").string(); }
-    FoundFolder Found() const { return {Folder(), {}}; }
+    Result<std::string> Found() const { return Folder(); }
     // A file left behind by an editor that no longer runs: one without its lock held.
     std::filesystem::path LeaveBehind(const std::string& id, const std::string& text) const {
         std::filesystem::create_directories(Folder());
@@ -194,7 +195,7 @@ TEST_F(RecoveryTest, TheFileFollowsTheLevelsChanges) {
 TEST_F(RecoveryTest, AWriteThatFailsIsReportedOnceOnStandardError) {
     WriteBytes(folder.Path() / "file", "");
     const std::string through = (folder.Path() / "file" / "kivo").string();
-    RecoveryFolder files({through, {}});
+    RecoveryFolder files(through);
     Lines errors;
     KeptRecovery kept(files, errors.Sink());
     Edited edited;
@@ -206,6 +207,24 @@ TEST_F(RecoveryTest, AWriteThatFailsIsReportedOnceOnStandardError) {
     EXPECT_TRUE(errors.lines[0].starts_with("KIVO: cannot write the recovery file ")) << errors.lines[0];
     EXPECT_NE(errors.lines[0].find(through), std::string::npos) << errors.lines[0];
     EXPECT_EQ(errors.lines[0].find('\n'), std::string::npos);
+}
+
+// The line gives the system's own words for what went wrong, on Windows as elsewhere.
+TEST_F(RecoveryTest, AWriteThatFailsGivesTheSystemsWords) {
+    WriteBytes(folder.Path() / "file", "");
+    const std::filesystem::path through = folder.Path() / "file" / "kivo";
+#ifdef _WIN32
+    CreateDirectoryW(through.c_str(), nullptr);  // as the recovery folder tries to make it
+    const std::string words = SystemWords(0, GetLastError());
+#else
+    const std::string words = SystemWords(ENOTDIR, 0);
+#endif
+    RecoveryFolder files(through.string());
+    Lines errors;
+    KeptRecovery kept(files, errors.Sink());
+    kept.Keep(Edited().level);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_TRUE(errors.lines[0].ends_with(" (" + words + "); editing goes on without it")) << errors.lines[0];
 }
 
 class Offer : public RecoveryTest {

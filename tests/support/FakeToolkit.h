@@ -63,16 +63,16 @@ public:
         saveAnswers.pop_front();
         return path;
     }
-    FoundFolder ProgramFolder() const override {
-        if (!folderReason.empty()) return {std::nullopt, folderReason};
-        return {folder_, {}};
+    Result<std::string> ProgramFolder() const override {
+        if (!folderReason.empty()) return Failure{{}, folderReason};
+        return folder_;
     }
     // The program's folder, as a portable program has it, unless the test names another.
     Result<std::string> LevelFolder() override {
         if (levelFolder) return *levelFolder;
-        const FoundFolder program = ProgramFolder();
-        if (!program.path) return Failure{{}, kNoProgramFolder + program.reason};
-        return *program.path;
+        const Result<std::string> program = ProgramFolder();
+        if (!program) return Failure{{}, kNoProgramFolder + program.Error().reason};
+        return *program;
     }
     std::string AppTitle() const override { return title; }
     AppVersion Version() const override { return version; }

@@ -13,10 +13,10 @@ namespace kivo::testing_support {
 
 class MemoryFiles final : public FileSystem {
 public:
-    std::unique_ptr<TextFile> CreateTextFile(const std::string& path) override {
+    Result<std::unique_ptr<TextFile>> CreateTextFile(const std::string& path) override {
         paths.push_back(path);
-        if (refuse) throw FileError(path, "No such file or directory");
-        return std::make_unique<File>(files[path]);
+        if (refuse) return Failure{path, "No such file or directory"};
+        return std::unique_ptr<TextFile>(std::make_unique<File>(files[path]));
     }
     bool refuse = false;
     std::vector<std::string> paths;
@@ -28,7 +28,10 @@ private:
         void write(std::string_view text) override { buffer.write(text); }
         void Writeline(std::string_view text) override { buffer.Writeline(text); }
         void WriteBlankLines(int count) override { buffer.WriteBlankLines(count); }
-        void Close() override { target = buffer.Text(); }
+        Result<> Close() override {
+            target = buffer.Text();
+            return {};
+        }
         std::string& target;
         MemoryText buffer;
     };

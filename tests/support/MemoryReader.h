@@ -2,7 +2,6 @@
 // A file reader over files kept in memory, recording what it was asked for.
 #include <cstddef>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,14 +12,11 @@ namespace kivo::testing_support {
 // Files by path; any other path is missing.
 class MemoryReader final : public FileReader {
 public:
-    std::optional<std::string> Read(const std::string& path, std::size_t maxBytes, std::string& reason) override {
+    Result<std::string> Read(const std::string& path, std::size_t maxBytes) override {
         reads.push_back(path);
         limits.push_back(maxBytes);
         const auto file = files.find(path);
-        if (file == files.end()) {
-            reason = "No such file or directory";
-            return std::nullopt;
-        }
+        if (file == files.end()) return Failure{path, "No such file or directory"};
         return file->second;
     }
     std::map<std::string, std::string> files;

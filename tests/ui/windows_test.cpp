@@ -412,7 +412,7 @@ TEST(QtToolkitBoxes, InputBoxGivesTheTypedTextOrNothingOnCancel) {
 TEST(QtToolkitBoxes, ProgramFolderIsTheExecutablesWithoutAFinalSeparator) {
     if (kNativePathStyle == PathStyle::Windows)
         GTEST_SKIP() << "/proc/self/exe is Linux's; program_windows_test checks the folder against the system's";
-    const std::string folder = QtToolkit().ProgramFolder().path.value_or("(none)");
+    const std::string folder = QtToolkit().ProgramFolder().ValueOr("(none)");
     EXPECT_EQ(std::filesystem::path(folder), std::filesystem::canonical("/proc/self/exe").parent_path());
     EXPECT_FALSE(folder.ends_with("/"));
 }

@@ -52,8 +52,8 @@ std::optional<QString> MissingPlatformLine(const QString& requested, const QStri
 std::optional<QString> MissingPlatformPlugin() {
     const QString requested = qEnvironmentVariable("QT_QPA_PLATFORM");
     if (requested.trimmed().isEmpty()) return std::nullopt;
-    std::string reason;
-    const QString programFolder = QString::fromStdString(RunningProgramFolder(reason).value_or(std::string()));
+    const std::optional<Result<std::string>> found = RunningProgramFolder();
+    const QString programFolder = QString::fromStdString(found ? found->ValueOr(std::string()) : std::string());
     // As Qt's own search goes, asked without making the application's list of them.
     QStringList folders{QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms")};
     for (const QString& path : qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts))

@@ -148,20 +148,18 @@ std::optional<std::string> QtToolkit::SaveFileBox(const std::string& title, cons
     return RunFileBox(box);
 }
 
-FoundFolder QtToolkit::ProgramFolder() const {
-    std::string reason;
-    if (std::optional<std::string> folder = RunningProgramFolder(reason)) return {std::move(folder), {}};
-    if (!reason.empty()) return {std::nullopt, reason};
+Result<std::string> QtToolkit::ProgramFolder() const {
+    if (std::optional<Result<std::string>> found = RunningProgramFolder()) return std::move(*found);
     // Where the system is not asked directly: Qt's idea of it, in the file system's encoding.
     const QString folder = QCoreApplication::applicationDirPath();
-    if (folder.isEmpty()) return {std::nullopt, "the system does not say where the program is"};
-    return {QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString(), {}};
+    if (folder.isEmpty()) return Failure{{}, "the system does not say where the program is"};
+    return QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString();
 }
 
 Result<std::string> QtToolkit::LevelFolder() {
-    const FoundFolder program = ProgramFolder();
-    if (!program.path) return Failure{{}, kNoProgramFolder + program.reason};
-    return LevelFolderOf(*program.path);
+    const Result<std::string> program = ProgramFolder();
+    if (!program) return Failure{{}, kNoProgramFolder + program.Error().reason};
+    return LevelFolderOf(*program);
 }
 
 std::string QtToolkit::AppTitle() const { return KIVO_TITLE; }
