@@ -32,34 +32,8 @@ quiet() {
 
 "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >/dev/null
 
-expected="bin/kivo
-share/applications/$id.desktop
-share/icons/hicolor/128x128/apps/$id.png
-share/icons/hicolor/16x16/apps/$id.png
-share/icons/hicolor/256x256/apps/$id.png
-share/icons/hicolor/32x32/apps/$id.png
-share/icons/hicolor/48x48/apps/$id.png
-share/icons/hicolor/64x64/apps/$id.png
-share/kivo/Pic/Enemy1down.BMP
-share/kivo/Pic/Enemy1left.BMP
-share/kivo/Pic/Enemy1right.BMP
-share/kivo/Pic/Enemy1up.BMP
-share/kivo/Pic/Enemy2down.BMP
-share/kivo/Pic/Enemy2left.BMP
-share/kivo/Pic/Enemy2right.BMP
-share/kivo/Pic/Enemy2up.BMP
-share/kivo/Pic/ball.BMP
-share/kivo/Pic/blank.BMP
-share/kivo/Pic/dirt.BMP
-share/kivo/Pic/exit2.BMP
-share/kivo/Pic/player.BMP
-share/kivo/Pic/rock.BMP
-share/kivo/Pic/wall.BMP
-share/kivo/Pic/wall2.BMP
-share/kivo/screenshot.png
-share/man/man1/kivo.1
-share/metainfo/$id.metainfo.xml
-share/mime/packages/$id.xml"
+# Every file the install writes, relative to the prefix, and no other.
+expected="$(cat "$(dirname "$0")/../../linux/installed-files.txt")"
 listed="$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)"
 [ "$listed" = "$(LC_ALL=C sort <<< "$expected")" ] || fail "the installed files: $(diff <(LC_ALL=C sort <<< "$expected") - <<< "$listed")"
 for pic in "$build"/bin/Pic/*.BMP; do
