@@ -4,6 +4,7 @@
 
 #include "ElideText.h"
 #include "LevelReader.h"
+#include "LevelText.h"
 #include "SaveCommands.h"
 
 namespace kivo {
@@ -46,11 +47,57 @@ void ShowOpenError(Toolkit& toolkit, const std::string& path, const std::string&
     MsgBoxShortened(toolkit, shown, whole, kOpenErrorTitle);
 }
 
+std::string LevelTextOf(const LevelGrid& grid) {
+    MemoryText text;
+    WriteLevelText(grid, text);
+    return text.Text();
+}
+
 }  // namespace
 
 void EditedLevel::SetFile(const std::string& path) {
     path_ = path;
     if (!path.empty()) folder_ = FolderOf(path, services_.style);
+    fileChanged_ = false;
+    std::erase_if(known_, [this](const auto& file) {
+        return file.first != path_ && file.first != diskPath_ && file.first != pspPath_;
+    });
+}
+
+// What a file holds is known by its bytes; the time is kept beside them, not compared.
+void EditedLevel::Remember(const std::string& path, const std::string& bytes) {
+    const Result<std::int64_t> modified = services_.reader.ModifiedTime(path);
+    known_[path] = StampOf(bytes, modified ? *modified : 0);
+}
+
+// Read whole each time, with no shortcut by size or time: a rewrite can keep both.
+bool EditedLevel::StillHolds(const std::string& path) const {
+    const auto known = known_.find(path);
+    if (known == known_.end()) return true;
+    const Result<std::string> bytes = services_.reader.Read(path, kLevelFileLimit);
+    return bytes && Holds(known->second, *bytes);
+}
+
+void EditedLevel::LookAtFile() {
+    if (!path_.empty()) fileChanged_ = !StillHolds(path_);
+}
+
+std::optional<FileStamp> EditedLevel::FileHeld() const {
+    const auto known = known_.find(path_);
+    if (known == known_.end()) return std::nullopt;
+    return known->second;
+}
+
+// A file this editor never read or wrote, or one that still holds what it did, is replaced
+// without a question.
+bool EditedLevel::MayWriteOver(const std::string& path) {
+    const bool changed = !StillHolds(path);
+    if (path == path_) fileChanged_ = changed;
+    return !changed ||
+           services_.toolkit.YesNoBox(WithoutControls(FileNameOf(path, services_.style)) +
+                                          " was changed by another program since KIVO opened or saved it. Replace it "
+                                          "with this level?",
+                                      kFileChangedTitle);
 }
 
 // Where the file dialogs start: the folder of the last file opened or saved, at first the one
@@ -61,21 +108,16 @@ std::string EditedLevel::StartFolder() const {
     return folder ? *folder : std::string();
 }
 
-// A file written is the level's file from then on, and holds all its changes.
-bool EditedLevel::KeepSaved(const std::optional<std::string>& saved) {
-    if (!saved) return false;
-    SetFile(*saved);
-    editor_.MarkSaved();
-    return true;
-}
-
 std::string EditedLevel::WindowTitle() const {
-    const char* mark = editor_.Modified() ? "*" : "";
+    const char* mark = Modified() ? "*" : "";
     if (path_.empty()) return std::string(kTitle) + mark;
     return WithoutControls(FileNameOf(path_, services_.style)) + mark + " - " + kTitle;
 }
 
-bool EditedLevel::MayDiscardChanges() { return !editor_.Modified() || services_.toolkit.YesNoBox(kDiscardQuestion); }
+bool EditedLevel::MayDiscardChanges() {
+    LookAtFile();
+    return !Modified() || services_.toolkit.YesNoBox(kDiscardQuestion);
+}
 
 std::optional<Changed> EditedLevel::New() {
     if (!MayDiscardChanges()) return std::nullopt;
@@ -115,32 +157,55 @@ std::optional<Changed> EditedLevel::OpenFile(const std::string& path) {
         return std::nullopt;
     }
     SetFile(path);
+    Remember(path, *text);
     return editor_.Load(std::get<LevelGrid>(read));
 }
 
-Changed EditedLevel::Restore(const std::string& path, const LevelGrid& grid) {
+Changed EditedLevel::Restore(const std::string& path, const LevelGrid& grid, const std::optional<FileStamp>& held) {
     SetFile(path);
+    if (held && !path.empty()) known_[path] = *held;
     return editor_.Recover(grid);
 }
 
-bool EditedLevel::SaveToPsp() {
-    return KeepSaved(kivo::SaveToPsp(editor_.Grid(), services_.toolkit, services_.files, services_.style));
+bool EditedLevel::SaveOnto(const std::optional<std::string>& path, std::string* lastOfItsKind) {
+    if (!path || !MayWriteOver(*path) || !SaveToFile(editor_.Grid(), services_.toolkit, services_.files, *path))
+        return false;
+    // A file written is the level's file from then on, and holds all its changes.
+    if (lastOfItsKind != nullptr) *lastOfItsKind = *path;
+    SetFile(*path);
+    Remember(*path, LevelTextOf(editor_.Grid()));
+    editor_.MarkSaved();
+    return true;
 }
 
-bool EditedLevel::SaveToDisk() {
-    return KeepSaved(kivo::SaveToDisk(editor_.Grid(), services_.toolkit, services_.files, services_.style));
+bool EditedLevel::SaveToPsp(const Drives& drives) {
+    return SaveOnto(AskPspLevelPath(services_.toolkit, services_.style, drives), &pspPath_);
 }
+
+bool EditedLevel::SaveToDisk() { return SaveOnto(FindDiskLevelPath(services_.toolkit, services_.style), &diskPath_); }
 
 bool EditedLevel::Save() {
     if (path_.empty()) return SaveAs();
-    return KeepSaved(SaveToFile(editor_.Grid(), services_.toolkit, services_.files, path_));
+    return SaveOnto(path_);
 }
 
 bool EditedLevel::SaveAs() {
     const std::string name = path_.empty() ? kNewFileName : FileNameOf(path_, services_.style);
-    const std::optional<std::string> path = services_.toolkit.SaveFileBox(kSaveAsTitle, StartFolder(), name);
-    if (!path) return false;
-    return KeepSaved(SaveToFile(editor_.Grid(), services_.toolkit, services_.files, *path));
+    return SaveOnto(
+        services_.toolkit.SaveFileBox(kSaveAsTitle, StartFolder(), name, {{"Levels", "x"}, {"All files", ""}}));
+}
+
+std::string EditedLevel::PictureFileName() const {
+    const std::string name = path_.empty() ? kNewFileName : FileNameOf(path_, services_.style);
+    const std::size_t dot = name.find_last_of('.');
+    // A name that begins with its only dot (".x") has no extension to replace.
+    return (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + ".png";
+}
+
+bool EditedLevel::SavePicture(const std::function<std::string()>& png) {
+    const std::optional<std::string> path = services_.toolkit.SaveFileBox(
+        kSavePictureTitle, StartFolder(), PictureFileName(), {{"PNG pictures", "png"}, {"All files", ""}});
+    return path && SavePictureFile(png(), services_.toolkit, services_.files, *path);
 }
 
 }  // namespace kivo

@@ -11,6 +11,7 @@ namespace kivo {
 namespace {
 
 constexpr std::string_view kFileField = "file ";
+constexpr std::string_view kHeldField = "held ";
 
 std::string LocalTime(std::int64_t seconds) {
     const auto time = static_cast<std::time_t>(seconds);
@@ -37,6 +38,8 @@ std::string RecoveryText(const EditedLevel& level) {
     text += '\n';
     text += kFileField;
     text += std::to_string(level.Path().size()) + " " + level.Path() + "\n";
+    if (const std::optional<FileStamp> held = level.FileHeld())
+        text += std::string(kHeldField) + StampText(*held) + "\n";
     MemoryText levelText;
     WriteLevelText(level.Editor().Grid(), levelText);
     return text + levelText.Text();
@@ -56,8 +59,16 @@ std::variant<RecoveredLevel, std::string> ReadRecoveryText(const std::string& te
     if (digits == 0 || at >= text.size() || text[at] != ' ' || text.size() - at - 1 <= length ||
         text[at + 1 + length] != '\n')
         return malformed;
-    RecoveredLevel recovered{text.substr(at + 1, length), {}};
-    const auto read = ReadLevelText(std::string_view(text).substr(at + 1 + length + 1));
+    RecoveredLevel recovered{text.substr(at + 1, length), {}, {}};
+    at += 1 + length + 1;
+    // What the level's file held at the last open or save, when known: a line of its own.
+    if (text.compare(at, kHeldField.size(), kHeldField) == 0) {
+        const std::size_t start = at + kHeldField.size(), end = text.find('\n', start);
+        if (end != std::string::npos) recovered.held = ReadStampText(std::string_view(text).substr(start, end - start));
+        if (!recovered.held) return std::string("the line with what the level's file held is malformed");
+        at = end + 1;
+    }
+    const auto read = ReadLevelText(std::string_view(text).substr(at));
     if (const auto* error = std::get_if<ReadError>(&read))
         return "the level text, line " + std::to_string(error->line) + ", column " + std::to_string(error->column) +
                ": " + error->what;
@@ -98,7 +109,7 @@ std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own) {
             files.Release(file);
             continue;
         }
-        changed = level.Restore(recovered.path, recovered.grid);
+        changed = level.Restore(recovered.path, recovered.grid, recovered.held);
         // The file left behind goes only once this editor's own holds the level.
         if (own.WriteNow(level)) {
             files.Discard(file);
@@ -110,7 +121,7 @@ std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own) {
 }
 
 void KeptRecovery::Keep(const EditedLevel& level) {
-    if (!level.Editor().Modified()) {
+    if (!level.Modified()) {
         Remove();
         return;
     }

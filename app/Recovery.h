@@ -3,7 +3,8 @@
 // start-up, and the file kept in step with the level while it holds changes not saved.
 //
 // The file is "KIVO recovery 1", the level's file as "file <bytes> <path>" (0 and nothing for a
-// level never saved), each on a line of its own ending in LF, then the level text as a save writes it.
+// level never saved), then, when known, what that file held at the last open or save as
+// "held <size> <hash>", each on a line of its own ending in LF, then the level text as a save writes it.
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,7 @@ using Warn = std::function<void(const std::string&)>;
 struct RecoveredLevel {
     std::string path;  // the level's file; empty for a level never saved
     LevelGrid grid;
+    std::optional<FileStamp> held;  // what the file held at the last open or save, when known
 };
 
 std::string RecoveryText(const EditedLevel& level);

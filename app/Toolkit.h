@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Failure.h"
 
@@ -12,6 +13,13 @@ namespace kivo {
 
 // The reason given when the program's own folder is unknown, followed by the system's.
 inline constexpr const char* kNoProgramFolder = "the program's folder cannot be found: ";
+
+// A kind of file a save dialog offers: "Levels" for "*.x"; an empty suffix offers every file.
+struct FileType {
+    std::string name;
+    std::string suffix;  // without the dot
+    friend bool operator==(const FileType&, const FileType&) = default;
+};
 
 struct AppVersion {
     int major, minor, revision;
@@ -35,10 +43,12 @@ public:
     // folder; the chosen path, or nothing when cancelled. Paths are UTF-8 on every system.
     virtual std::optional<std::string> OpenFileBox(const std::string& startFolder) = 0;
     // The system's dialog for choosing where to save, with the title, starting in the folder with
-    // the file name filled in; the dialog itself asks before an existing file is replaced. The
-    // chosen path, or nothing when cancelled.
+    // the file name filled in, offering the types in order with the first that fits the name chosen
+    // (its suffix, or every file). A name typed without an extension gets the chosen type's suffix;
+    // the dialog itself asks before an existing file is replaced. The chosen path, or nothing when
+    // cancelled (RealToolkit.SaveFileBoxAddsTheChosenTypesSuffixAndAsksBeforeReplacing).
     virtual std::optional<std::string> SaveFileBox(const std::string& title, const std::string& startFolder,
-                                                   const std::string& fileName) = 0;
+                                                   const std::string& fileName, const std::vector<FileType>& types) = 0;
     // The folder of the program file, as the system's bytes and without a final separator, or why
     // it cannot be found.
     virtual Result<std::string> ProgramFolder() const = 0;

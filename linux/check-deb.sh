@@ -43,11 +43,7 @@ start > "$root/output" 2> "$root/errors" || status=$?
 ! grep -q '^KIVO: ' "$root/errors" || fail "the unpacked kivo said: $(grep '^KIVO: ' "$root/errors")"
 status=0
 out="$(start --version 2>/dev/null)" || status=$?
-if [ "$status" = 124 ]; then
-  echo "check-deb.sh: kivo --version opened the editor: this build has no --version yet"
-elif [ "$status" != 0 ] || [ "$out" != "KIVO $version" ]; then
-  fail "kivo --version gave \"$out\" and status $status, not \"KIVO $version\""
-fi
+[ "$status" = 0 ] && [ "$out" = "KIVO $version" ] || fail "kivo --version gave \"$out\" and status $status, not \"KIVO $version\""
 
 [ "$failed" = 0 ] && echo "check-deb.sh: $(basename "$deb") unpacks and starts."
 exit "$failed"

@@ -24,6 +24,14 @@ const char* NativeWindowPlatform() {
 #endif
 }
 
+const char* HeadlessPlatform() {
+#if defined(__unix__) && !defined(__APPLE__)
+    return "offscreen";
+#else
+    return nullptr;
+#endif
+}
+
 namespace {
 constexpr const char* kNoDisplay =
     "KIVO needs a display: none is set or none can be reached (DISPLAY, WAYLAND_DISPLAY); try xvfb-run for a "

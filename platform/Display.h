@@ -12,4 +12,8 @@ const char* MissingDisplayMessage();
 // ("windows"); null where Qt chooses among several (X11, Wayland) or the system has no such name.
 const char* NativeWindowPlatform();
 
+// The window platform for a run that shows no window and must not need a display: Qt's offscreen
+// one on X11 and Wayland systems; null where the system's own platform needs none.
+const char* HeadlessPlatform();
+
 }  // namespace kivo

@@ -85,4 +85,18 @@ Result<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes)
     return bytes;
 }
 
+#ifdef _WIN32
+Result<std::int64_t> FileModifiedTime(const std::string& path) {
+    struct _stat64 info {};
+    if (_wstat64(Wide(path).c_str(), &info) != 0) return Failure{path, ErrnoMessage(errno)};
+    return static_cast<std::int64_t>(info.st_mtime);
+}
+#else
+Result<std::int64_t> FileModifiedTime(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return Failure{path, SystemMessage(errno)};
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+#endif
+
 }  // namespace kivo

@@ -2,6 +2,7 @@
 // Reading a small file whole, such as a tile picture.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "Failure.h"
@@ -14,12 +15,17 @@ namespace kivo {
 // Pinned by the RefusedOpen cases of open_level_test and open_level_posix_test.
 Result<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes);
 
+// When the file was last changed: nanoseconds since 1970 on POSIX systems, seconds on Windows. The
+// path is UTF-8 on Windows, the system's bytes elsewhere.
+Result<std::int64_t> FileModifiedTime(const std::string& path);
+
 // The commands' file reader over ReadSmallFile.
 class SmallFileReader final : public FileReader {
 public:
     Result<std::string> Read(const std::string& path, std::size_t maxBytes) override {
         return ReadSmallFile(path, maxBytes);
     }
+    Result<std::int64_t> ModifiedTime(const std::string& path) override { return FileModifiedTime(path); }
 };
 
 }  // namespace kivo

@@ -1,7 +1,6 @@
 #include "Form1.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenuBar>
@@ -11,11 +10,14 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "AccessibleWindow.h"
 #include "Geometry.h"
 #include "HelpPages.h"
 #include "InstallLayout.h"
+#include "LocalPath.h"
 #include "MenuBarPitch.h"
 #include "NativePathStyle.h"
+#include "PngPicture.h"
 #include "SysInfo.h"
 #include "TextFile.h"
 #include "TileFrames.h"
@@ -29,6 +31,7 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
       paths_(PictureHome(toolkit.ProgramFolder().ValueOr(std::string())), kNativePathStyle),
       level_({toolkit, files, reader, kNativePathStyle}),
       windows_([&toolkit] { toolkit.End(); }) {
+    InstallAccessibleWindows();  // screen readers read the editor as a window, named by its title
     setObjectName("Form1");
     ShowTitle();
     // Fixed on Windows too: a dialog frame, which has no sizing border.
@@ -57,7 +60,9 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
          .release = [this] { level_.Editor().EndStroke(); },
          .activate = [this](Cell cell) { ShowChanges(level_.Editor().Click(cell.row, cell.column)); },
          .pick = [this](Cell cell) { ShowChanges(level_.Editor().Pick(cell)); },
-         .rectangle = [this](Cell from, Cell to) { ShowChanges(level_.Editor().Rectangle(from, to)); }});
+         .rectangle = [this](Cell from, Cell to) { ShowChanges(level_.Editor().Rectangle(from, to)); },
+         .line = [this](Cell from, Cell to) { ShowChanges(level_.Editor().Line(from, to)); },
+         .fill = [this](Cell cell) { ShowChanges(level_.Editor().Fill(cell)); }});
     slots_ = BuildPalette(client, {6960, 240});
     slots_->OnSelect([this](int slot) { level_.Editor().Select(slot); });
     PaintStartPictures();
@@ -91,9 +96,8 @@ void Form1::dropEvent(QDropEvent* event) {
     if (!event->mimeData()->hasUrls()) return;
     event->acceptProposedAction();
     std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        paths.push_back(QDir::toNativeSeparators(url.isLocalFile() ? url.toLocalFile() : url.toString()).toStdString());
-    if (const auto changed = level_.OpenDroppedFiles(paths)) ShowChanges(*changed);
+    for (const QUrl& url : event->mimeData()->urls()) paths.push_back(DroppedPath(url));
+    Show(level_.OpenDroppedFiles(paths));
 }
 
 Form1::~Form1() {
@@ -101,8 +105,7 @@ Form1::~Form1() {
 }
 
 void Form1::OpenFile(const std::string& path) {
-    if (!level_.MayDiscardChanges()) return;
-    if (const auto changed = level_.OpenFile(path)) ShowChanges(*changed);
+    Show(level_.MayDiscardChanges() ? level_.OpenFile(path) : std::nullopt);
 }
 
 void Form1::KeepRecovery(RecoveryFiles& files) {
@@ -114,12 +117,12 @@ void Form1::KeepRecovery(RecoveryFiles& files) {
 
 void Form1::OfferRecovery() {
     if (!recovery_) return;
-    if (const auto changed = OfferLeftBehind(level_, *recovery_)) ShowChanges(*changed);
+    Show(OfferLeftBehind(level_, *recovery_));
 }
 
 void Form1::KeepRecoveryInStep() {
     if (!recovery_) return;
-    if (!level_.Editor().Modified()) {
+    if (!level_.Modified()) {
         recoveryTimer_.stop();
         recovery_->Remove();
     } else if (!recoveryTimer_.isActive()) {
@@ -129,8 +132,14 @@ void Form1::KeepRecoveryInStep() {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && event->type() == QEvent::Close && !level_.MayDiscardChanges()) {
+        ShowTitle();
         event->ignore();
         return true;
+    }
+    // Back at the window, the user sees at once whether another program changed the level's file.
+    if (watched == this && event->type() == QEvent::WindowActivate) {
+        level_.LookAtFile();
+        ShowTitle();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -168,7 +177,10 @@ QMenuBar* Form1::BuildMenuBar() {
         });
         return action;
     };
-    saveItem(QStringLiteral("Save to &PSP"), "mnuSave", &EditedLevel::SaveToPsp);
+    connect(item(save->addAction(QStringLiteral("Save to &PSP")), "mnuSave"), &QAction::triggered, this, [this] {
+        level_.SaveToPsp(drives_);
+        ShowTitle();
+    });
     saveItem(QStringLiteral("Save to &Disk"), "mnuSave2", &EditedLevel::SaveToDisk);
     save->addSeparator();
     // The shortcuts are the items' own, so the menu shows them beside the captions.
@@ -176,6 +188,8 @@ QMenuBar* Form1::BuildMenuBar() {
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     saveItem(QStringLiteral("Save &As..."), "mnuSaveAs", &EditedLevel::SaveAs)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(item(save->addAction(QStringLiteral("Save P&icture...")), "mnuSavePicture"), &QAction::triggered, this,
+            [this] { level_.SavePicture([this] { return PngBytes(board_->Snapshot()); }); });
 
     connect(item(bar->addAction(QStringLiteral("&Exit")), "mnuExit"), &QAction::triggered, this, &Form1::Exit);
 
@@ -225,13 +239,18 @@ void Form1::ShowTitle() {
     KeepRecoveryInStep();
 }
 
-void Form1::New() {
-    if (const auto changed = level_.New()) ShowChanges(*changed);
+// A command that asked and changed nothing may still have found the level's file changed.
+void Form1::Show(const std::optional<Changed>& changed) {
+    if (changed) {
+        ShowChanges(*changed);
+    } else {
+        ShowTitle();
+    }
 }
 
-void Form1::Open() {
-    if (const auto changed = level_.Open()) ShowChanges(*changed);
-}
+void Form1::New() { Show(level_.New()); }
+
+void Form1::Open() { Show(level_.Open()); }
 
 void Form1::Undo() { ShowChanges(level_.Editor().Undo()); }
 
@@ -239,7 +258,10 @@ void Form1::Redo() { ShowChanges(level_.Editor().Redo()); }
 
 // Ends the program at once, every window with it; changes not saved are dropped only on a Yes.
 void Form1::Exit() {
-    if (!level_.MayDiscardChanges()) return;
+    if (!level_.MayDiscardChanges()) {
+        ShowTitle();
+        return;
+    }
     windows_.UnloadAll();
     hide();
     toolkit_.End();

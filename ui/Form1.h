@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "LevelCommands.h"
+#include "MemoryStick.h"
 #include "PicturePaths.h"
 #include "Pictures.h"
 #include "Recovery.h"
@@ -39,6 +40,8 @@ public:
     void KeepRecovery(RecoveryFiles& files);
     // Offers the levels that editors no longer running left behind, one by one.
     void OfferRecovery();
+    // From now on Save to PSP looks for the memory stick among these drives; until then among none.
+    void FindSticksAmong(Drives drives) { drives_ = std::move(drives); }
     WindowSet& Windows() { return windows_; }
     TileBoard* Board() const { return board_; }
     TilePalette* PaletteWidget() const { return slots_; }
@@ -56,6 +59,7 @@ private:
     // Repaints the changed cells from the board, brings every slot button to the palette and the
     // title to the level's file and saved state. Every change to the level ends here.
     void ShowChanges(const Changed& changed);
+    void Show(const std::optional<Changed>& changed);
     void ShowPalette();
     void ShowTitle();
     // A write within the timer's interval after a change, so a burst of clicks writes a few
@@ -76,6 +80,7 @@ private:
     TileBoard* board_ = nullptr;
     TilePalette* slots_ = nullptr;
     std::optional<KeptRecovery> recovery_;
+    Drives drives_;
     QTimer recoveryTimer_;
 };
 

@@ -1,5 +1,6 @@
 #include "HelpPages.h"
 
+#include "AccessibleWindow.h"
 #include "Controls.h"
 #include "Geometry.h"
 #include "InstallLayout.h"
@@ -19,8 +20,9 @@ namespace {
 // A fixed tool window owned by the editor, so that a click on the editor leaves it above the
 // editor; not in the task bar, centred on the screen when it opens; on Windows with a dialog
 // frame, which has no sizing border. It outlives the editor's closing: an owned window is neither
-// hidden nor destroyed with its owner here.
+// hidden nor destroyed with its owner here. Screen readers read it as a window.
 QWidget* NewPage(QWidget* editor) {
+    InstallAccessibleWindows();
     auto* page = new QWidget(editor, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     page->setWindowTitle(QStringLiteral("How To Use"));
@@ -65,7 +67,8 @@ void ShowDiskFolder(QWidget* client, const std::string& programFolder) {
 QWidget* MakeForm2(WindowSet& windows, QWidget* editor) {
     QWidget* page = NewPage(editor);
     QWidget* client = MakeClient(page, 6495, 4335);
-    // A copy to try: its slots select, and the page opens with the focus on the first slot.
+    // A copy to try: its slots select, and Tab enters it at the first slot. The page opens with the
+    // focus on its first button, not on the copy.
     TilePalette* palette = BuildPalette(client, {120, 120});
     ShowBuiltInPictures(palette);
     palette->EnterAtSelection(false);
@@ -81,7 +84,8 @@ QWidget* MakeForm2(WindowSet& windows, QWidget* editor) {
     new LineWidget(client, "Line3", {1440, 720}, {1320, 600});
     new LineWidget(client, "Line4", {1800, 960}, {1800, 600});
     MakeButton(client, "Command1", QStringLiteral("Close"), TwipsRect(4680, 3720, 855, 495),
-               Close(windows, WindowName::Form2));
+               Close(windows, WindowName::Form2))
+        ->setFocus();
     MakeButton(client, "Command2", QStringLiteral("Next"), TwipsRect(5640, 3720, 735, 495),
                MoveTo(windows, WindowName::Form3, WindowName::Form2));
     CentreOnScreen(page);
@@ -91,22 +95,26 @@ QWidget* MakeForm2(WindowSet& windows, QWidget* editor) {
 QWidget* MakeForm3(WindowSet& windows, QWidget* editor) {
     QWidget* page = NewPage(editor);
     QWidget* client = MakeClient(page, 6975, 6135);
-    // Plain white, not a view of the level: its cells take clicks to no effect. The page opens
-    // with the focus on the first cell.
+    // Plain white, not a view of the level: its cells take clicks to no effect. Tab enters it at
+    // the first cell; the page opens with the focus on its first button.
     BuildBoard(client, BuiltInPicture("blank"), "blank")->SetCurrent({1, 0});
+    // Grown right and down into the free room beside the buttons and below it, to tell how a
+    // drag is cancelled and undone.
     MakeBoxedLabel(client, "Label1",
-                   QStringLiteral("This is the area where you place the tiles you want on the board."),
-                   TwipsRect(360, 5400, 3135, 495));
+                   QStringLiteral("This is the area where you place the tiles you want on the board.  A right-click "
+                                  "or Esc cancels a rectangle or line.  Ctrl+Z undo, Ctrl+Y redo."),
+                   TwipsRect(360, 5400, 3705, 720));
     // What the board does beyond a click, in the free room right of the arrow.
     MakeBoxedLabel(client, "Label2",
-                   QStringLiteral("Drag to paint, Shift+drag for a rectangle.  Right-click a cell to pick its tile, "
-                                  "or to lift the player or exit.  Ctrl+Z undo, Ctrl+Y redo."),
-                   TwipsRect(1560, 4905, 5295, 450));
+                   QStringLiteral("Drag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to "
+                                  "fill an area.  Right-click a cell to pick its tile, or to lift the player or exit."),
+                   TwipsRect(1560, 4845, 5295, 540));
     new LineWidget(client, "Line1", {1320, 4920}, {1200, 5040});
     new LineWidget(client, "Line2", {1440, 5040}, {1320, 4920});
     new LineWidget(client, "Line3", {1320, 5400}, {1320, 4920});
     MakeButton(client, "Command1", QStringLiteral("Back"), TwipsRect(4080, 5520, 855, 495),
-               MoveTo(windows, WindowName::Form2, WindowName::Form3));
+               MoveTo(windows, WindowName::Form2, WindowName::Form3))
+        ->setFocus();
     MakeButton(client, "Command2", QStringLiteral("Close"), TwipsRect(5040, 5520, 855, 495),
                Close(windows, WindowName::Form3));
     MakeButton(client, "Command3", QStringLiteral("Next"), TwipsRect(6000, 5520, 855, 495),
@@ -156,7 +164,8 @@ QWidget* MakeForm4(WindowSet& windows, QWidget* editor, const std::string& progr
     for (const auto& line : lines) new LineWidget(client, line.name, line.from, line.to);
 
     MakeButton(client, "Command2", QStringLiteral("Back"), TwipsRect(3360, 2880, 855, 495),
-               MoveTo(windows, WindowName::Form3, WindowName::Form4));
+               MoveTo(windows, WindowName::Form3, WindowName::Form4))
+        ->setFocus();
     MakeButton(client, "Command1", QStringLiteral("Close"), TwipsRect(4320, 2880, 855, 495),
                Close(windows, WindowName::Form4));
     CentreOnScreen(page);

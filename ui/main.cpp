@@ -4,10 +4,13 @@
 
 #include "AppFont.h"
 #include "CommandLine.h"
+#include "Console.h"
 #include "Display.h"
+#include "Drives.h"
 #include "FileRead.h"
 #include "Form1.h"
 #include "LevelFile.h"
+#include "LevelPicture.h"
 #include "NativeSystem.h"
 #include "PlatformPlugins.h"
 #include "QtToolkit.h"
@@ -15,19 +18,52 @@
 #include "frmAbout.h"
 #include "kivo_version.h"
 
+namespace {
+
+// The answers of the command line that need no window, and none of the toolkit's.
+int Answer(const kivo::CommandLine& line) {
+    kivo::UseParentConsole();
+    if (line.run == kivo::Run::Help) {
+        std::fputs(kivo::Usage(), stdout);
+        return 0;
+    }
+    if (line.run == kivo::Run::Version) {
+        const kivo::QtToolkit program;  // the title and version the About box shows
+        const kivo::AppVersion version = program.Version();
+        std::printf("%s %d.%d.%d\n", program.AppTitle().c_str(), version.major, version.minor, version.revision);
+        return 0;
+    }
+    std::fprintf(stderr, "KIVO: %s\n%s", line.refusal.c_str(), kivo::Usage());
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const kivo::CommandLine line = kivo::ReadCommandLine(argc, argv);
+    if (line.run == kivo::Run::Help || line.run == kivo::Run::Version || line.run == kivo::Run::Refused)
+        return Answer(line);
+    // The toolkit takes no options of its own from the command line: every argument was read above.
+    int toolkitArgc = 1;
+    kivo::ReportFileSizeLimitAsError();
+    if (line.run == kivo::Run::Picture) {
+        kivo::UseParentConsole();
+        if (const char* headless = kivo::HeadlessPlatform()) qputenv("QT_QPA_PLATFORM", headless);
+        QApplication app(toolkitArgc, argv);
+        return kivo::WriteLevelPicture(*line.file, line.picture, line.scale);
+    }
+
     // Before the display: a platform that cannot be loaded at all is the first thing to fix.
-    if (const std::optional<QString> line = kivo::MissingPlatformPlugin()) {
-        std::fprintf(stderr, "%s\n", qPrintable(*line));
+    if (const std::optional<QString> missingPlugin = kivo::MissingPlatformPlugin()) {
+        std::fprintf(stderr, "%s\n", qPrintable(*missingPlugin));
         return 1;
     }
     if (const char* missing = kivo::MissingDisplayMessage()) {
         std::fprintf(stderr, "%s\n", missing);
         return 1;
     }
-    kivo::ReportFileSizeLimitAsError();
-    kivo::ChooseBuiltInFontEngine(argc, argv, kivo::NativeWindowPlatform());
-    QApplication app(argc, argv);
+    kivo::ChooseBuiltInFontEngine(toolkitArgc, argv, kivo::NativeWindowPlatform());
+    QApplication app(toolkitArgc, argv);
     kivo::UseBuiltInFont();
     // Every window's icon, also where the system takes none from the program file.
     QApplication::setWindowIcon(kivo::ProgramIcon());
@@ -45,12 +81,13 @@ int main(int argc, char** argv) {
     kivo::Form1 editor(toolkit, files, reader, *system);
     toolkit.SetMainWindow(&editor);
     editor.KeepRecovery(recovery);
+    editor.FindSticksAmong(kivo::SystemDrives());
     editor.show();
     // Levels left behind by an editor that ended without saving them are offered first, in boxes
     // over the editor.
     editor.OfferRecovery();
     // "kivo FILE" opens the level in FILE ("Open with", a file dropped on the program); the file
     // dialog then starts in its folder.
-    if (const std::optional<std::string> file = kivo::FileArgument(argc, argv)) editor.OpenFile(*file);
+    if (line.file) editor.OpenFile(*line.file);
     return app.exec();
 }

@@ -30,7 +30,7 @@ Box OpenDialogAt(const std::string& folder) { return {"open", "", std::nullopt, 
 struct Commands : testing::Test {
     FakeToolkit toolkit{"/opt/kivo"};
     MemoryReader reader;
-    MemoryFiles files;
+    MemoryFiles files{reader.files};  // what is saved is there to read, as on a disk
     EditedLevel level{{toolkit, files, reader, PathStyle::Posix}};
 
     std::optional<Changed> Open(const std::string& path) {
@@ -293,6 +293,79 @@ TEST_F(Commands, AFailedSaveOrSaveAsSaysWhereAndWhyAndCountsAsNoSave) {
     EXPECT_TRUE(level.Editor().Modified());
     EXPECT_EQ(Title(), "maze* - KIVO alpha");
     EXPECT_EQ(level.Path(), "/levels/maze");
+}
+
+TEST_F(Commands, SaveAsOffersLevelsFirstThenEveryFile) {
+    toolkit.saveAnswers = {"/levels/maze.x"};
+    level.SaveAs();
+    level.SaveAs();
+    const std::vector<FileType> types{{"Levels", "x"}, {"All files", ""}};
+    EXPECT_EQ(toolkit.saveTypes, (std::vector<std::vector<FileType>>{types, types}));
+}
+
+// ---- Save Picture -----------------------------------------------------------------------------
+
+TEST_F(Commands, PictureFileNameIsTheLevelsNameWithPngForItsExtension) {
+    const struct {
+        const char* path;
+        PathStyle style;
+        const char* name;
+    } cases[] = {
+        {"", PathStyle::Posix, "lvl.png"},  // a level without a file is "lvl.x" to Save As
+        {"/levels/lvl.x", PathStyle::Posix, "lvl.png"},
+        {"/levels/Created Levels", PathStyle::Posix, "Created Levels.png"},
+        {"/levels/my.maze.x", PathStyle::Posix, "my.maze.png"},
+        {"/levels/.x", PathStyle::Posix, ".x.png"},
+        {"/levels.old/maze", PathStyle::Posix, "maze.png"},
+        {"C:\\Levels.d\\Maze.X", PathStyle::Windows, "Maze.png"},
+    };
+    for (const auto& c : cases) {
+        EditedLevel edited({toolkit, files, reader, c.style});
+        if (*c.path != '\0') {
+            reader.files[c.path] = TextOf(LevelGrid{});
+            ASSERT_TRUE(edited.OpenFile(c.path)) << c.path;
+        }
+        EXPECT_EQ(edited.PictureFileName(), c.name) << c.path;
+    }
+}
+
+// The picture goes where the dialog says, which starts where Save As does; the level keeps its
+// file and its changes. Cancel makes no picture at all.
+TEST_F(Commands, SavePictureWritesThePngWhereTheDialogSaysAndLeavesTheLevel) {
+    int made = 0;
+    const auto png = [&made] {
+        ++made;
+        return std::string("\x89PNG\r\n\x1a\n\0picture", 17);
+    };
+    EXPECT_FALSE(level.SavePicture(png));  // cancelled
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(files.paths.empty());
+
+    reader.files["/levels/maze.x"] = TextOf(PlayerAndExit());
+    Open("/levels/maze.x");
+    Change(4, 4);
+    toolkit.saveAnswers = {"/pictures/maze.png"};
+    EXPECT_TRUE(level.SavePicture(png));
+    EXPECT_EQ(files.paths, std::vector<std::string>{"/pictures/maze.png"});
+    EXPECT_EQ(files.files.at("/pictures/maze.png"), png());
+    const Box first{"save", "lvl.png", "Save Level Picture", "/opt/kivo"};
+    const Box second{"save", "maze.png", "Save Level Picture", "/levels"};
+    EXPECT_EQ(toolkit.boxes, (std::vector<Box>{first, OpenDialogAt("/opt/kivo"), second}));
+    const std::vector<FileType> types{{"PNG pictures", "png"}, {"All files", ""}};
+    EXPECT_EQ(toolkit.saveTypes, (std::vector<std::vector<FileType>>{types, types}));
+    EXPECT_EQ(level.Path(), "/levels/maze.x");
+    EXPECT_TRUE(level.Editor().Modified());
+    EXPECT_EQ(Title(), "maze.x* - KIVO alpha");
+}
+
+TEST_F(Commands, AFailedPictureSaysWhereAndWhy) {
+    files.refuse = true;
+    toolkit.saveAnswers = {"/gone/lvl.png"};
+    EXPECT_FALSE(level.SavePicture([] { return std::string("png"); }));
+    ASSERT_EQ(toolkit.boxes.size(), 2u);
+    EXPECT_EQ(toolkit.boxes[1],
+              (Box{"msg", "The picture could not be saved to \"/gone/lvl.png\": No such file or directory",
+                   "Save Error", ""}));
 }
 
 // ---- The title ------------------------------------------------------------------------------------

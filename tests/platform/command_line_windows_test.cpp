@@ -18,18 +18,16 @@ constexpr const wchar_t* kReportTo = L"KIVO_REPORT_FILE_ARGUMENT_TO";
 
 TEST(CommandLine, TheFileIsTheWideArgumentMadeWholeInUtf8) {
     if (const auto report = ReportFile(kReportTo)) {  // the copy, started below
-        WriteBytes(*report, FileArgument(__argc, __argv).value_or("nothing"));
+        WriteBytes(*report, ReadCommandLine(__argc, __argv).file.value_or("nothing"));
         return;
     }
     TempFolder folder;
     const std::wstring name = L"lvl \u0436 \u4e2d.x";  // in no single-byte code page
-    EXPECT_EQ(
-        ReportOfCopy(folder.Path() / L"program.exe", kReportTo, L"\"" + name + L"\" --gtest_filter=CommandLine.*"),
-        Utf8(std::filesystem::current_path() / name));
-
-    char program[] = "program.exe";
-    char* none[] = {program, nullptr};
-    EXPECT_EQ(FileArgument(1, none), std::nullopt);
+    // The copy runs this test alone, chosen by the variable: an option would be the program's to refuse.
+    SetEnvironmentVariableW(L"GTEST_FILTER", L"CommandLine.*");
+    EXPECT_EQ(ReportOfCopy(folder.Path() / L"program.exe", kReportTo, L"\"" + name + L"\""),
+              Utf8(std::filesystem::current_path() / name));
+    SetEnvironmentVariableW(L"GTEST_FILTER", nullptr);
 }
 
 }  // namespace

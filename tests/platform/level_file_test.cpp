@@ -43,7 +43,12 @@ TEST(SaveCommands, WriteTheBoardsTextToDiskOrBelowTheMountFolder) {
     };
     const Row rows[] = {
         {"disk", SaveToDisk, {}, true},
-        {"PSP", SaveToPsp, {kDriveQuestion, kNote}, false},
+        {"PSP",
+         [](const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
+             return SaveToPsp(grid, toolkit, files, style);
+         },
+         {kDriveQuestion, kNote},
+         false},
     };
     LevelGrid grid;
     Palette palette;

@@ -8,6 +8,7 @@
 
 #include "FakeToolkit.h"
 #include "FileRead.h"
+#include "LevelFile.h"
 #include "LevelText.h"
 #include "MemoryFiles.h"
 #include "MemoryReader.h"
@@ -110,6 +111,35 @@ TEST_F(RecoveryTest, TheTextGivesBackTheBoardAndTheFileWhateverItsName) {
     }
 }
 
+// The text keeps what the level's file held when it was opened, by size and hash; a text without
+// that line, as an earlier KIVO wrote it, still gives back the level.
+TEST_F(RecoveryTest, TheTextKeepsWhatTheLevelsFileHeld) {
+    for (const std::string& path : {std::string("/levels/lvl.x"), std::string("/a\nb\r\n c \xff.x")}) {
+        SCOPED_TRACE(path);
+        Edited edited(path);
+        const std::optional<FileStamp> held = edited.level.FileHeld();
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(Holds(*held, TextOf(LevelGrid{}))) << "the file as it was opened";
+        const std::string text = RecoveryText(edited.level);
+        const auto read = ReadRecoveryText(text);
+        ASSERT_TRUE(std::holds_alternative<RecoveredLevel>(read)) << std::get<std::string>(read);
+        const auto& recovered = std::get<RecoveredLevel>(read);
+        ASSERT_TRUE(recovered.held);
+        EXPECT_EQ(recovered.held->size, held->size);
+        EXPECT_EQ(recovered.held->hash, held->hash);
+
+        const std::size_t line = text.find("\nheld ");
+        ASSERT_NE(line, std::string::npos);
+        const auto earlier = ReadRecoveryText(text.substr(0, line + 1) + text.substr(text.find('\n', line + 1) + 1));
+        ASSERT_TRUE(std::holds_alternative<RecoveredLevel>(earlier)) << std::get<std::string>(earlier);
+        EXPECT_EQ(std::get<RecoveredLevel>(earlier).path, path);
+        EXPECT_EQ(std::get<RecoveredLevel>(earlier).grid, edited.level.Editor().Grid());
+        EXPECT_FALSE(std::get<RecoveredLevel>(earlier).held);
+    }
+    Edited unnamed;
+    EXPECT_EQ(RecoveryText(unnamed.level).find("\nheld "), std::string::npos) << "a level never saved has no file";
+}
+
 // Each editor writes a file of its own and holds it: another running editor never takes it, one
 // started after the first has ended does.
 TEST_F(RecoveryTest, TwoEditorsAtOnceNeverTakeEachOthersFile) {
@@ -187,6 +217,27 @@ TEST_F(RecoveryTest, TheFileFollowsTheLevelsChanges) {
     level.Editor().MarkSaved();
     kept.Keep(level);
     EXPECT_FALSE(std::filesystem::exists(own)) << "saved";
+    EXPECT_EQ(errors.lines, std::vector<std::string>{});
+}
+
+// A level whose file another program changed or removed is saved nowhere: it is kept too, though
+// its board is as it was opened, until the file holds it again.
+TEST_F(RecoveryTest, ALevelWhoseFileAnotherProgramChangedIsKept) {
+    RecoveryFolder files(Found());
+    Lines errors;
+    KeptRecovery kept(files, errors.Sink());
+    Made made("/levels/lvl.x", Built());
+    kept.Keep(made.level);
+    EXPECT_EQ(EndingIn(folder, kRecoverySuffix), std::vector<std::string>{});
+    made.reader.files.erase("/levels/lvl.x");
+    made.level.LookAtFile();
+    kept.Keep(made.level);
+    ASSERT_TRUE(files.OwnPath());
+    EXPECT_EQ(ReadBytes(std::filesystem::u8path(*files.OwnPath())), RecoveryText(made.level));
+    made.reader.files["/levels/lvl.x"] = TextOf(Built());
+    made.level.LookAtFile();
+    kept.Keep(made.level);
+    EXPECT_EQ(EndingIn(folder, kRecoverySuffix), std::vector<std::string>{});
     EXPECT_EQ(errors.lines, std::vector<std::string>{});
 }
 
@@ -312,6 +363,9 @@ TEST_F(Offer, ADamagedFileIsMovedAsideAndNeverOffered) {
         {"another program's", "[Desktop Entry]\nName=KIVO\n"},
         {"a later format", "KIVO recovery 2\n" + whole.substr(whole.find('\n') + 1)},
         {"a level text alone", TextOf(Built())},
+        {"what the file held, malformed",
+         std::string(kRecoveryHeader) + "\nfile 13 /levels/lvl.x\nheld 12 not-a-hash\n" + TextOf(Built())},
+        {"what the file held, cut short", whole.substr(0, whole.find("\nheld ") + 12)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -327,6 +381,56 @@ TEST_F(Offer, ADamagedFileIsMovedAsideAndNeverOffered) {
         EXPECT_EQ(errors.lines[0].find('\n'), std::string::npos);
         EXPECT_FALSE(level.Editor().Modified());
         std::filesystem::remove(path.string() + kSetAsideSuffix);
+    }
+}
+
+// After Yes, the first save onto the level's file asks "File Changed" when the file is not the
+// bytes the recovery file says it held at the last open or save: No leaves it as it is, Yes
+// writes the level. A file as it was, or one the recovery file says nothing of, is replaced as
+// any save replaces it.
+TEST_F(Offer, AfterYesTheFirstSaveAsksWhenTheFileIsNotWhatItHeld) {
+    const auto levelFile = folder.Path() / "lvl.x";
+    const std::string opened = RecoveryText(Edited(levelFile.string()).level);  // opened as LevelGrid{}
+    const std::size_t held = opened.find("\nheld ");
+    ASSERT_NE(held, std::string::npos);
+    const std::string withoutHeld = opened.substr(0, held + 1) + opened.substr(opened.find('\n', held + 1) + 1);
+    const struct {
+        const char* what;
+        std::string recovery;
+        std::optional<std::string> onDisk;
+        bool asks;
+    } cases[] = {
+        {"as it was", opened, TextOf(LevelGrid{}), false},
+        {"changed since", opened, TextOf(Built()), true},
+        {"removed since", opened, std::nullopt, true},
+        {"nothing said of it", withoutHeld, TextOf(Built()), false},
+    };
+    const Box fileChanged{"yesno",
+                          "lvl.x was changed by another program since KIVO opened or saved it. Replace it with this "
+                          "level?",
+                          kFileChangedTitle, ""};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(levelFile);
+        if (c.onDisk) WriteBytes(levelFile, *c.onDisk);
+        LeaveBehind("7", c.recovery);
+        FakeToolkit toolkit;
+        SaveFileSystem levelFiles;
+        EditedLevel level({toolkit, levelFiles, reader, kNativePathStyle});
+        toolkit.yesNoAnswers = {true, false, true};  // Restore Level; then No and Yes when asked
+        ASSERT_TRUE(OfferLeftBehind(level, kept));
+        ASSERT_EQ(level.Path(), levelFile.string());
+        EXPECT_EQ(level.Save(), !c.asks);
+        if (c.asks) {
+            EXPECT_EQ(toolkit.boxes.back(), fileChanged);
+            EXPECT_EQ(std::filesystem::exists(levelFile), c.onDisk.has_value());
+            EXPECT_EQ(c.onDisk ? ReadBytes(levelFile) : "", c.onDisk.value_or("")) << "No leaves the file as it is";
+            EXPECT_EQ(level.WindowTitle(), "lvl.x* - KIVO alpha");
+            EXPECT_TRUE(level.Save());
+        }
+        EXPECT_EQ(std::count(toolkit.boxes.begin(), toolkit.boxes.end(), fileChanged), c.asks ? 2 : 0);
+        EXPECT_EQ(ReadBytes(levelFile), TextOf(level.Editor().Grid()));
+        EXPECT_EQ(level.WindowTitle(), "lvl.x - KIVO alpha");
     }
 }
 

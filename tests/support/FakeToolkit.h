@@ -56,8 +56,9 @@ public:
         return path;
     }
     std::optional<std::string> SaveFileBox(const std::string& title, const std::string& startFolder,
-                                           const std::string& fileName) override {
+                                           const std::string& fileName, const std::vector<FileType>& types) override {
         boxes.push_back({"save", fileName, title, startFolder});
+        saveTypes.push_back(types);
         if (saveAnswers.empty()) return std::nullopt;  // as if cancelled
         std::optional<std::string> path = saveAnswers.front();
         saveAnswers.pop_front();
@@ -89,6 +90,7 @@ public:
     std::deque<bool> yesNoAnswers;                       // of the Yes/No boxes, true for Yes
     std::deque<std::optional<std::string>> openAnswers;  // of the open dialogs
     std::deque<std::optional<std::string>> saveAnswers;  // of the save dialogs
+    std::vector<std::vector<FileType>> saveTypes;        // the types each save dialog offered
     std::vector<Box> boxes;
     std::vector<std::string> details;  // of each message box in turn, empty when it had none
     int ends = 0;

@@ -12,7 +12,15 @@
 namespace kivo::testing_support {
 
 class MemoryFiles final : public FileSystem {
+    std::map<std::string, std::string> own_;
+
 public:
+    MemoryFiles() = default;
+    // Files written land in the store given, so that a reader of it finds them, as on a disk.
+    explicit MemoryFiles(std::map<std::string, std::string>& store) : files(store) {}
+    MemoryFiles(const MemoryFiles&) = delete;
+    MemoryFiles& operator=(const MemoryFiles&) = delete;
+
     Result<std::unique_ptr<TextFile>> CreateTextFile(const std::string& path) override {
         paths.push_back(path);
         if (refuse) return Failure{path, "No such file or directory"};
@@ -20,7 +28,7 @@ public:
     }
     bool refuse = false;
     std::vector<std::string> paths;
-    std::map<std::string, std::string> files;
+    std::map<std::string, std::string>& files = own_;
 
 private:
     struct File final : TextFile {

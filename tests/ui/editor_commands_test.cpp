@@ -1,6 +1,8 @@
 // New, Open, undo and redo, and the question before changes are dropped, in the real editor window
 // with scripted answers.
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -365,13 +367,114 @@ TEST(RealToolkit, SaveFileBoxStartsInTheFolderWithTheName) {
                   std::filesystem::canonical(folder.Path()) / "lvl.x");
         static_cast<QDialog*>(dialog)->accept();
     });
-    const std::optional<std::string> chosen = toolkit.SaveFileBox("Save Level As", folder.Str(), "lvl.x");
+    const std::optional<std::string> chosen =
+        toolkit.SaveFileBox("Save Level As", folder.Str(), "lvl.x", {{"Levels", "x"}, {"All files", ""}});
     ASSERT_TRUE(chosen);
     EXPECT_EQ(std::filesystem::path(*chosen), std::filesystem::canonical(folder.Path()) / "lvl.x");
     EXPECT_EQ(*chosen, QDir::toNativeSeparators(QString::fromStdString(*chosen)).toStdString());
 
     AnswerModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-    EXPECT_EQ(toolkit.SaveFileBox("Save Level As", folder.Str(), "lvl.x"), std::nullopt);
+    EXPECT_EQ(toolkit.SaveFileBox("Save Level As", folder.Str(), "lvl.x", {{"Levels", "x"}, {"All files", ""}}),
+              std::nullopt);
+}
+
+// The types come in order, the first that fits the name chosen; a name typed without an extension
+// gets the chosen type's suffix, and the dialog asks before that file is replaced.
+TEST(RealToolkit, SaveFileBoxAddsTheChosenTypesSuffixAndAsksBeforeReplacing) {
+    TempFolder folder;
+    WriteBytes(folder.Path() / "old.x", "x");
+    const std::vector<FileType> types{{"Levels", "x"}, {"All files", ""}};
+    const QStringList filters{"Levels (*.x)", "All files (*)"};
+    QtToolkit toolkit;
+    // Types `typed` into the dialog with the filter of that index chosen as a user chooses it, and
+    // answers Yes to the question before a file is replaced when `replaces`. The name of the file
+    // chosen, and the question's text.
+    const auto save = [&](const std::string& offered, const QString& typed, int filter, const QString& chosenFirst,
+                          bool replaces = false) {
+        QString question;
+        AnswerModal([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (dialog == nullptr) return ADD_FAILURE() << "no file dialog";
+            EXPECT_EQ(dialog->nameFilters(), filters);
+            EXPECT_EQ(dialog->selectedNameFilter(), chosenFirst);
+            auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo");
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            if (combo == nullptr || name == nullptr) {
+                dialog->reject();
+                return ADD_FAILURE() << "not Qt's own dialog";
+            }
+            while (combo->currentIndex() < filter) QTest::keyClick(combo, Qt::Key_Down);
+            while (combo->currentIndex() > filter) QTest::keyClick(combo, Qt::Key_Up);
+            name->setText(typed);
+            if (replaces)
+                AnswerModal([&](QWidget* box) {
+                    auto* asked = qobject_cast<QMessageBox*>(box);
+                    if (asked == nullptr) return ADD_FAILURE() << "no question";
+                    question = asked->text();
+                    asked->button(QMessageBox::Yes)->click();
+                });
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const std::optional<std::string> chosen = toolkit.SaveFileBox("Save Level As", folder.Str(), offered, types);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog or question still open";
+        return std::pair(chosen ? std::filesystem::path(*chosen).filename().string() : std::string("(none)"),
+                         question.toStdString());
+    };
+    using Chosen = std::pair<std::string, std::string>;
+    EXPECT_EQ(save("lvl.x", "maze", 0, filters[0]), Chosen("maze.x", ""));
+    EXPECT_EQ(save("lvl.x", "maze.lua", 0, filters[0]), Chosen("maze.lua", ""));
+    EXPECT_EQ(save("lvl.x", "maze", 1, filters[0]), Chosen("maze", ""));
+    // A name offered without the levels' suffix keeps its form.
+    EXPECT_EQ(save("Created Levels", "maze", 1, filters[1]), Chosen("maze", ""));
+    EXPECT_EQ(save("Created Levels", "maze", 0, filters[1]), Chosen("maze.x", ""));
+    const auto [replaced, asked] = save("lvl.x", "old", 0, filters[0], true);
+    EXPECT_EQ(replaced, "old.x");
+    EXPECT_NE(asked.find("old.x"), std::string::npos) << asked;
+}
+
+// A path in the program's form: on Windows UTF-8, elsewhere the name's bytes.
+std::string ProgramPathOf(const std::filesystem::path& path) {
+    if (kNativePathStyle == PathStyle::Posix) return path.string();
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+// A file name given by its bytes, UTF-8 on Windows, as a path.
+std::filesystem::path NameOf(const std::string& bytes) {
+    if (kNativePathStyle == PathStyle::Posix) return bytes;
+    return std::u8string(bytes.begin(), bytes.end());
+}
+
+// Both dialogs start in the folder given by its bytes; one they cannot show (its name is not in
+// the system's encoding, or it is gone) gives way to the home folder, not to the folder above it.
+TEST(RealToolkit, FileBoxesStartInTheFolderOrElseAtHome) {
+    TempFolder folder;
+    struct StartCase {
+        std::string folder;
+        QString shown;
+    };
+    const std::filesystem::path utf8 = folder.Path() / NameOf("caf\xC3\xA9 \xCE\xA9");
+    std::filesystem::create_directories(utf8);
+    std::vector<StartCase> cases = {{ProgramPathOf(utf8), QString::fromStdString(ProgramPathOf(utf8))},
+                                    {ProgramPathOf(folder.Path() / "gone"), QDir::homePath()}};
+    if (kNativePathStyle == PathStyle::Posix) {
+        const std::string latin1 = (folder.Path() / "caf\xE9").string();
+        std::filesystem::create_directories(latin1);
+        cases.push_back({latin1, QDir::homePath()});
+    }
+    QtToolkit toolkit;
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.folder));
+        const auto expectStart = [&c](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (dialog == nullptr) return ADD_FAILURE() << "no file dialog";
+            EXPECT_EQ(dialog->directory().canonicalPath().toStdString(), QDir(c.shown).canonicalPath().toStdString());
+            dialog->reject();
+        };
+        AnswerModal(expectStart);
+        EXPECT_EQ(toolkit.OpenFileBox(c.folder), std::nullopt);
+        AnswerModal(expectStart);
+        EXPECT_EQ(toolkit.SaveFileBox("Save Level As", c.folder, "lvl.x", {{"Levels", "x"}}), std::nullopt);
+    }
 }
 
 // ---- Save, Save As and dropped files in the window ---------------------------------------------
@@ -412,12 +515,8 @@ TEST_F(LevelWindow, SaveAsByItsKeysNamesTheFileAndSaveWritesItAgain) {
     EXPECT_EQ(ShownTitle(), "maze - KIVO alpha");
 }
 
-// A drop of files as a file manager sends it, on the board, which passes it on to the window.
-void DropFiles(Form1* window, const std::vector<std::filesystem::path>& paths) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const auto& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path.string()));
-    data.setUrls(urls);
+// A drop of files on the board, which passes it on to the window.
+void Drop(Form1* window, const QMimeData& data) {
     TileBoard* board = window->Board();
     const QPoint at = board->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
@@ -426,6 +525,25 @@ void DropFiles(Form1* window, const std::vector<std::filesystem::path>& paths) {
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(board, &drop);
     EXPECT_TRUE(drop.isAccepted());
+}
+
+void DropFiles(Form1* window, const std::vector<std::filesystem::path>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const auto& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path.string()));
+    data.setUrls(urls);
+    Drop(window, data);
+}
+
+// A file as a file manager drags it: a URI list whose path percent-encodes every byte of the name,
+// whatever its encoding (on Windows the name is UTF-16, carried as UTF-8).
+void DropAsUriList(Form1* window, const std::string& path) {
+    QMimeData data;
+    const QByteArray uri = kNativePathStyle == PathStyle::Windows
+                               ? QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded()
+                               : "file://" + QByteArray::fromStdString(path).toPercentEncoding("/");
+    data.setData("text/uri-list", uri + "\r\n");
+    Drop(window, data);
 }
 
 TEST_F(LevelWindow, ADroppedLevelOpensAfterTheQuestionAndSeveralAreRefused) {
@@ -449,6 +567,26 @@ TEST_F(LevelWindow, ADroppedLevelOpensAfterTheQuestionAndSeveralAreRefused) {
     EXPECT_EQ(editor->Grid(), MixedLevel());
     ExpectShowsTheLevel();
     EXPECT_EQ(ShownTitle(), "lvl.x - KIVO alpha");
+}
+
+// A dropped file opens by the bytes of its name, as "kivo FILE" opens it: a name that is not
+// UTF-8 (the byte 0xE9, Latin-1's "é"), and names with characters a URL encodes.
+TEST_F(LevelWindow, ADroppedFileOpensByEveryByteOfItsName) {
+    std::vector<std::string> names = {"\xCE\xA9 level.x", "100% #1 [&].x"};
+    if (kNativePathStyle == PathStyle::Posix) names.insert(names.begin(), "caf\xE9?.x");
+    Start();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        SCOPED_TRACE(testing::PrintToString(name));
+        LevelGrid grid = MixedLevel();
+        grid.Set(5, 14 + static_cast<int>(i), 1);
+        const std::filesystem::path file = folder.Path() / NameOf(name);
+        WriteBytes(file, TextOf(grid));
+        toolkit.boxes.clear();
+        DropAsUriList(editor.get(), ProgramPathOf(file));
+        EXPECT_TRUE(toolkit.boxes.empty()) << toolkit.boxes.front().prompt;
+        EXPECT_EQ(editor->Grid(), grid);
+    }
 }
 
 }  // namespace

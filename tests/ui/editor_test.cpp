@@ -54,14 +54,15 @@ TEST_F(EditorStart, MenuBarItemsInOrderWithTheirStates) {
     EXPECT_EQ(Menu("mnuHelpUse")->text(), "How To &Use");
     EXPECT_EQ(Menu("mnuSaveFile")->text(), "&Save");
     EXPECT_EQ(Menu("mnuSaveAs")->text(), "Save &As...");
+    EXPECT_EQ(Menu("mnuSavePicture")->text(), "Save P&icture...");
     // The menu shows each item's shortcut beside it.
     EXPECT_EQ(Menu("mnuSaveFile")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(Menu("mnuSaveAs")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     const QList<QAction*> save = editor->findChild<QMenu*>("mnuSaveDrop")->actions();
-    ASSERT_EQ(save.size(), 5);
+    ASSERT_EQ(save.size(), 6);
     EXPECT_TRUE(save[2]->isSeparator());
-    EXPECT_EQ(save,
-              (QList<QAction*>{Menu("mnuSave"), Menu("mnuSave2"), save[2], Menu("mnuSaveFile"), Menu("mnuSaveAs")}));
+    EXPECT_EQ(save, (QList<QAction*>{Menu("mnuSave"), Menu("mnuSave2"), save[2], Menu("mnuSaveFile"), Menu("mnuSaveAs"),
+                                     Menu("mnuSavePicture")}));
     EXPECT_EQ(editor->findChild<QMenu*>("mnuHelp")->actions(), (QList<QAction*>{Menu("mnuAbout"), Menu("mnuHelpUse")}));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include "CommandLine.h"
 #include "FakeToolkit.h"
 #include "LevelFile.h"
 #include "NativePathStyle.h"
@@ -38,6 +39,65 @@ TEST(WindowsProgram, SaveToDiskWritesCreatedLevelsBesideTheProgram) {
     EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
     EXPECT_EQ(ReadBytes(target).size(), 534u);
     std::filesystem::remove(target);
+}
+
+// kivo.exe with its output and errors going to files, as "kivo --version > out.txt" gives them;
+// its status, output and errors, each without the CR that the C runtime writes before a LF.
+struct Answered {
+    int status = -1;
+    std::string output, errors;
+};
+
+Answered RunWithFiles(const std::wstring& arguments, const std::filesystem::path& folder) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const auto open = [&](const std::filesystem::path& path) {
+        return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    };
+    HANDLE out = open(folder / "out.txt"), err = open(folder / "err.txt");
+    std::wstring commandLine = L"\"" + kProgram.wstring() + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    Answered answered;
+    if (CreateProcessW(kProgram.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &process)) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        answered.status = static_cast<int>(code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(out);
+    CloseHandle(err);
+    const auto text = [](std::string bytes) {
+        std::erase(bytes, '\r');
+        return bytes;
+    };
+    answered.output = text(ReadBytes(folder / "out.txt"));
+    answered.errors = text(ReadBytes(folder / "err.txt"));
+    return answered;
+}
+
+// A windowed program has no console of its own; the answers of its command line still reach the
+// files it was given, and no window opens for them (the run ends by itself).
+TEST(WindowsProgram, TheCommandLinesAnswersReachTheFilesItWasGiven) {
+    TempFolder folder;
+    const Answered version = RunWithFiles(L"--version", folder.Path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "KIVO 1.0.0\n");
+    EXPECT_EQ(version.errors, "");
+    const Answered help = RunWithFiles(L"-h", folder.Path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output, Usage());
+    const Answered refused = RunWithFiles(L"--bogus", folder.Path());
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.output, "");
+    EXPECT_EQ(refused.errors, std::string("KIVO: unknown option \"--bogus\"\n") + Usage());
 }
 
 TEST(WindowsProgram, IsAWindowedProgramWithoutAConsole) {

@@ -210,7 +210,13 @@ TEST_F(HelpPages, LayoutTextsAndArrows) {
     Click(Button("Form2", "Command2"));
     QWidget* form3 = Page("Form3");
     EXPECT_EQ(form3->findChild<QWidget*>("client")->size(), QSize(465, 409));
-    EXPECT_EQ(LabelText(form3, "Label1"), "This is the area where you place the tiles you want on the board.");
+    // The page's own sentence first, then how a drag is cancelled and undone; the gestures in Label2.
+    EXPECT_EQ(LabelText(form3, "Label1"),
+              "This is the area where you place the tiles you want on the board.  A right-click or Esc cancels a "
+              "rectangle or line.  Ctrl+Z undo, Ctrl+Y redo.");
+    EXPECT_EQ(LabelText(form3, "Label2"),
+              "Drag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to fill an area.  "
+              "Right-click a cell to pick its tile, or to lift the player or exit.");
     EXPECT_EQ(form3->findChild<LineWidget*>("Line3")->From(), QPoint(88, 360));
 
     Click(Button("Form3", "Command3"));
@@ -257,6 +263,37 @@ TEST_F(HelpPages, EveryLabelShowsAllItsTextInsideItsWindow) {
     check("Form4");
     Menu("mnuAbout")->trigger();
     check("frmAbout");
+}
+
+// Each page opens with the focus on its first button, not on the palette or board it shows: the
+// window gives the focus to that button when it becomes active.
+TEST_F(HelpPages, EachPageOpensWithTheFocusOnItsFirstButton) {
+    Menu("mnuHelpUse")->trigger();
+    EXPECT_EQ(Page("Form2")->focusWidget(), Button("Form2", "Command1"));  // Close
+    Click(Button("Form2", "Command2"));
+    EXPECT_EQ(Page("Form3")->focusWidget(), Button("Form3", "Command1"));  // Back
+    Click(Button("Form3", "Command3"));
+    EXPECT_EQ(Page("Form4")->focusWidget(), Button("Form4", "Command2"));  // Back
+}
+
+// A screen reader finds each window as a window named by its title: the editor and the help
+// pages as frames, the About box as a dialog.
+TEST_F(Windows, ScreenReadersFindEachWindowByItsTitle) {
+    Menu("mnuAbout")->trigger();
+    Menu("mnuHelpUse")->trigger();
+    const auto expectWindow = [](QWidget* window, QAccessible::Role role, const char* name) {
+        ASSERT_NE(window, nullptr);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(window);
+        EXPECT_EQ(read->role(), role) << name;
+        EXPECT_EQ(read->text(QAccessible::Name).toStdString(), name);
+    };
+    expectWindow(editor.get(), QAccessible::Window, "KIVO alpha");
+    expectWindow(Page("frmAbout"), QAccessible::Dialog, "About KIVO");
+    expectWindow(Page("Form2"), QAccessible::Window, "How To Use");
+    Click(Button("Form2", "Command2"));
+    expectWindow(Page("Form3"), QAccessible::Window, "How To Use");
+    Click(Button("Form3", "Command3"));
+    expectWindow(Page("Form4"), QAccessible::Window, "How To Use");
 }
 
 using AboutBox = Windows;

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -15,6 +16,7 @@
 #include <QWindow>  // the focus window signal's argument
 
 #include "InstallLayout.h"
+#include "LocalPath.h"
 #include "ProgramFolder.h"
 #include "TaskBar.h"
 #include "kivo_version.h"
@@ -121,14 +123,21 @@ std::optional<std::string> RunFileBox(QFileDialog& box) {
     // opened or saved, or the box that refuses it, comes to that window.
     if (QWidget* owner = box.parentWidget()) Activate(owner);
     if (!chosen) return std::nullopt;
-    return QDir::toNativeSeparators(file).toStdString();
+    return LocalPath(file);
+}
+
+// The folder a file dialog starts in. Given a folder it cannot show (its name's bytes are not in
+// the system's encoding, or it is gone), the dialog would take the name for a file in the folder
+// above and save there: it starts in the user's home folder instead.
+QString StartFolder(const std::string& folder) {
+    const std::optional<QString> shown = ShownPath(folder);
+    return shown && QFileInfo(*shown).isDir() ? *shown : QDir::homePath();
 }
 }  // namespace
 
 // The levels are "lvl.x" and "Created Levels" (no extension), so every file is offered.
 std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder) {
-    QFileDialog box(BoxOwner(), QStringLiteral("Open"), QString::fromStdString(startFolder),
-                    QStringLiteral("All files (*)"));
+    QFileDialog box(BoxOwner(), QStringLiteral("Open"), StartFolder(startFolder), QStringLiteral("All files (*)"));
     box.setObjectName("OpenFileBox");
     box.setAcceptMode(QFileDialog::AcceptOpen);
     box.setFileMode(QFileDialog::ExistingFile);
@@ -136,15 +145,39 @@ std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder
 }
 
 // The dialog asks itself before it names a file that exists (Qt's default, and the system
-// dialog's on Windows); no extension is added to the name typed.
+// dialog's on Windows), with the chosen type's suffix added to a name typed without one.
 std::optional<std::string> QtToolkit::SaveFileBox(const std::string& title, const std::string& startFolder,
-                                                  const std::string& fileName) {
-    QFileDialog box(BoxOwner(), QString::fromStdString(title), QString::fromStdString(startFolder),
-                    QStringLiteral("All files (*)"));
+                                                  const std::string& fileName, const std::vector<FileType>& types) {
+    QStringList filters, suffixes;
+    for (const FileType& type : types) {
+        const QString suffix = QString::fromStdString(type.suffix);
+        filters << QStringLiteral("%1 (*%2)")
+                       .arg(QString::fromStdString(type.name),
+                            suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
+        suffixes << suffix;
+    }
+    if (filters.isEmpty()) {
+        filters << QStringLiteral("All files (*)");
+        suffixes << QString();
+    }
+    // The offered name keeps its own extension, or its lack of one: a level named "Created Levels"
+    // is offered among every file, so that saving it unchanged keeps its name.
+    const QString name = ShownPath(fileName).value_or(QString());
+    qsizetype chosen = 0;
+    while (chosen + 1 < suffixes.size() && !suffixes[chosen].isEmpty() &&
+           !name.endsWith(QStringLiteral(".") + suffixes[chosen], Qt::CaseInsensitive))
+        ++chosen;
+    QFileDialog box(BoxOwner(), QString::fromStdString(title), StartFolder(startFolder));
     box.setObjectName("SaveFileBox");
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
-    box.selectFile(QString::fromStdString(fileName));
+    box.setNameFilters(filters);
+    box.selectNameFilter(filters[chosen]);
+    box.setDefaultSuffix(suffixes[chosen]);
+    QObject::connect(&box, &QFileDialog::filterSelected, &box, [&box, filters, suffixes](const QString& filter) {
+        box.setDefaultSuffix(suffixes.value(filters.indexOf(filter)));
+    });
+    box.selectFile(name);
     return RunFileBox(box);
 }
 

@@ -16,7 +16,7 @@ public:
     bool YesNoBox(const std::string& prompt, const std::optional<std::string>& title) override;
     std::optional<std::string> OpenFileBox(const std::string& startFolder) override;
     std::optional<std::string> SaveFileBox(const std::string& title, const std::string& startFolder,
-                                           const std::string& fileName) override;
+                                           const std::string& fileName, const std::vector<FileType>& types) override;
     Result<std::string> ProgramFolder() const override;
     Result<std::string> LevelFolder() override;
     std::string AppTitle() const override;

@@ -1,14 +1,10 @@
 #include "TilePalette.h"
 
-#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QToolTip>
 #include <algorithm>
 
 #include "Geometry.h"
@@ -36,7 +32,7 @@ std::optional<int> SlotOfPlace(int row, int column) {
 }
 }  // namespace
 
-TilePalette::TilePalette(QWidget* parent, const Palette& start) : QWidget(parent) {
+TilePalette::TilePalette(QWidget* parent, const Palette& start) : QWidget(parent), tip_(new ItemTip(this)) {
     InstallAccessibleGrids();
     for (int slot = 0; slot < kSlotCount; ++slot) At(slot).enabled = start.Enabled(slot);
     selection_ = start.SelectedSlot().value_or(-1);
@@ -67,8 +63,8 @@ void TilePalette::Show(const Palette& palette) {
 
 void TilePalette::StateChanged(int slot) {
     Repaint(slot);
-    NotifyItem(this, slot, QAccessible::StateChanged);
-    NotifyItem(this, slot, QAccessible::NameChanged);  // the name says "selected" or "unavailable"
+    NotifyItem(this, ReadingIndex(slot), QAccessible::StateChanged);
+    NotifyItem(this, ReadingIndex(slot), QAccessible::NameChanged);  // the name says "selected" or "unavailable"
 }
 
 QString TilePalette::SlotText(int slot) const {
@@ -81,46 +77,17 @@ QString TilePalette::SlotText(int slot) const {
 }
 
 QString TilePalette::TipText(int slot) const {
-    if (!IsEnabled(slot) && (slot == kPlayerSlot || slot == kExitSlot))
-        return QStringLiteral("On the board: right-click it there to move it");
-    return TileWords(SlotInfo(slot).picture);
+    QString name = TileWords(SlotInfo(slot).picture);
+    if (!name.isEmpty()) name[0] = name[0].toUpper();
+    if (IsEnabled(slot)) return name;
+    if (slot == kPlayerSlot || slot == kExitSlot)
+        return name + QStringLiteral(": placed on the board; right-click it there to move it");
+    return name + QStringLiteral(": the second enemy kind cannot be placed");
 }
 
-QString TilePalette::ShownTip() const { return tip_ && tip_->isVisible() ? tip_->text() : QString(); }
+void TilePalette::ShowTip(int slot) { tip_->Show(slot, SlotRect(slot), TipText(slot)); }
 
-// Qt's own tooltip opens below and right of the pointer, over the next slot, and takes the click
-// meant for it. This tip stands below the slots, where the frame has room for a line, and lets
-// the pointer through wherever the screen's edge pushes it.
-void TilePalette::ShowTip(int slot) {
-    if (!tip_) {
-        tip_ = new QLabel(this, Qt::ToolTip | Qt::WindowTransparentForInput | Qt::FramelessWindowHint);
-        tip_->setObjectName("slotTip");
-        tip_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        tip_->setAttribute(Qt::WA_ShowWithoutActivating);
-        tip_->setForegroundRole(QPalette::ToolTipText);
-        tip_->setBackgroundRole(QPalette::ToolTipBase);
-        tip_->setPalette(QToolTip::palette());
-        tip_->setFont(QToolTip::font());
-        tip_->setFrameStyle(QFrame::Box | QFrame::Plain);
-        tip_->setMargin(2);
-    }
-    tipSlot_ = slot;
-    tip_->setText(TipText(slot));
-    tip_->adjustSize();
-    QPoint place = mapToGlobal(QPoint(0, height() + Px(60)));
-    if (const QScreen* screen = this->screen()) {
-        const QRect room = screen->availableGeometry();
-        place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() + 1 - tip_->width())));
-        place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() + 1 - tip_->height())));
-    }
-    tip_->move(place);
-    tip_->show();
-}
-
-void TilePalette::HideTip() {
-    tipSlot_.reset();
-    if (tip_) tip_->hide();
-}
+void TilePalette::HideTip() { tip_->Hide(); }
 
 bool TilePalette::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
@@ -149,7 +116,7 @@ void TilePalette::SetCurrent(int slot) {
     Repaint(current_);
     current_ = slot;
     Repaint(current_);
-    if (hasFocus()) NotifyItem(this, current_, QAccessible::Focus);
+    if (hasFocus()) NotifyItem(this, ReadingIndex(current_), QAccessible::Focus);
 }
 
 QRect TilePalette::SlotRect(int slot) const {
@@ -163,14 +130,27 @@ std::optional<int> TilePalette::SlotAt(QPoint point) const {
     return std::nullopt;
 }
 
+int TilePalette::ReadingIndex(int slot) {
+    const QPoint place = PlaceOf(slot);
+    return place.y() * kColumns + place.x();
+}
+
+int TilePalette::SlotAtReadingIndex(int index) { return SlotOfPlace(index / kColumns, index % kColumns).value(); }
+
+std::optional<int> TilePalette::ItemAt(QPoint point) const {
+    const std::optional<int> slot = SlotAt(point);
+    return slot ? std::optional<int>(ReadingIndex(*slot)) : std::nullopt;
+}
+
 QAccessible::State TilePalette::ItemState(int index) const {
+    const int slot = SlotAtReadingIndex(index);
     QAccessible::State state;
-    state.disabled = !IsEnabled(index);
-    state.focusable = IsEnabled(index);
-    state.focused = hasFocus() && current_ == index;
+    state.disabled = !IsEnabled(slot);
+    state.focusable = IsEnabled(slot);
+    state.focused = hasFocus() && current_ == slot;
     state.checkable = true;
-    state.checked = IsSelected(index);
-    state.pressed = down_ == index;
+    state.checked = IsSelected(slot);
+    state.pressed = down_ == slot;
     return state;
 }
 
@@ -228,7 +208,7 @@ void TilePalette::mousePressEvent(QMouseEvent* event) {
 
 // While held, the pressed slot looks down only while the pointer is on it, as a button does.
 void TilePalette::mouseMoveEvent(QMouseEvent* event) {
-    if (tipSlot_ && SlotAt(event->position().toPoint()) != tipSlot_) HideTip();
+    if (tip_->Item() && SlotAt(event->position().toPoint()) != tip_->Item()) HideTip();
     if (!pressed_ || !(event->buttons() & Qt::LeftButton)) {
         event->ignore();
         return;
@@ -303,7 +283,7 @@ void TilePalette::focusInEvent(QFocusEvent* event) {
         selection_ >= 0)
         SetCurrent(selection_);
     Repaint(current_);
-    NotifyItem(this, current_, QAccessible::Focus);
+    NotifyFocusIn(this);
 }
 
 void TilePalette::focusOutEvent(QFocusEvent*) {
