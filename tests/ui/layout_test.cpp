@@ -58,12 +58,18 @@ TEST_F(Layout, EveryLabelHoldsItsWrappedTextInItsOwnBoxAndNoTwoBoxesOverlap) {
         const char* label;
         QRect twips;  // left, top, width, height
     } boxes[] = {
-        {"Form2", "Label1", {1440, 960, 4935, 855}},           {"Form3", "Label1", {360, 5400, 3705, 720}},
-        {"Form3", "Label2", {1560, 4845, 5295, 540}},          {"Form4", "Label1", {120, 2880, 1575, 495}},
-        {"Form4", "Label2", {720, 2160, 1815, 495}},           {"Form4", "Label3", {1200, 1440, 2775, 495}},
-        {"Form4", "Label4", {1680, 840, 1335, 255}},           {"Form4", "Label5", {3000, 480, 2175, 255}},
-        {"Form4", "Label6", {2640, 2160, 2535, 495}},          {"frmAbout", "lblTitle", {1050, 240, 3885, 480}},
-        {"frmAbout", "lblVersion", {1050, 780, 3885, 225}},    {"frmAbout", "lblDescription", {1050, 1125, 3885, 1170}},
+        {"Form2", "Label1", {1440, 960, 4935, 855}},
+        {"Form3", "Label1", {360, 5400, 3705, 720}},
+        {"Form3", "Label2", {1560, 4845, 5295, 540}},
+        {"Form4", "Label1", {120, 2880, 1575, 495}},
+        {"Form4", "Label2", {720, 2160, 1815, 495}},
+        {"Form4", "Label3", {1200, 1440, 2775, 495}},
+        {"Form4", "Label4", {1680, 840, 1335, 255}},
+        {"Form4", "Label5", {3000, 480, 2175, 255}},
+        {"Form4", "Label6", {2640, 2160, 2535, 495}},  // where Save to Disk writes
+        {"frmAbout", "lblTitle", {1050, 240, 3885, 480}},
+        {"frmAbout", "lblVersion", {1050, 780, 3885, 225}},
+        {"frmAbout", "lblDescription", {1050, 1125, 3885, 1170}},
         {"frmAbout", "lblDisclaimer", {255, 2625, 3870, 825}},
     };
     for (const auto& box : boxes) {
