@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -10,6 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <utility>
 
 #include "Geometry.h"
 #include "HelpPages.h"
@@ -106,16 +108,40 @@ void Form1::OpenFile(const std::string& path) {
 }
 
 void Form1::KeepRecovery(RecoveryFiles& files) {
-    recovery_.emplace(files, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    recovery_.emplace(
+        files, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }, kNativePathStyle);
     recoveryTimer_.setSingleShot(true);
     recoveryTimer_.setInterval(500);
-    connect(&recoveryTimer_, &QTimer::timeout, this, [this] { recovery_->Keep(level_); });
+    connect(&recoveryTimer_, &QTimer::timeout, this, [this] {
+        if (auto failure = recovery_->Keep(level_)) {
+            recoveryOff_ = std::move(failure);
+            TellRecoveryOffWhenFree();
+        }
+    });
+    recoveryOffTimer_.setSingleShot(true);
+    recoveryOffTimer_.setInterval(100);
+    connect(&recoveryOffTimer_, &QTimer::timeout, this, &Form1::TellRecoveryOffWhenFree);
 }
 
 void Form1::OfferRecovery() {
     if (!recovery_) return;
-    if (const auto changed = OfferLeftBehind(level_, *recovery_, reader_, toolkit_, kNativePathStyle))
+    if (const auto changed = OfferLeftBehind(level_, *recovery_, toolkit_, kNativePathStyle)) {
         ShowChanges(*changed);
+        // The level brought back is written already; a write that failed is tried again, and
+        // told of, at the user's first change.
+        recoveryTimer_.stop();
+    }
+}
+
+// The box waits for the stroke or the rectangle to end, and for any other box to close.
+void Form1::TellRecoveryOffWhenFree() {
+    if (!recoveryOff_) return;
+    if (board_->Held() || QApplication::activeModalWidget() != nullptr) {
+        recoveryOffTimer_.start();
+        return;
+    }
+    const Failure failure = *std::exchange(recoveryOff_, std::nullopt);
+    TellRecoveryOff(toolkit_, failure);
 }
 
 void Form1::KeepRecoveryInStep() {

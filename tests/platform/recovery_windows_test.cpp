@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "FakeToolkit.h"
-#include "FileRead.h"
 #include "NativePathStyle.h"
 #include "Recovery.h"
 #include "RecoveryFolder.h"
@@ -35,7 +34,8 @@ EditedLevel Clicked() {
 TEST(WindowsRecovery, AKilledEditorsLevelIsOfferedAndComesBack) {
     if (const auto ready = ReportFile(kReadyFile)) {  // the copy, started below: an editor that is killed
         RecoveryFolder files(StateFolder());
-        KeptRecovery kept(files, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+        KeptRecovery kept(
+            files, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }, kNativePathStyle);
         kept.Keep(Clicked());
         WriteBytes(*ready, "ready");
         Sleep(INFINITE);
@@ -60,21 +60,22 @@ TEST(WindowsRecovery, AKilledEditorsLevelIsOfferedAndComesBack) {
 
     RecoveryFolder files(StateFolder());
     ASSERT_TRUE(wasReady);
-    EXPECT_TRUE(files.TakeLeftBehind().empty()) << "the running editor's own";
+    for (const LeftBehind& file : files.LeftBehindFiles()) EXPECT_FALSE(files.Take(file)) << "the running editor's own";
     TerminateProcess(process.hProcess, 1);
     WaitForSingleObject(process.hProcess, INFINITE);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 
     FakeToolkit toolkit;
-    toolkit.yesNoAnswers = {true};
-    SmallFileReader reader;
-    KeptRecovery kept(files, [](const std::string& line) { ADD_FAILURE() << line; });
+    toolkit.askAnswers = {Answer::Yes};
+    KeptRecovery kept(
+        files, [](const std::string& line) { ADD_FAILURE() << line; }, kNativePathStyle);
     EditedLevel level;
-    EXPECT_TRUE(OfferLeftBehind(level, kept, reader, toolkit, kNativePathStyle));
+    EXPECT_TRUE(OfferLeftBehind(level, kept, toolkit, kNativePathStyle));
     ASSERT_EQ(toolkit.boxes.size(), 1u);
     EXPECT_EQ(toolkit.boxes[0].title, std::optional<std::string>(kRestoreTitle));
-    EXPECT_TRUE(toolkit.boxes[0].prompt.starts_with("KIVO ended before this level was saved: lvl.x, last changed "))
+    EXPECT_TRUE(toolkit.boxes[0].prompt.starts_with(
+        "The level last saved as C:\\levels\\lvl.x was not saved when KIVO ended, last changed "))
         << toolkit.boxes[0].prompt;
     EXPECT_EQ(level.editor.Grid(), Clicked().editor.Grid());
     EXPECT_EQ(level.path, "C:\\levels\\lvl.x");

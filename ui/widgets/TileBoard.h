@@ -53,6 +53,8 @@ public:
     std::optional<BoardPoint> PointAt(QPointF point) const;
     // The two corners of the rectangle being dragged, while it is over the board.
     std::optional<std::pair<Cell, Cell>> Outline() const;
+    // A press of the left button is held: a stroke or a rectangle is in progress.
+    bool Held() const { return pressed_.has_value(); }
 
     // AccessibleGrid: the cells row by row, top to bottom.
     int ItemCount() const override { return LevelGrid::kRows * LevelGrid::kColumns; }

@@ -1,16 +1,18 @@
 // Preloaded into the real program by its tests (LD_PRELOAD), a user at the keyboard: it answers
-// each Yes/No box it meets from KIVO_DRIVE_ANSWERS ("yes,no", No once they run out) and closes
-// each message box, printing the box ("box: ", its title, " | ", its text). Once the program's
-// event loop runs, it prints the window's title as shown ("window: " and the title) and takes the
-// steps of KIVO_DRIVE_STEPS in turn: "slot:N" presses palette slot N, "cell:R,C" the board's cell,
-// "save" chooses Save ▸ Save to Disk, "exit" the menu's Exit, "wait:MS" lets the program run that
-// many milliseconds; then it prints "done". Without an
-// "exit" the program then runs on until it is ended from outside. The program itself is unchanged.
+// each Yes/No box it meets from KIVO_DRIVE_ANSWERS ("yes,no", No once they run out; "esc" and
+// "enter" press that key, "close" closes the box as its close box does) and closes each message
+// box, printing the box ("box: ", its title, " | ", its text). Once the program's event loop runs,
+// it prints the window's title as shown ("window: " and the title) and takes the steps of
+// KIVO_DRIVE_STEPS in turn: "slot:N" presses palette slot N, "cell:R,C" the board's cell, "save"
+// chooses Save ▸ Save to Disk, "exit" the menu's Exit, "wait:MS" lets the program run that many
+// milliseconds; then it prints "done". Without an "exit" the program then runs on until it is
+// ended from outside. The program itself is unchanged.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
@@ -43,8 +45,17 @@ void AnswerBox() {
         ok->click();
         return;
     }
-    const bool yes = !answers.isEmpty() && answers.takeFirst() == u"yes";
-    box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    const QString answer = answers.isEmpty() ? QStringLiteral("no") : answers.takeFirst();
+    if (answer == u"close") {
+        box->close();  // as the title bar's close box closes it
+    } else if (answer == u"esc" || answer == u"enter") {
+        // To the widget with the focus, as a key from the keyboard goes.
+        QKeyEvent key(QEvent::KeyPress, answer == u"esc" ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
+        QWidget* focus = QApplication::focusWidget();
+        QApplication::sendEvent(focus != nullptr && box->isAncestorOf(focus) ? focus : box, &key);
+    } else {
+        box->button(answer == u"yes" ? QMessageBox::Yes : QMessageBox::No)->click();
+    }
 }
 
 QWidget* Editor() {
