@@ -51,16 +51,11 @@ TEST(RecoveryText, AFileItCannotNameIsLeftOutAndTheBoardKept) {
         PathStyle style;
         std::string path;
     } cases[] = {
-        {PathStyle::Posix, "/levels/a\nb.x"},
-        {PathStyle::Posix, "/levels/\x1b]0;title\x07.x"},
-        {PathStyle::Posix, "/levels/\x7f.x"},
-        {PathStyle::Posix, "levels/lvl.x"},
-        {PathStyle::Posix, "C:\\levels\\lvl.x"},
-        {PathStyle::Windows, "C:lvl.x"},
-        {PathStyle::Windows, "\\levels\\lvl.x"},
-        {PathStyle::Windows, "/levels/lvl.x"},
-        {PathStyle::Windows, "lvl.x"},
-        {PathStyle::Windows, "C:\\levels\\a\rb.x"},
+        {PathStyle::Posix, "/levels/a\nb.x"},    {PathStyle::Posix, "/levels/\x1b]0;title\x07.x"},
+        {PathStyle::Posix, "/levels/\x7f.x"},    {PathStyle::Posix, "levels/lvl.x"},
+        {PathStyle::Posix, "C:\\levels\\lvl.x"}, {PathStyle::Windows, "C:lvl.x"},
+        {PathStyle::Windows, "\\levels\\lvl.x"}, {PathStyle::Windows, "/levels/lvl.x"},
+        {PathStyle::Windows, "lvl.x"},           {PathStyle::Windows, "C:\\levels\\a\rb.x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -166,7 +161,8 @@ TEST_F(Offered, TheFileLeftBehindStaysUntilThisEditorsOwnIsWritten) {
 TEST(KeptRecovery, AFailureIsToldOnceForEachReason) {
     MemoryRecovery files;
     std::vector<std::string> errors;
-    KeptRecovery kept(files, [&errors](const std::string& line) { errors.push_back(line); }, PathStyle::Posix);
+    KeptRecovery kept(
+        files, [&errors](const std::string& line) { errors.push_back(line); }, PathStyle::Posix);
     EditedLevel level = Clicked("/levels/lvl.x");
     const Failure full{"/state/kivo/level-1.recovery", "No space left on device"};
     const Failure notOwn{"/state/kivo", "the folder can be written by other users"};

@@ -125,9 +125,9 @@ TEST_F(RecoveryTest, NoNameOfThisEditorsIsFollowedAsALink) {
     const std::string recovery = OwnStem() + kRecoverySuffix;
     const struct {
         const char* what;
-        std::string name;           // planted at this name of the state folder
-        std::string kind;           // "link to level", "link to missing", "folder", "fifo"
-        std::string writtenAs;      // the recovery file's name once written
+        std::string name;       // planted at this name of the state folder
+        std::string kind;       // "link to level", "link to missing", "folder", "fifo"
+        std::string writtenAs;  // the recovery file's name once written
     } cases[] = {
         {"a link at the recovery file's name to a level", recovery, "link to level", recovery},
         {"a link at its name to where no file is", recovery, "link to missing", recovery},
@@ -250,7 +250,8 @@ TEST(RestoreQuestion, GivesTheLocalTime) {
         question = RestoreQuestion("", 1797867900);  // 2026-12-21 15:45 UTC
     }
     tzset();
-    EXPECT_EQ(question, "KIVO ended before this level was saved: a new level, last changed 2026-12-21 21:15. Restore it?");
+    EXPECT_EQ(question,
+              "KIVO ended before this level was saved: a new level, last changed 2026-12-21 21:15. Restore it?");
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ public:
         std::int64_t modified = 0;
     };
     std::optional<Failure> writeFailure, readFailure, asideFailure;
-    std::optional<std::string> own;   // this editor's file, while there is one
-    int writes = 0;                   // tried, failed or not
+    std::optional<std::string> own;     // this editor's file, while there is one
+    int writes = 0;                     // tried, failed or not
     std::map<std::string, File> files;  // left behind, by path
     std::map<std::string, std::string> aside;
     std::set<std::string> held;
