@@ -77,6 +77,11 @@ RecoveryFolder::Handle TakeLock(const std::string& path, bool fresh) {
                        FILE_ATTRIBUTE_NORMAL | kAsItself, nullptr);
 }
 void LetGo(RecoveryFolder::Handle handle) { CloseHandle(handle); }
+DWORD LastError() { return GetLastError(); }
+// The name is another editor's, rather than refused for a reason of the system.
+bool TakenByAnother(DWORD error) {
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_SHARING_VIOLATION;
+}
 void RemoveFile(const std::string& path) { DeleteFileW(Wide(path).c_str()); }  // a link itself, not its file
 // Opened shared with no one, it is held by no editor; it goes when this handle closes.
 void RemoveIfUnheld(const std::string& lockPath) {
@@ -332,7 +337,8 @@ void RemoveAt(int folder, const std::string& name) { unlinkat(folder, name.c_str
 
 // A lock that cannot be taken, for any reason, is another editor's: none is ever taken over.
 // Once locked, the name must still be this file's: a start-up sweep may have removed a lock file
-// that was made but not yet locked, and a lock on a file without a name guards nothing.
+// that was made but not yet locked, and a lock on a file without a name guards nothing. Without a
+// lock, errno says why: EEXIST or EWOULDBLOCK for a name that is another's.
 RecoveryFolder::Handle TakeLock(int folder, const std::string& name, bool fresh) {
     const int file =
         openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (fresh ? O_EXCL : 0), 0600);
@@ -342,10 +348,14 @@ RecoveryFolder::Handle TakeLock(int folder, const std::string& name, bool fresh)
     if (flock(file, LOCK_EX | LOCK_NB) != 0 || fstat(file, &locked) != 0 || !StatAt(folder, name, named) ||
         locked.st_dev != named.st_dev || locked.st_ino != named.st_ino) {
         close(file);
+        errno = EWOULDBLOCK;
         return kNone;
     }
     return file;
 }
+int LastError() { return errno; }
+// The name is another editor's, rather than refused for a reason of the system.
+bool TakenByAnother(int error) { return error == EEXIST || error == EWOULDBLOCK || error == ELOOP; }
 void LetGo(RecoveryFolder::Handle handle) { close(handle); }
 
 // A lock file that nobody holds is removed while locked, so that no editor can be holding it.
@@ -526,7 +536,11 @@ Result<> RecoveryFolder::TakeOwnName() {
         if (ExistsAt(opened_, recovery) && !IsLinkAt(opened_, recovery)) continue;
         const Handle taken = TakeLock(opened_, lock, true);
 #endif
-        if (taken == kNone) continue;
+        if (taken == kNone) {
+            const auto error = LastError();
+            if (TakenByAnother(error)) continue;
+            return Failed(PathOf(lock), error);
+        }
         ownLock_ = taken;
         own_ = recovery;
         return {};

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "RecoveryFixture.h"
@@ -196,6 +198,23 @@ public:
 private:
     rlimit old_{};
 };
+
+// A lock file that cannot be made for a reason of the system: the write says that reason.
+TEST_F(RecoveryTest, AWriteThatFailsGivesTheSystemsReason) {
+    MakeState();
+    RecoveryFolder files(Folder());
+    const int next = dup(0);  // the lowest descriptor free
+    close(next);
+    Result<> written;
+    {
+        const DescriptorLimit limit(static_cast<rlim_t>(next) + 1);  // room for the folder alone
+        written = files.Write("level");
+    }
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.Error().path, (State() / (OwnStem() + kLockSuffix)).string());
+    EXPECT_EQ(written.Error().reason, std::strerror(EMFILE));
+    EXPECT_TRUE(files.Write("level")) << "once descriptors are free again";
+}
 
 // A thousand files left behind under a limit of 64 descriptors: each is offered in turn and none
 // is taken for damage.
