@@ -4,7 +4,7 @@
 BUILD    ?= build
 SANITIZE ?=
 JOBS     ?= $(shell nproc)
-PACKAGES := cmake make g++ qt6-base-dev libxcb1-dev pkgconf libgtest-dev lua5.1 xvfb xauth clang-format
+PACKAGES := cmake make g++ qt6-base-dev qt6-base-private-dev libxcb1-dev pkgconf libgtest-dev lua5.1 xvfb xauth clang-format
 
 ifeq ($(SANITIZE),1)
 BUILD := $(BUILD)-sanitize

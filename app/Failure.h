@@ -24,9 +24,11 @@ public:
     Result(Failure failure) : state_(std::move(failure)) {}
 
     bool Ok() const { return std::holds_alternative<T>(state_); }
-    explicit operator bool() const { return Ok(); }
+    // Not for a Result<bool>, where it would read as the value: ask Ok() and Value() there.
+    explicit operator bool() const requires(!std::is_same_v<T, bool>) { return Ok(); }
     const T& Value() const& { return std::get<T>(state_); }
     T&& Value() && { return std::get<T>(std::move(state_)); }
+    T ValueOr(T otherwise) const& { return Ok() ? Value() : std::move(otherwise); }
     const T& operator*() const& { return Value(); }
     const T* operator->() const { return &Value(); }
     const Failure& Error() const { return std::get<Failure>(state_); }

@@ -1,18 +1,24 @@
 #pragma once
-// Reading a file whole, for the commands that open one; the system's reader is in the platform layer.
+// Reading a file whole, for the commands that open one, and its time of last change; the system's
+// reader is in the platform layer.
 
 #include <cstddef>
-#include <optional>
+#include <cstdint>
 #include <string>
+
+#include "Failure.h"
 
 namespace kivo {
 
 class FileReader {
 public:
     virtual ~FileReader() = default;
-    // The whole file, or nothing and the reason: the system's, or that it is not a regular file or
-    // is larger than maxBytes. Never waits on a FIFO. The path is UTF-8 on every system.
-    virtual std::optional<std::string> Read(const std::string& path, std::size_t maxBytes, std::string& reason) = 0;
+    // The whole file, or why not: the system's reason, or that it is not a regular file or is
+    // larger than maxBytes. Never waits on a FIFO. The path is UTF-8 on every system.
+    virtual Result<std::string> Read(const std::string& path, std::size_t maxBytes) = 0;
+    // When the file was last changed, in the system's own units: only ever compared with another
+    // time of the same system.
+    virtual Result<std::int64_t> ModifiedTime(const std::string& path) = 0;
 };
 
 }  // namespace kivo

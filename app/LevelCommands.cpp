@@ -4,6 +4,7 @@
 
 #include "ElideText.h"
 #include "LevelReader.h"
+#include "LevelText.h"
 #include "SaveCommands.h"
 
 namespace kivo {
@@ -37,10 +38,6 @@ std::string WithoutControls(const std::string& name) {
     return shown;
 }
 
-std::size_t LastSeparator(const std::string& path, PathStyle style) {
-    return path.find_last_of(style == PathStyle::Windows ? "\\/" : "/");
-}
-
 // "where" is empty, or the line and column the text first goes wrong at.
 void ShowOpenError(Toolkit& toolkit, const std::string& path, const std::string& where, const std::string& reason) {
     const auto text = [&](const std::string& shownPath) {
@@ -50,111 +47,146 @@ void ShowOpenError(Toolkit& toolkit, const std::string& path, const std::string&
     MsgBoxShortened(toolkit, shown, whole, kOpenErrorTitle);
 }
 
-// Where the file dialogs start: the folder of the last file opened or saved, at first the program's.
-std::string StartFolder(const EditedLevel& level, const Toolkit& toolkit) {
-    return level.folder.empty() ? toolkit.ProgramFolder().path.value_or(std::string()) : level.folder;
-}
-
-void TakeFile(EditedLevel& level, const std::string& path, PathStyle style) {
-    level.path = path;
-    level.folder = FolderOf(path, style);
-}
-
-// A file written is the level's file from then on, and holds all its changes.
-bool KeepSaved(EditedLevel& level, const std::optional<std::string>& saved, PathStyle style) {
-    if (!saved) return false;
-    TakeFile(level, *saved, style);
-    level.editor.MarkSaved();
-    return true;
+std::string LevelTextOf(const LevelGrid& grid) {
+    MemoryText text;
+    WriteLevelText(grid, text);
+    return text.Text();
 }
 
 }  // namespace
 
-std::string FileNameOf(const std::string& path, PathStyle style) {
-    const std::size_t separator = LastSeparator(path, style);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
+void EditedLevel::SetFile(const std::string& path) {
+    path_ = path;
+    if (!path.empty()) folder_ = FolderOf(path, services_.style);
+    fileChanged_ = false;
+    std::erase_if(known_, [this](const auto& file) {
+        return file.first != path_ && file.first != diskPath_ && file.first != pspPath_;
+    });
 }
 
-std::string FolderOf(const std::string& path, PathStyle style) {
-    const std::size_t separator = LastSeparator(path, style);
-    if (separator == std::string::npos) return {};
-    // The root keeps its separator: "/", and "C:\" rather than "C:", the drive's current folder.
-    const bool root = separator == 0 || (style == PathStyle::Windows && separator == 2 && path[1] == ':');
-    return path.substr(0, root ? separator + 1 : separator);
+// What a file holds is known by its bytes; the time is kept beside them, not compared.
+void EditedLevel::Remember(const std::string& path, const std::string& bytes) {
+    const Result<std::int64_t> modified = services_.reader.ModifiedTime(path);
+    known_[path] = StampOf(bytes, modified ? *modified : 0);
 }
 
-std::string WindowTitle(const EditedLevel& level, PathStyle style) {
-    const char* mark = level.editor.Modified() ? "*" : "";
-    if (level.path.empty()) return std::string(kTitle) + mark;
-    return WithoutControls(FileNameOf(level.path, style)) + mark + " - " + kTitle;
+// Read whole each time, with no shortcut by size or time: a rewrite can keep both.
+bool EditedLevel::StillHolds(const std::string& path) const {
+    const auto known = known_.find(path);
+    if (known == known_.end()) return true;
+    const Result<std::string> bytes = services_.reader.Read(path, kLevelFileLimit);
+    return bytes && Holds(known->second, *bytes);
 }
 
-bool MayDiscardChanges(const LevelEditor& editor, Toolkit& toolkit) {
-    return !editor.Modified() || toolkit.YesNoBox(kDiscardQuestion);
+void EditedLevel::LookAtFile() {
+    if (!path_.empty()) fileChanged_ = !StillHolds(path_);
 }
 
-std::optional<Changed> NewLevel(EditedLevel& level, Toolkit& toolkit) {
-    if (!MayDiscardChanges(level.editor, toolkit)) return std::nullopt;
-    level.path.clear();
-    return level.editor.Reset();
+std::optional<FileStamp> EditedLevel::FileHeld() const {
+    const auto known = known_.find(path_);
+    if (known == known_.end()) return std::nullopt;
+    return known->second;
 }
 
-std::optional<Changed> OpenLevel(EditedLevel& level, Toolkit& toolkit, FileReader& reader, PathStyle style) {
-    if (!MayDiscardChanges(level.editor, toolkit)) return std::nullopt;
-    const std::optional<std::string> path = toolkit.OpenFileBox(StartFolder(level, toolkit));
+// A file this editor never read or wrote, or one that still holds what it did, is replaced
+// without a question.
+bool EditedLevel::MayWriteOver(const std::string& path) {
+    const bool changed = !StillHolds(path);
+    if (path == path_) fileChanged_ = changed;
+    return !changed ||
+           services_.toolkit.YesNoBox(WithoutControls(FileNameOf(path, services_.style)) +
+                                          " was changed by another program since KIVO opened or saved it. Replace it "
+                                          "with this level?",
+                                      kFileChangedTitle);
+}
+
+// Where the file dialogs start: the folder of the last file opened or saved, at first the program's.
+std::string EditedLevel::StartFolder() const {
+    return folder_.empty() ? services_.toolkit.ProgramFolder().ValueOr(std::string()) : folder_;
+}
+
+std::string EditedLevel::WindowTitle() const {
+    const char* mark = Modified() ? "*" : "";
+    if (path_.empty()) return std::string(kTitle) + mark;
+    return WithoutControls(FileNameOf(path_, services_.style)) + mark + " - " + kTitle;
+}
+
+bool EditedLevel::MayDiscardChanges() {
+    LookAtFile();
+    return !Modified() || services_.toolkit.YesNoBox(kDiscardQuestion);
+}
+
+std::optional<Changed> EditedLevel::New() {
+    if (!MayDiscardChanges()) return std::nullopt;
+    SetFile({});
+    return editor_.Reset();
+}
+
+std::optional<Changed> EditedLevel::Open() {
+    if (!MayDiscardChanges()) return std::nullopt;
+    const std::optional<std::string> path = services_.toolkit.OpenFileBox(StartFolder());
     if (!path) return std::nullopt;
-    return OpenLevelFile(level, *path, toolkit, reader, style);
+    return OpenFile(*path);
 }
 
-std::optional<Changed> OpenDroppedFiles(EditedLevel& level, const std::vector<std::string>& paths, Toolkit& toolkit,
-                                        FileReader& reader, PathStyle style) {
+std::optional<Changed> EditedLevel::OpenDroppedFiles(const std::vector<std::string>& paths) {
     if (paths.size() != 1) {
-        toolkit.MsgBox(
+        services_.toolkit.MsgBox(
             "Drop one level file at a time to open it; " + std::to_string(paths.size()) + " files were dropped.",
             kOpenErrorTitle);
         return std::nullopt;
     }
-    if (!MayDiscardChanges(level.editor, toolkit)) return std::nullopt;
-    return OpenLevelFile(level, paths.front(), toolkit, reader, style);
+    if (!MayDiscardChanges()) return std::nullopt;
+    return OpenFile(paths.front());
 }
 
-std::optional<Changed> OpenLevelFile(EditedLevel& level, const std::string& path, Toolkit& toolkit, FileReader& reader,
-                                     PathStyle style) {
-    std::string reason;
-    const std::optional<std::string> text = reader.Read(path, kLevelFileLimit, reason);
+std::optional<Changed> EditedLevel::OpenFile(const std::string& path) {
+    const Result<std::string> text = services_.reader.Read(path, kLevelFileLimit);
     if (!text) {
-        ShowOpenError(toolkit, path, "", reason);
+        ShowOpenError(services_.toolkit, path, "", text.Error().reason);
         return std::nullopt;
     }
     const auto read = ReadLevelText(*text);
     if (const auto* error = std::get_if<ReadError>(&read)) {
-        ShowOpenError(toolkit, path,
+        ShowOpenError(services_.toolkit, path,
                       ", line " + std::to_string(error->line) + ", column " + std::to_string(error->column),
                       error->what);
         return std::nullopt;
     }
-    TakeFile(level, path, style);
-    return level.editor.Load(std::get<LevelGrid>(read));
+    SetFile(path);
+    Remember(path, *text);
+    return editor_.Load(std::get<LevelGrid>(read));
 }
 
-bool SaveLevelToPsp(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    return KeepSaved(level, SaveToPsp(level.editor.Grid(), toolkit, files, style), style);
+Changed EditedLevel::Restore(const std::string& path, const LevelGrid& grid, const std::optional<FileStamp>& held) {
+    SetFile(path);
+    if (held && !path.empty()) known_[path] = *held;
+    return editor_.Recover(grid);
 }
 
-bool SaveLevelToDisk(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    return KeepSaved(level, SaveToDisk(level.editor.Grid(), toolkit, files, style), style);
+bool EditedLevel::SaveOnto(const std::optional<std::string>& path, std::string* lastOfItsKind) {
+    if (!path || !MayWriteOver(*path) || !SaveToFile(editor_.Grid(), services_.toolkit, services_.files, *path))
+        return false;
+    // A file written is the level's file from then on, and holds all its changes.
+    if (lastOfItsKind != nullptr) *lastOfItsKind = *path;
+    SetFile(*path);
+    Remember(*path, LevelTextOf(editor_.Grid()));
+    editor_.MarkSaved();
+    return true;
 }
 
-bool SaveLevel(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    if (level.path.empty()) return SaveLevelAs(level, toolkit, files, style);
-    return KeepSaved(level, SaveToFile(level.editor.Grid(), toolkit, files, level.path), style);
+bool EditedLevel::SaveToPsp() { return SaveOnto(AskPspLevelPath(services_.toolkit, services_.style), &pspPath_); }
+
+bool EditedLevel::SaveToDisk() { return SaveOnto(FindDiskLevelPath(services_.toolkit, services_.style), &diskPath_); }
+
+bool EditedLevel::Save() {
+    if (path_.empty()) return SaveAs();
+    return SaveOnto(path_);
 }
 
-bool SaveLevelAs(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    const std::string name = level.path.empty() ? kNewFileName : FileNameOf(level.path, style);
-    const std::optional<std::string> path = toolkit.SaveFileBox(kSaveAsTitle, StartFolder(level, toolkit), name);
-    if (!path) return false;
-    return KeepSaved(level, SaveToFile(level.editor.Grid(), toolkit, files, *path), style);
+bool EditedLevel::SaveAs() {
+    const std::string name = path_.empty() ? kNewFileName : FileNameOf(path_, services_.style);
+    return SaveOnto(services_.toolkit.SaveFileBox(kSaveAsTitle, StartFolder(), name));
 }
 
 }  // namespace kivo

@@ -1,77 +1,123 @@
 #pragma once
-// The commands over the level being edited as a whole: New, Open, the saves that name its file,
-// and the question before changes not saved are dropped.
+// The level being edited as a whole: its editor, the file it lives in, and the commands over it
+// (New, Open, the saves that name its file, and the question before changes not saved are dropped).
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "FileReader.h"
+#include "FileStamp.h"
 #include "LevelEditor.h"
 #include "LevelReader.h"
+#include "PathParts.h"
 #include "PathStyle.h"
 #include "TextFile.h"
 #include "Toolkit.h"
 
 namespace kivo {
 
-// The level being edited and where it lives on disk.
-struct EditedLevel {
-    LevelEditor editor;
-    std::string path;    // the file last opened or saved; empty after start-up and New
-    std::string folder;  // the folder of the last file opened or saved, kept by New; empty until then
-};
-
 // Anything much larger than a level text is not one, and is not read whole.
 inline constexpr std::size_t kLevelFileLimit = kLevelTextLimit;
 
 inline constexpr const char* kDiscardQuestion = "Discard the changes to this level?";
 inline constexpr const char* kOpenErrorTitle = "Open Error";
-
-// The last part of a path, and the part before it. On Windows "/" separates too.
-std::string FileNameOf(const std::string& path, PathStyle style);
-std::string FolderOf(const std::string& path, PathStyle style);
-
-// The title as the user reads it: "KIVO alpha", or "lvl.x - KIVO alpha" once the level has a file,
-// with "*" after the name (or after the whole title) while there are changes not saved. The file
-// name is shown as it is but for control characters, each shown as U+FFFD so that none breaks
-// the title's line.
-std::string WindowTitle(const EditedLevel& level, PathStyle style);
-
-// True when the level's changes may be dropped: there are none, or the user answered Yes.
-bool MayDiscardChanges(const LevelEditor& editor, Toolkit& toolkit);
-
-// New: the initial level, once the changes may be dropped. What changed, or nothing when cancelled.
-std::optional<Changed> NewLevel(EditedLevel& level, Toolkit& toolkit);
-
-// Open: once the changes may be dropped, the file chosen in the system's dialog, which starts in
-// the folder of the last file opened or saved (at first the program's folder). What changed, or
-// nothing when cancelled or refused.
-std::optional<Changed> OpenLevel(EditedLevel& level, Toolkit& toolkit, FileReader& reader, PathStyle style);
-
-// Reads the file as a level, asking nothing first. A file that cannot be read or is not a level is
-// refused with an "Open Error" box naming the file, where in it and what is wrong; the level is
-// then left exactly as it was.
-std::optional<Changed> OpenLevelFile(EditedLevel& level, const std::string& path, Toolkit& toolkit, FileReader& reader,
-                                     PathStyle style);
-
-// The save commands; a file written is the level's file from then on and holds no changes. True
-// when the file was written.
-bool SaveLevelToPsp(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style);
-bool SaveLevelToDisk(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style);
-// Save: the level's own file again, or Save As when it has none yet.
-bool SaveLevel(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style);
-// Save As: the file chosen in the system's save dialog, which starts in the folder of the last file
-// opened or saved (at first the program's folder) with the level's file name, or "lvl.x" for a
-// level without one. Cancel writes nothing and changes nothing.
-bool SaveLevelAs(EditedLevel& level, Toolkit& toolkit, FileSystem& files, PathStyle style);
-
 inline constexpr const char* kSaveAsTitle = "Save Level As";
+inline constexpr const char* kFileChangedTitle = "File Changed";
 
-// Files dropped on the editor: one is opened as Open opens it, after the question before changes
-// are dropped; several are refused with an "Open Error" box, and nothing is asked or read.
-std::optional<Changed> OpenDroppedFiles(EditedLevel& level, const std::vector<std::string>& paths, Toolkit& toolkit,
-                                        FileReader& reader, PathStyle style);
+// What the level's commands talk to: the user, the files they write and read, and the paths' style.
+struct LevelServices {
+    Toolkit& toolkit;
+    FileSystem& files;
+    FileReader& reader;
+    PathStyle style;
+};
+
+// The one level being edited and where it lives on disk. Its file and folder change only through
+// its commands, which all set them in one place; the rules are pinned by level_commands_test.cpp,
+// outside_changes_test.cpp, open_level_test.cpp and recovery_test.cpp.
+//
+// Saved means the file holds this level: for its file, and for the files it last wrote by Save to
+// Disk and Save to PSP, the level remembers what it last read or wrote there, and reads the file
+// again to compare before each question about dropping changes and before each save onto it.
+class EditedLevel {
+public:
+    explicit EditedLevel(LevelServices services) : services_(services) {}
+
+    LevelEditor& Editor() { return editor_; }
+    const LevelEditor& Editor() const { return editor_; }
+    const LevelServices& Services() const { return services_; }
+    // The file last opened or saved; empty after start-up and New.
+    const std::string& Path() const { return path_; }
+    // The folder of the last file opened or saved, kept by New; empty until then.
+    const std::string& Folder() const { return folder_; }
+
+    // True while the board holds changes not saved, or its file, when last looked at, no longer held
+    // what this editor last read or wrote there (changed or removed by another program).
+    bool Modified() const { return editor_.Modified() || fileChanged_; }
+    // Reads the level's file again to see whether another program changed or removed it; the
+    // window does so whenever it is activated (OutsideChanges).
+    void LookAtFile();
+    // What the level's file held when this editor last read or wrote it; nothing when not known.
+    std::optional<FileStamp> FileHeld() const;
+
+    // "KIVO alpha", or "lvl.x - KIVO alpha" once the level has a file, with "*" while it is
+    // Modified (Commands.TheTitleShowsTheNameAsItIsAndNoLineBreak).
+    std::string WindowTitle() const;
+    // True when the changes may be dropped: the level, its file looked at first, is not Modified,
+    // or the user answered Yes.
+    bool MayDiscardChanges();
+
+    // The commands that replace the level; what changed, or nothing when cancelled or refused
+    // (Commands.NewAndOpenAskOnlyWhileModified, Commands.ADroppedFileOpensAfterTheQuestionAndSeveralAreRefused).
+    std::optional<Changed> New();
+    // The file chosen in the system's dialog, which starts in the folder of the last file opened or
+    // saved (at first the program's folder).
+    std::optional<Changed> Open();
+    // The file read as a level, asking nothing first; a refused one leaves the level exactly as it
+    // was (RefusedOpens, Commands.ARefusedTextNamesTheFileTheLineAndColumnAndLeavesTheLevel).
+    std::optional<Changed> OpenFile(const std::string& path);
+    std::optional<Changed> OpenDroppedFiles(const std::vector<std::string>& paths);
+    // A level brought back from a recovery file, in the file it names (none when empty), with
+    // changes not saved; held is what that file held at the last open or save, when the recovery
+    // file says (Offer.EachFileInTurnNewestFirst, Offer.AfterYesTheFirstSaveAsksWhenTheFileIsNotWhatItHeld).
+    Changed Restore(const std::string& path, const LevelGrid& grid, const std::optional<FileStamp>& held = {});
+
+    // The saves; a file written is the level's file from then on and holds no changes. A save onto
+    // a file another program changed since this editor last read or wrote it asks "File Changed"
+    // first. True when the file was written (Commands.TitleFollowsTheLevelsFile,
+    // Commands.SaveAsNamesTheFileAndSaveWritesItAgain, OutsideChanges).
+    bool SaveToPsp();
+    bool SaveToDisk();
+    // The level's own file again, or Save As when it has none yet.
+    bool Save();
+    // The file chosen in the system's save dialog, offered with the level's file name or "lvl.x".
+    bool SaveAs();
+
+private:
+    // The one place the level's file and folder change; an empty path leaves the folder.
+    void SetFile(const std::string& path);
+    // Writes the level onto the path, if any, once it may replace what is there; lastOfItsKind,
+    // when given, is the file Save to Disk or Save to PSP last wrote.
+    bool SaveOnto(const std::optional<std::string>& path, std::string* lastOfItsKind = nullptr);
+    std::string StartFolder() const;
+    void Remember(const std::string& path, const std::string& bytes);
+    // False when the file is known and no longer holds what this editor last read or wrote there.
+    bool StillHolds(const std::string& path) const;
+    // Before a save onto path: true when it may be written, asking first when another program changed it.
+    bool MayWriteOver(const std::string& path);
+
+    LevelServices services_;
+    LevelEditor editor_;
+    std::string path_;
+    std::string folder_;
+    // What each known file held when this editor last read or wrote it: the level's file and the
+    // files last written by Save to Disk and Save to PSP, and no others.
+    std::map<std::string, FileStamp> known_;
+    std::string diskPath_, pspPath_;
+    bool fileChanged_ = false;  // the level's file did not hold what was known when last looked at
+};
 
 }  // namespace kivo

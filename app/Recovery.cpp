@@ -12,6 +12,7 @@ namespace kivo {
 namespace {
 
 constexpr std::string_view kFileField = "file ";
+constexpr std::string_view kHeldField = "held ";
 
 std::string LocalTime(std::int64_t seconds) {
     const auto time = static_cast<std::time_t>(seconds);
@@ -63,14 +64,16 @@ void SetAside(RecoveryFiles& files, const LeftBehind& file, const std::string& w
 
 }  // namespace
 
-std::string RecoveryText(const EditedLevel& level, PathStyle style) {
-    const std::string& path = WrongName(level.path, style) ? std::string() : level.path;
+std::string RecoveryText(const EditedLevel& level) {
+    const std::string& path = WrongName(level.Path(), level.Services().style) ? std::string() : level.Path();
     std::string text = kRecoveryHeader;
     text += '\n';
     text += kFileField;
     text += std::to_string(path.size()) + " " + path + "\n";
+    const std::optional<FileStamp> held = level.FileHeld();
+    if (held && !path.empty()) text += std::string(kHeldField) + StampText(*held) + "\n";
     MemoryText levelText;
-    WriteLevelText(level.editor.Grid(), levelText);
+    WriteLevelText(level.Editor().Grid(), levelText);
     return text + levelText.Text();
 }
 
@@ -90,9 +93,17 @@ Result<RecoveredLevel> ReadRecoveryText(const std::string& text, PathStyle style
     if (digits == 0 || at >= text.size() || text[at] != ' ' || text.size() - at - 1 <= length ||
         text[at + 1 + length] != '\n')
         return wrong(malformed);
-    RecoveredLevel recovered{text.substr(at + 1, length), {}};
+    RecoveredLevel recovered{text.substr(at + 1, length), {}, {}};
     if (auto why = WrongName(recovered.path, style)) return wrong(std::move(*why));
-    const auto read = ReadLevelText(std::string_view(text).substr(at + 1 + length + 1));
+    at += 1 + length + 1;
+    // What the level's file held at the last open or save, when known: a line of its own.
+    if (text.compare(at, kHeldField.size(), kHeldField) == 0) {
+        const std::size_t start = at + kHeldField.size(), end = text.find('\n', start);
+        if (end != std::string::npos) recovered.held = ReadStampText(std::string_view(text).substr(start, end - start));
+        if (!recovered.held) return wrong("the line with what the level's file held is malformed");
+        at = end + 1;
+    }
+    const auto read = ReadLevelText(std::string_view(text).substr(at));
     if (const auto* error = std::get_if<ReadError>(&read))
         return wrong("the level text, line " + std::to_string(error->line) + ", column " +
                      std::to_string(error->column) + ": " + error->what);
@@ -106,7 +117,9 @@ std::string RestoreQuestion(const std::string& levelPath, std::int64_t modified)
     return "The level last saved as " + levelPath + " was not saved when KIVO ended, " + when;
 }
 
-std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own, Toolkit& toolkit, PathStyle style) {
+std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own) {
+    Toolkit& toolkit = level.Services().toolkit;
+    const PathStyle style = level.Services().style;
     RecoveryFiles& files = own.Files();
     const Warn& warn = own.Warning();
     std::optional<Changed> changed;
@@ -135,13 +148,11 @@ std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own, To
             }
             continue;
         }
-        if (!MayDiscardChanges(level.editor, toolkit)) {
+        if (!level.MayDiscardChanges()) {
             files.Release(file);
             continue;
         }
-        level.path = recovered.path;
-        if (!recovered.path.empty()) level.folder = FolderOf(recovered.path, style);
-        changed = level.editor.Recover(recovered.grid);
+        changed = level.Restore(recovered.path, recovered.grid, recovered.held);
         // The file left behind goes only once this editor's own holds the level.
         if (own.WriteNow(level)) {
             files.Discard(file);
@@ -153,18 +164,18 @@ std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own, To
 }
 
 std::optional<Failure> KeptRecovery::Keep(const EditedLevel& level) {
-    if (!level.editor.Modified()) {
+    if (!level.Modified()) {
         Remove();
         return std::nullopt;
     }
-    std::string text = RecoveryText(level, style_);
+    std::string text = RecoveryText(level);
     if (text == text_) return std::nullopt;
     Result<> written = Write(std::move(text));
     if (written || !told_.insert(written.Error().path + '\n' + written.Error().reason).second) return std::nullopt;
     return written.Error();
 }
 
-bool KeptRecovery::WriteNow(const EditedLevel& level) { return Write(RecoveryText(level, style_)).Ok(); }
+bool KeptRecovery::WriteNow(const EditedLevel& level) { return Write(RecoveryText(level)).Ok(); }
 
 Result<> KeptRecovery::Write(std::string text) {
     Result<> written = files_.Write(text);

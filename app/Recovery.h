@@ -3,7 +3,8 @@
 // start-up, and the file kept in step with the level while it holds changes not saved.
 //
 // The file is "KIVO recovery 1", the level's file as "file <bytes> <path>" (0 and nothing for a
-// level never saved), each on a line of its own ending in LF, then the level text as a save writes it.
+// level never saved), then, when known, what that file held at the last open or save as
+// "held <size> <hash>", each on a line of its own ending in LF, then the level text as a save writes it.
 
 #include <cstdint>
 #include <functional>
@@ -31,11 +32,12 @@ using Warn = std::function<void(const std::string&)>;
 struct RecoveredLevel {
     std::string path;  // the level's file; empty for a level never saved
     LevelGrid grid;
+    std::optional<FileStamp> held;  // what the file held at the last open or save, when known
 };
 
 // A level whose file has a name that a recovery file could not offer (see ReadRecoveryText) is
 // kept as one never saved: the board is what matters, and the user saves it again.
-std::string RecoveryText(const EditedLevel& level, PathStyle style);
+std::string RecoveryText(const EditedLevel& level);
 // The level in a recovery file's text, or what is wrong with it. A file named with a control
 // character (which could hide part of its name) or by a path that is not absolute is wrong too:
 // a recovery file only ever names a file the user chose.
@@ -47,21 +49,21 @@ Result<RecoveredLevel> ReadRecoveryText(const std::string& text, PathStyle style
 std::string RestoreQuestion(const std::string& levelPath, std::int64_t modified);
 
 // Offers each recovery file left behind by an editor no longer running, newest first, one at a
-// time. Yes brings the level back, once the changes of one brought back before may be dropped, and
-// this editor's own recovery file takes it over; No removes the file; a dismissed question leaves
-// it for a later start. A file whose text is not a recovery file of this program is moved aside; one
-// that cannot be read stays for a later start; each with a line on standard error. What changed,
-// if a level came back.
+// time, through the level's own toolkit. Yes brings the level back, once the changes of one brought
+// back before may be dropped, and this editor's own recovery file takes it over; No removes the
+// file; a dismissed question leaves it for a later start. A file whose text is not a recovery file
+// of this program is moved aside; one that cannot be read stays for a later start; each with a line
+// on standard error. What changed, if a level came back. Pinned by the Offer tests
+// (recovery_test.cpp), Offered (recovery_commands_test.cpp) and recovery_program_test.cpp.
 class KeptRecovery;
-std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own, Toolkit& toolkit, PathStyle style);
+std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own);
 
 // This editor's own recovery file, kept in step with the level: written while the level holds
 // changes not saved, removed once it holds none. A write that fails is reported on standard error
 // once, until one succeeds or fails for another reason, and editing goes on.
 class KeptRecovery {
 public:
-    KeptRecovery(RecoveryFiles& files, Warn warn, PathStyle style)
-        : files_(files), warn_(std::move(warn)), style_(style) {}
+    KeptRecovery(RecoveryFiles& files, Warn warn) : files_(files), warn_(std::move(warn)) {}
 
     // After a change. A failure to tell the user of in a "Recovery Off" box: one whose reason they
     // have not been told of yet.
@@ -78,7 +80,6 @@ private:
 
     RecoveryFiles& files_;
     Warn warn_;
-    PathStyle style_;
     std::string text_;            // of the last write that succeeded since the file was last removed; never empty then
     std::string failure_;         // the reason of the last write, when it failed
     std::set<std::string> told_;  // the failures the user was told of, path and reason

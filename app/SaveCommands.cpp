@@ -34,20 +34,24 @@ void ReportSaveError(Toolkit& toolkit, const std::string& path, const std::strin
     MsgBoxShortened(toolkit, shown, whole, kSaveErrorTitle);
 }
 
+Result<> WriteLevelFile(const LevelGrid& grid, FileSystem& files, const std::string& path) {
+    const Result<std::unique_ptr<TextFile>> file = files.CreateTextFile(path);
+    if (!file) return file.Error();
+    WriteLevelText(grid, **file);
+    return (*file)->Close();
+}
+
 }  // namespace
 
 // A failed save is reported and the editor goes on; the earlier file at the path stays whole.
 std::optional<std::string> SaveToFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files,
                                       const std::string& path) {
-    try {
-        const auto file = files.CreateTextFile(path);
-        WriteLevelText(grid, *file);
-        file->Close();
-        return path;
-    } catch (const FileError& error) {
-        ReportSaveError(toolkit, error.Path(), error.Reason());
+    const Result<> written = WriteLevelFile(grid, files, path);
+    if (!written) {
+        ReportSaveError(toolkit, written.Error().path, written.Error().reason);
         return std::nullopt;
     }
+    return path;
 }
 
 std::string PspLevelPath(const std::string& answer, PathStyle style) {
@@ -58,7 +62,7 @@ std::string DiskLevelPath(const std::string& programFolder, PathStyle style) {
     return programFolder + Separator(style) + kDiskFileName;
 }
 
-std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
+std::optional<std::string> AskPspLevelPath(Toolkit& toolkit, PathStyle style) {
     const std::string answer =
         toolkit.InputBox("Please enter what Drive Letter the psp is.", "PSP Drive Letter Needed!", kDriveHint);
     if (answer.empty() || answer == kDriveHint) {
@@ -69,17 +73,27 @@ std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, Fi
         "Note: Before saveing this file, you MUST create a new folder named: lvl5 , in the folder: levels , "
         "otherwise you get an error.",
         "Note!");
-    return SaveToFile(grid, toolkit, files, PspLevelPath(answer, style));
+    return PspLevelPath(answer, style);
+}
+
+std::optional<std::string> FindDiskLevelPath(Toolkit& toolkit, PathStyle style) {
+    const Result<std::string> folder = toolkit.ProgramFolder();
+    // Without the folder there is no file beside the program, and none is written anywhere else.
+    if (!folder) {
+        ReportSaveError(toolkit, kDiskFileName, kNoProgramFolder + folder.Error().reason);
+        return std::nullopt;
+    }
+    return DiskLevelPath(*folder, style);
+}
+
+std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
+    const std::optional<std::string> path = AskPspLevelPath(toolkit, style);
+    return path ? SaveToFile(grid, toolkit, files, *path) : std::nullopt;
 }
 
 std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    const FoundFolder folder = toolkit.ProgramFolder();
-    // Without the folder there is no file beside the program, and none is written anywhere else.
-    if (!folder.path) {
-        ReportSaveError(toolkit, kDiskFileName, kNoProgramFolder + folder.reason);
-        return std::nullopt;
-    }
-    return SaveToFile(grid, toolkit, files, DiskLevelPath(*folder.path, style));
+    const std::optional<std::string> path = FindDiskLevelPath(toolkit, style);
+    return path ? SaveToFile(grid, toolkit, files, *path) : std::nullopt;
 }
 
 }  // namespace kivo

@@ -17,8 +17,14 @@ namespace kivo {
 std::string PspLevelPath(const std::string& answer, PathStyle style);
 std::string DiskLevelPath(const std::string& programFolder, PathStyle style);
 
-// Asks for the drive, warns about the "lvl5" folder and writes the level there. The path written,
-// or nothing when no file was written (no drive given, or the save failed and said so).
+// Where Save to PSP and Save to Disk write, or nothing once the user was told why there is no such
+// file: the PSP's asks for the drive and warns about the "lvl5" folder; the disk's is "Created
+// Levels" in the program's folder.
+std::optional<std::string> AskPspLevelPath(Toolkit& toolkit, PathStyle style);
+std::optional<std::string> FindDiskLevelPath(Toolkit& toolkit, PathStyle style);
+
+// Asks for the drive, warns about the "lvl5" folder and writes the level there (SaveToPspAnswers).
+// The path written, or nothing when no file was written (no drive given, or the save failed and said so).
 std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style);
 // Writes the level to "Created Levels" in the program's folder without asking anything. The path
 // written, or nothing when the save failed and said so.

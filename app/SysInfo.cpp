@@ -8,8 +8,8 @@ namespace {
 constexpr std::uint32_t kBufferSize = 1024;
 }  // namespace
 
-bool GetKeyValue(SystemServices& system, RegistryRoot root, const std::string& keyPath, const std::string& valueName,
-                 std::string& value) {
+Result<bool> GetKeyValue(SystemServices& system, RegistryRoot root, const std::string& keyPath,
+                         const std::string& valueName, std::string& value) {
     SystemServices::Key key{};
     // Read access only: the tool's path is only read, and ordinary users may not open this key for writing.
     if (system.OpenKey(root, keyPath, kKeyRead, key) != kRegSuccess) {
@@ -28,7 +28,7 @@ bool GetKeyValue(SystemServices& system, RegistryRoot root, const std::string& k
         value.clear();
         return false;
     }
-    if (size == 0) throw RegistryError("the registry value " + valueName + " holds no data");
+    if (size == 0) return Failure{{}, "the registry value " + valueName + " holds no data"};
 
     std::string bytes(buffer.begin(), buffer.begin() + size);
     if (bytes.back() == '\0') bytes.pop_back();
@@ -43,21 +43,25 @@ bool GetKeyValue(SystemServices& system, RegistryRoot root, const std::string& k
     return true;
 }
 
+// Whatever went wrong, a failed read or anything the system threw included, the user is told the
+// same; a failed read ends the search.
 void StartSysInfo(SystemServices& system, Toolkit& toolkit) {
     try {
         std::string path;
-        bool found =
+        const Result<bool> tool =
             GetKeyValue(system, RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", path);
-        if (!found &&
-            GetKeyValue(system, RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO",
-                        path) &&
-            system.IsOrdinaryFile(path + "\\MSINFO32.EXE")) {
-            path += "\\MSINFO32.EXE";
-            found = true;
+        bool found = tool.Ok() && tool.Value();
+        if (tool.Ok() && !found) {
+            const Result<bool> folder = GetKeyValue(system, RegistryRoot::LocalMachine,
+                                                    "SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", path);
+            if (folder.Ok() && folder.Value() && system.IsOrdinaryFile(path + "\\MSINFO32.EXE")) {
+                path += "\\MSINFO32.EXE";
+                found = true;
+            }
         }
         if (found && system.StartProgram(path)) return;
     } catch (const std::exception&) {
-        // Whatever went wrong, the user is told the same.
+        // Told below, as every other failure is.
     }
     toolkit.MsgBox(kSysInfoUnavailable);
 }

@@ -3,7 +3,6 @@
 // program, behind an interface of standard types so the command runs over a scripted registry.
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 namespace kivo {
@@ -33,12 +32,6 @@ public:
     virtual bool IsOrdinaryFile(const std::string& path) = 0;
     // Starts the program at path in a normal window without waiting for it; false if nothing started.
     virtual bool StartProgram(const std::string& path) = 0;
-};
-
-// The registry value read has no data at all: not a "not found", a failure of the read itself.
-class RegistryError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 }  // namespace kivo

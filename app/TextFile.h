@@ -6,12 +6,14 @@
 #include <string>
 #include <utility>
 
+#include "Failure.h"
 #include "TextOutput.h"
 
 namespace kivo {
 
 // A file that could not be created, written or completed: the path as it was given and the
 // system's reason, kept apart so the message can lay them out (a path may hold any character).
+// Thrown by the recovery files only; the level file's calls return a Failure instead.
 class FileError : public std::runtime_error {
 public:
     FileError(std::string path, std::string reason)
@@ -24,17 +26,20 @@ private:
     std::string reason_;
 };
 
+// The writes only gather the text; Close puts it on the disk.
 class TextFile : public TextOutput {
 public:
-    // Completes the file. Until then the earlier file at the path, if any, is untouched.
-    virtual void Close() = 0;
+    // Completes the file, or says why it could not. Until then the earlier file at the path, if
+    // any, is untouched, and after a failure it still is.
+    virtual Result<> Close() = 0;
 };
 
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
-    // Creates or replaces the file at path in an existing folder; never creates folders. Throws FileError.
-    virtual std::unique_ptr<TextFile> CreateTextFile(const std::string& path) = 0;
+    // Creates or replaces the file at path in an existing folder; never creates folders. The
+    // failure names the path as it was given.
+    virtual Result<std::unique_ptr<TextFile>> CreateTextFile(const std::string& path) = 0;
 };
 
 }  // namespace kivo

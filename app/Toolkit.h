@@ -6,13 +6,9 @@
 #include <optional>
 #include <string>
 
-namespace kivo {
+#include "Failure.h"
 
-// A folder the system named, or why it could not be found.
-struct FoundFolder {
-    std::optional<std::string> path;  // without a final separator
-    std::string reason;               // when there is no path
-};
+namespace kivo {
 
 // The answer to a question that may be put aside: Esc or the close box answers neither Yes nor No.
 enum class Answer { Yes, No, Dismissed };
@@ -46,8 +42,9 @@ public:
     // chosen path, or nothing when cancelled.
     virtual std::optional<std::string> SaveFileBox(const std::string& title, const std::string& startFolder,
                                                    const std::string& fileName) = 0;
-    // The folder of the program file, as the system's bytes, or why it cannot be found.
-    virtual FoundFolder ProgramFolder() const = 0;
+    // The folder of the program file, as the system's bytes and without a final separator, or why
+    // it cannot be found.
+    virtual Result<std::string> ProgramFolder() const = 0;
     virtual std::string AppTitle() const = 0;
     virtual AppVersion Version() const = 0;
     // Stops the program at once.

@@ -1,5 +1,6 @@
 #include "LevelReader.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -36,6 +37,9 @@ std::string Quoted(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHexNumeral(std::string_view numeral) {
+    return numeral.size() >= 2 && numeral[0] == '0' && (numeral[1] == 'x' || numeral[1] == 'X');
+}
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c); }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -76,10 +80,18 @@ std::string Found(const Token& token) {
 
 // The tokens of the Lua 5.1 chunk, as far as a level text needs them: names, numerals, the
 // symbols of a table and an assignment, and the start of a string. Whitespace of every kind and
-// comments, short and long, lie between them. Lines end with CR LF, LF or CR alone.
+// comments, short and long, lie between them. Lines end with CR LF, LF CR, LF or CR alone.
 class Lexer {
 public:
-    explicit Lexer(std::string_view text) : text_(text) {}
+    explicit Lexer(std::string_view text) : text_(text) { SkipFirstLineMark(); }
+
+    // Where the byte at `index` stands, counting line ends as the tokens are counted.
+    static Place PlaceOf(std::string_view text, std::size_t index) {
+        Lexer lexer(text);
+        if (index < lexer.i_) return {1, static_cast<int>(index) + 1};
+        while (lexer.i_ < index) lexer.Step();
+        return lexer.Here();
+    }
 
     Token Next() {
         SkipSpaceAndComments();
@@ -102,14 +114,22 @@ private:
     char Peek(std::size_t ahead) const { return i_ + ahead < text_.size() ? text_[i_ + ahead] : '\0'; }
     Place Here() const { return {line_, static_cast<int>(i_ - lineStart_) + 1}; }
 
-    // Past one byte, counting a line end: CR LF is one, and so is LF or CR alone.
+    // Past one byte, counting a line end: CR LF is one, and so are LF CR, LF alone and CR alone.
     void Step() {
         const char c = text_[i_++];
-        if (c == '\r' && i_ < text_.size() && text_[i_] == '\n') ++i_;
-        if (c == '\r' || c == '\n') {
-            ++line_;
-            lineStart_ = i_;
-        }
+        if (c != '\r' && c != '\n') return;
+        if (i_ < text_.size() && (text_[i_] == '\r' || text_[i_] == '\n') && text_[i_] != c) ++i_;
+        ++line_;
+        lineStart_ = i_;
+    }
+
+    // Lua's loadfile skips a first line that begins with "#" (a "#!" line of a script) up to an LF,
+    // and counts it as line 1 whatever it holds.
+    void SkipFirstLineMark() {
+        if (!text_.starts_with('#')) return;
+        const std::size_t end = text_.find('\n');
+        i_ = lineStart_ = end == std::string_view::npos ? text_.size() : end + 1;
+        line_ = 2;
     }
 
     // The level of a long bracket "[==[" at `at` (the count of "="), or -1 when there is none.
@@ -164,7 +184,20 @@ private:
             if (i_ < text_.size() && (text_[i_] == '+' || text_[i_] == '-')) ++i_;
         }
         while (i_ < text_.size() && IsNameChar(text_[i_])) ++i_;
+        if (IsHexNumeral(text_.substr(start, i_ - start))) PassHexTail();
         return text_.substr(start, i_ - start);
+    }
+
+    // Past a fraction and the sign of a "p" exponent after a hexadecimal numeral, which C's strtod
+    // would read on and Lua reads as more tokens or as a malformed number: the refusal names the
+    // numeral whole. Not past "..", which is an operator.
+    void PassHexTail() {
+        for (; i_ < text_.size(); ++i_) {
+            const char c = text_[i_], before = text_[i_ - 1];
+            const bool sign = (c == '+' || c == '-') && (before == 'p' || before == 'P');
+            const bool point = c == '.' && Peek(1) != '.';
+            if (!IsNameChar(c) && !sign && !point) return;
+        }
     }
 
     std::string_view text_;
@@ -172,20 +205,54 @@ private:
     int line_ = 1;
 };
 
-// The value of a Lua numeral: decimal, with a fraction or an exponent, or hexadecimal ("0x2").
-std::optional<double> NumeralValue(std::string_view numeral) {
-    if (numeral.size() > 2 && numeral[0] == '0' && (numeral[1] == 'x' || numeral[1] == 'X')) {
-        double value = 0;
-        for (const char c : numeral.substr(2)) {
-            if (!IsHexDigit(c)) return std::nullopt;
-            value = value * 16 + (IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
-        }
-        return value;
+// Whether a decimal numeral out of a double's range is too large for it rather than too small:
+// the power of ten of its first significant digit, with its exponent added, is above 0.
+bool AboveRange(std::string_view numeral) {
+    const std::size_t e = numeral.find_first_of("eE");
+    const std::string_view digits = numeral.substr(0, e);
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    const std::size_t first = digits.find_first_of("123456789");
+    if (first == std::string_view::npos) return false;
+    const long long power =
+        first < point ? static_cast<long long>(point - first) : 1 - static_cast<long long>(first - point);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view rest = numeral.substr(e + 1);
+        const bool negative = rest.starts_with('-');
+        if (negative || rest.starts_with('+')) rest.remove_prefix(1);
+        for (const char c : rest) exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+        if (negative) exponent = -exponent;
     }
+    return power + exponent > 0;
+}
+
+// A numeral's value as Lua 5.1 reads it, or why it has none. Decimal, with a fraction or an
+// exponent: beyond a double's range it is infinite, below it 0, as strtod makes them. Hexadecimal
+// only as a whole number ("0x2"): fractions and "p" exponents come from some C libraries' strtod,
+// not from Lua.
+struct NumberRead {
+    std::optional<double> value;
+    std::string why;
+};
+NumberRead NumeralValue(std::string_view numeral) {
+    const char* end = numeral.data() + numeral.size();
+    const std::string malformed = "The number " + Quoted(numeral) + " is malformed.";
     double value = 0;
-    const auto [end, error] = std::from_chars(numeral.data(), numeral.data() + numeral.size(), value);
-    if (error != std::errc() || end != numeral.data() + numeral.size()) return std::nullopt;
-    return value;
+    if (IsHexNumeral(numeral)) {
+        const std::string_view digits = numeral.substr(2);
+        if (digits.find_first_of(".pP") != std::string_view::npos)
+            return {std::nullopt, "The number " + Quoted(numeral) +
+                                      " has a hexadecimal fraction or a \"p\" exponent, which only some C libraries "
+                                      "read; Lua 5.1 takes whole hexadecimal numbers such as \"0x1F\"."};
+        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsHexDigit)) return {std::nullopt, malformed};
+        const auto [stop, error] = std::from_chars(digits.data(), end, value, std::chars_format::hex);
+        return {error == std::errc::result_out_of_range ? HUGE_VAL : value, {}};
+    }
+    const auto [stop, error] = std::from_chars(numeral.data(), end, value);
+    if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
+        return {std::nullopt, malformed};
+    if (error == std::errc::result_out_of_range) return {AboveRange(numeral) ? HUGE_VAL : 0.0, {}};
+    return {value, {}};
 }
 
 struct ReadCode {
@@ -237,7 +304,7 @@ private:
     void Value(const Token& name) {
         const Token value = lexer_.Next();
         if (value.kind == Kind::Number) {
-            if (!NumeralValue(value.text)) Refuse(value.at, "The number " + Quoted(value.text) + " is malformed.");
+            if (const NumberRead number = NumeralValue(value.text); !number.value) Refuse(value.at, number.why);
             return;
         }
         if (value.kind == Kind::Name &&
@@ -283,8 +350,9 @@ private:
                 return row;
             }
             if (token.kind != Kind::Number) Refuse(token.at, "Expected a tile code; found " + Found(token) + ".");
-            const std::optional<double> value = NumeralValue(token.text);
-            if (!value) Refuse(token.at, "The number " + Quoted(token.text) + " is malformed.");
+            const NumberRead number = NumeralValue(token.text);
+            if (!number.value) Refuse(token.at, number.why);
+            const std::optional<double> value = number.value;
             const bool whole = *value >= 0 && *value < 100 && std::floor(*value) == *value;
             const TileCode code = whole ? static_cast<TileCode>(*value) : -1;
             if (!whole || !PictureName(code))
@@ -325,25 +393,10 @@ void CheckRules(TileCode code, int row, int column, Seen& seen, Place at) {
         Refuse(at, "A second exit (code 3): a level holds at most one.");
 }
 
-// Where the byte at `index` stands, counting line ends as the lexer does.
-Place PlaceOf(std::string_view text, std::size_t index) {
-    Place place;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < index; ++i) {
-        if (text[i] == '\r' && i + 1 < index && text[i + 1] == '\n') ++i;
-        if (text[i] == '\r' || text[i] == '\n') {
-            ++place.line;
-            lineStart = i + 1;
-        }
-    }
-    place.column = static_cast<int>(index - lineStart) + 1;
-    return place;
-}
-
 LevelGrid Read(std::string_view text) {
     if (text.empty()) Refuse({}, "Not a level text: the file is empty.");
     if (text.size() > kLevelTextLimit)
-        Refuse(PlaceOf(text, kLevelTextLimit), "The text is longer than 64 KiB; a level text is far shorter.");
+        Refuse(Lexer::PlaceOf(text, kLevelTextLimit), "The text is longer than 64 KiB; a level text is far shorter.");
     if (text.starts_with("\xEF\xBB\xBF"))
         Refuse({}, "Not a level text: it begins with a byte-order mark, and a level text is plain ASCII.");
 

@@ -1,8 +1,10 @@
 #pragma once
 // Reads a level text as the game's Lua 5.1 reads it: the text WriteLevelText writes, and the same
-// level edited by hand. Between tokens any whitespace (CR LF, LF or CR alone ending lines) and
-// comments, "--" to the line's end or "--[[ ]]" (with any level of "="); "," or ";" between fields,
-// and one after the last; any numeral whose value is a tile code ("2", "02", "0x2", "2.0"). Other
+// level edited by hand. A first line that begins with "#" is skipped, as Lua's loadfile skips it.
+// Between tokens any whitespace (CR LF, LF CR, LF or CR alone ending lines) and comments, "--" to
+// the line's end or "--[[ ]]" (with any level of "="); "," or ";" between fields, and one after the
+// last; any numeral of Lua 5.1 whose value is a tile code ("2", "02", "0x2", "2.0", "1e-400" for
+// 0), but no hexadecimal fraction or "p" exponent, which only some C libraries add. Other
 // assignments of a number, true, false, nil or a name (the enemy flag and ball count among them)
 // are skipped, as the board is the truth and the next save works them out again. Anything else (a
 // call, a string, an expression, a keyed field, a second level table) is refused, and so is a

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "SystemText.h"
+
 #ifdef _WIN32
 #include <windows.h>
 // shellapi.h needs windows.h first.
@@ -17,23 +19,11 @@ namespace kivo {
 #ifdef _WIN32
 
 namespace {
-std::optional<std::string> Utf8(const wchar_t* text, int length) {
-    const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, length, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return std::nullopt;
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, length, utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
-
 // The wide argument that main's ANSI argument was made from: the toolkit may have taken options
 // out of argv that the wide command line still holds.
 const wchar_t* WideOf(wchar_t** arguments, int count, const char* ansi) {
-    for (int i = 1; i < count; ++i) {
-        const int size = WideCharToMultiByte(CP_ACP, 0, arguments[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string converted(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
-        WideCharToMultiByte(CP_ACP, 0, arguments[i], -1, converted.data(), size, nullptr, nullptr);
-        if (converted.c_str() == std::string(ansi)) return arguments[i];
-    }
+    for (int i = 1; i < count; ++i)
+        if (NarrowAnsi(arguments[i]) == ansi) return arguments[i];
     return count > 1 ? arguments[count - 1] : nullptr;
 }
 }  // namespace
@@ -52,8 +42,8 @@ std::optional<std::string> FileArgument(int argc, char** argv) {
             length = GetFullPathNameW(given, static_cast<DWORD>(full.size()), full.data(), nullptr);
         }
         // A path that cannot be made whole is opened as given, and refused with its reason there.
-        file = length > 0 && length < full.size() ? Utf8(full.data(), static_cast<int>(length))
-                                                  : Utf8(given, static_cast<int>(wcslen(given)));
+        file = length > 0 && length < full.size() ? NarrowExactly(std::wstring_view(full.data(), length))
+                                                  : NarrowExactly(given);
     }
     LocalFree(arguments);
     return file;

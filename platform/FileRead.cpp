@@ -1,8 +1,9 @@
 #include "FileRead.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
+
+#include "SystemText.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -48,17 +49,16 @@ void CloseFile(int file) { close(file); }
 #endif
 }  // namespace
 
-std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes, std::string& reason) {
+Result<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes) {
     const int file = OpenToRead(path);
     if (file < 0) {
         const int openError = errno;
         // Windows refuses to open a folder at all ("Permission denied"); say what it is instead.
         std::error_code error;
         const bool folder = std::filesystem::is_directory(std::filesystem::u8path(path), error);
-        reason = folder ? "not a regular file" : std::strerror(openError);
-        return std::nullopt;
+        return Failure{path, folder ? "not a regular file" : ErrnoMessage(openError)};
     }
-    std::string bytes;
+    std::string bytes, reason;
     long long size = 0;
     if (!IsRegular(file, size)) {
         reason = "not a regular file";
@@ -70,7 +70,7 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t ma
         char chunk[4096];
         for (long long got; (got = ReadSome(file, chunk, sizeof chunk)) != 0;) {
             if (got < 0) {
-                reason = std::strerror(errno);
+                reason = ErrnoMessage(errno);
                 break;
             }
             bytes.append(chunk, static_cast<std::size_t>(got));
@@ -81,8 +81,22 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t ma
         }
     }
     CloseFile(file);
-    if (!reason.empty()) return std::nullopt;
+    if (!reason.empty()) return Failure{path, reason};
     return bytes;
 }
+
+#ifdef _WIN32
+Result<std::int64_t> FileModifiedTime(const std::string& path) {
+    struct _stat64 info {};
+    if (_wstat64(Wide(path).c_str(), &info) != 0) return Failure{path, ErrnoMessage(errno)};
+    return static_cast<std::int64_t>(info.st_mtime);
+}
+#else
+Result<std::int64_t> FileModifiedTime(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return Failure{path, SystemMessage(errno)};
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+#endif
 
 }  // namespace kivo

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <utility>
 
+#include "PathParts.h"
+#include "SystemText.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -26,42 +29,19 @@ constexpr const char* kNulInPath = "A path cannot hold a NUL character";
 
 #ifdef _WIN32
 
-std::wstring Wide(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
-
-std::string SystemReason(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string reason = "System error " + std::to_string(error);
-    if (length > 0) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-        reason.assign(static_cast<std::size_t>(size), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), reason.data(), size, nullptr, nullptr);
-    }
-    LocalFree(text);
-    while (!reason.empty() && std::strchr("\r\n ", reason.back()) != nullptr) reason.pop_back();
-    return reason;
-}
-
 // The temporary file is opened without sharing, so a second editor saving the same file at the
 // same moment is refused rather than writing into it. Windows follows a link itself when the
 // temporary file is made, but MoveFileEx replaces a link to a file rather than the file it leads to.
 class TempFile {
 public:
     explicit TempFile(const std::string& path) : path_(path), target_(Wide(path)), temp_(target_ + Wide(kSaveSuffix)) {
-        if (path.find('\0') != std::string::npos) throw FileError(path_, kNulInPath);
+        if (path.find('\0') != std::string::npos) throw Failure{path_, kNulInPath};
         const DWORD attributes = GetFileAttributesW(target_.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-            throw FileError(path_, kNotRegular);
+            throw Failure{path_, kNotRegular};
         // An earlier leftover of this save is replaced (CREATE_ALWAYS) and so removed by the rename.
         file_ = CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file_ == INVALID_HANDLE_VALUE) throw FileError(path_, SystemReason(GetLastError()));
+        if (file_ == INVALID_HANDLE_VALUE) throw Failure{path_, SystemMessage(GetLastError())};
     }
     ~TempFile() { Discard(); }
     TempFile(const TempFile&) = delete;
@@ -80,14 +60,14 @@ public:
         if (!MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             const DWORD error = GetLastError();
             DeleteFileW(temp_.c_str());
-            throw FileError(path_, SystemReason(error));
+            throw Failure{path_, SystemMessage(error)};
         }
     }
 
 private:
     [[noreturn]] void Fail(DWORD error) {
         Discard();
-        throw FileError(path_, SystemReason(error));
+        throw Failure{path_, SystemMessage(error)};
     }
     void Discard() {
         if (file_ == INVALID_HANDLE_VALUE) return;
@@ -103,9 +83,10 @@ private:
 
 #else
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+// The folder of the path for the system's calls: a path without one is in the current folder.
+std::string FolderToOpen(const std::string& path) {
+    const std::string folder = FolderOf(path, PathStyle::Posix);
+    return folder.empty() ? "." : folder;
 }
 
 // Where the file at path really is: links followed one at a time, so that a link whose file does
@@ -122,7 +103,7 @@ std::string FollowLinks(const std::string& path) {
         if (target.front() == '/') {
             at = std::move(target);
         } else {
-            at = FolderOf(at).append("/").append(target);
+            at = FolderToOpen(at).append("/").append(target);
         }
     }
     return at;
@@ -158,29 +139,29 @@ bool LockedElsewhere(const std::string& path) {
 class TempFile {
 public:
     explicit TempFile(const std::string& path) : path_(path), target_(FollowLinks(path)), temp_(target_ + kSaveSuffix) {
-        if (path.find('\0') != std::string::npos) throw FileError(path_, kNulInPath);
+        if (path.find('\0') != std::string::npos) throw Failure{path_, kNulInPath};
         struct stat earlier {};
         const bool exists = exists_ = stat(target_.c_str(), &earlier) == 0;
-        if (!exists && errno != ENOENT) throw FileError(path_, std::strerror(errno));  // a loop, a file as folder
+        if (!exists && errno != ENOENT) throw Failure{path_, SystemMessage(errno)};  // a loop, a file as folder
         if (exists && !S_ISREG(earlier.st_mode))
-            throw FileError(path_, S_ISDIR(earlier.st_mode) ? std::strerror(EISDIR) : kNotRegular);
+            throw Failure{path_, S_ISDIR(earlier.st_mode) ? SystemMessage(EISDIR) : kNotRegular};
         // As before: a file the system would not let this user write is not replaced either.
-        if (exists && access(target_.c_str(), W_OK) != 0) throw FileError(path_, std::strerror(errno));
-        if (exists && LockedElsewhere(target_)) throw FileError(path_, "Another program holds the file locked");
+        if (exists && access(target_.c_str(), W_OK) != 0) throw Failure{path_, SystemMessage(errno)};
+        if (exists && LockedElsewhere(target_)) throw Failure{path_, "Another program holds the file locked"};
 
         // An earlier leftover of this save is opened again, emptied and so removed by the rename;
         // anything else under its name is not this program's and is left alone.
         struct stat leftover {};
         const bool leftoverThere = lstat(temp_.c_str(), &leftover) == 0;
         if (leftoverThere && !S_ISREG(leftover.st_mode))
-            throw FileError(path_, "\"" + temp_ + "\" is in the way and is not a regular file");
+            throw Failure{path_, "\"" + temp_ + "\" is in the way and is not a regular file"};
         const int file = open(temp_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
         if (file < 0) {
             const int error = errno;
             if (error == ENOENT && target_ != path_)
-                throw FileError(path_, std::string(std::strerror(error)) + ": the link leads into the folder \"" +
-                                           FolderOf(target_) + "\", which is missing");
-            throw FileError(path_, std::strerror(error));
+                throw Failure{path_, SystemMessage(error) + ": the link leads into the folder \"" +
+                                         FolderToOpen(target_) + "\", which is missing"};
+            throw Failure{path_, SystemMessage(error)};
         }
         // Locked, by no one else in either way, and still the file of that name: a save of another
         // editor may have just renamed it. A file system that has no locks is written all the same; a lock that fails
@@ -189,7 +170,7 @@ public:
         if (lockError != 0 && lockError != EWOULDBLOCK && lockError != EOPNOTSUPP && lockError != ENOTSUP) {
             if (!leftoverThere) unlink(temp_.c_str());
             close(file);
-            throw FileError(path_, std::strerror(lockError));
+            throw Failure{path_, SystemMessage(lockError)};
         }
         struct stat opened {};
         struct stat named {};
@@ -198,13 +179,13 @@ public:
                           named.st_ino != opened.st_ino;
         if (busy) {
             close(file);
-            throw FileError(path_, "Another save of this file is under way");
+            throw Failure{path_, "Another save of this file is under way"};
         }
         // A leftover has one name; a file under that name with others too is not this program's,
         // and emptying it would empty them.
         if (opened.st_nlink > 1) {
             close(file);
-            throw FileError(path_, "\"" + temp_ + "\" is in the way and is not a file of this program");
+            throw Failure{path_, "\"" + temp_ + "\" is in the way and is not a file of this program"};
         }
         file_ = file;
         if (ftruncate(file_, 0) != 0) Fail(errno);
@@ -229,7 +210,7 @@ public:
         // the earlier file back. A failure here or of the close is undone while the earlier file
         // is still at hand, under the temporary name; a system that cannot swap two names has
         // replaced it for good by then.
-        int error = SyncFolder(FolderOf(target_));
+        int error = SyncFolder(FolderToOpen(target_));
         if (close(file_) != 0 && error == 0) error = errno;
         file_ = -1;
         if (error != 0) {
@@ -239,7 +220,7 @@ public:
             } else if (!exists_) {
                 unlink(target_.c_str());
             }
-            throw FileError(path_, std::strerror(error));
+            throw Failure{path_, SystemMessage(error)};
         }
         if (swapped) unlink(temp_.c_str());  // the earlier file
     }
@@ -247,7 +228,7 @@ public:
 private:
     [[noreturn]] void Fail(int error) {
         Discard();
-        throw FileError(path_, std::strerror(error));
+        throw Failure{path_, SystemMessage(error)};
     }
     // Swaps the temporary file and the target in one step, where the system can; false where not.
     bool Exchange() const {
@@ -282,7 +263,8 @@ private:
 #endif
 
 // The text is gathered in memory and written in one go on Close, so that the file on the disk is
-// either the earlier one or the whole new level.
+// either the earlier one or the whole new level. Within this file a failure is thrown, so that the
+// temporary file is let go on the way out; Close and CreateTextFile return it.
 class LevelFile final : public TextFile {
 public:
     explicit LevelFile(const std::string& path) : file_(path) {}
@@ -290,7 +272,14 @@ public:
     void write(std::string_view text) override { text_.write(text); }
     void Writeline(std::string_view text) override { text_.Writeline(text); }
     void WriteBlankLines(int count) override { text_.WriteBlankLines(count); }
-    void Close() override { file_.Replace(text_.Text()); }
+    Result<> Close() override {
+        try {
+            file_.Replace(text_.Text());
+            return {};
+        } catch (const Failure& failure) {
+            return failure;
+        }
+    }
 
 private:
     TempFile file_;
@@ -299,8 +288,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TextFile> SaveFileSystem::CreateTextFile(const std::string& path) {
-    return std::make_unique<LevelFile>(path);
+Result<std::unique_ptr<TextFile>> SaveFileSystem::CreateTextFile(const std::string& path) {
+    try {
+        return std::unique_ptr<TextFile>(std::make_unique<LevelFile>(path));
+    } catch (const Failure& failure) {
+        return failure;
+    }
 }
 
 void ReportFileSizeLimitAsError() {

@@ -1,13 +1,13 @@
 #pragma once
-// The real file system: a level file is written to a temporary file beside the target, flushed to
-// the disk and only then renamed over it, so a failed save leaves the earlier level as it was.
+// The real file system: a level file is written to a temporary file beside the target (its name
+// and kSaveSuffix, which the next save of a killed one reuses), flushed to the disk and only then
+// renamed over it, so a failed save leaves the earlier level as it was. A target that is not a
+// regular file, or that another program holds locked, is refused; a link is followed to its file.
+// Pinned by level_file_test, level_file_posix_test, level_file_windows_test and SaveFaults.
 //
-// The temporary file is the target's name followed by kSaveSuffix. A save that is killed before
-// its rename leaves it behind; the next save of the same target reuses that name and so removes
-// it. No other file is ever removed or replaced, and a target that is there but is not a regular
-// file (a device, a FIFO, a socket, a folder) is refused. A link to a regular file is followed:
-// the file it leads to is replaced and the link stays. No lock is waited for: on POSIX systems a
-// target that another program holds locked, or a temporary file another save holds, is refused.
+// Written by hand rather than with QSaveFile, which ignores a failed flush, never flushes the
+// folder after the rename, replaces a FIFO or a file another program holds locked, and takes the
+// name as a QString, which cannot carry the bytes of a name that is not valid in the locale.
 
 #include "TextFile.h"
 
@@ -17,7 +17,7 @@ inline constexpr const char* kSaveSuffix = ".kivo-save";
 
 class SaveFileSystem final : public FileSystem {
 public:
-    std::unique_ptr<TextFile> CreateTextFile(const std::string& path) override;
+    Result<std::unique_ptr<TextFile>> CreateTextFile(const std::string& path) override;
 };
 
 // Makes a write past the process's file-size limit fail with a reason instead of ending the

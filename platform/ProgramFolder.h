@@ -4,12 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "Failure.h"
+
 namespace kivo {
 
 // The folder of the running program, without a final separator ("/" for the root): on Linux the
 // bytes of the link /proc/self/exe, whatever their encoding; on Windows the module's path in
-// UTF-8, with backslashes. Nothing and the system's reason where it cannot be found, and nothing
-// with an empty reason on systems where it is not looked up here (the caller then asks its toolkit).
-std::optional<std::string> RunningProgramFolder(std::string& reason);
+// UTF-8, with backslashes. A Failure with the system's reason where it cannot be found; nothing
+// on systems where it is not looked up here (the caller then asks its toolkit). Pinned by
+// program_folder_windows_test and, through the toolkit, by QtToolkitBoxes in windows_test.
+std::optional<Result<std::string>> RunningProgramFolder();
 
 }  // namespace kivo

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "LevelFile.h"
+#include "SystemText.h"
 
 #ifdef _WIN32
 #include <aclapi.h>
@@ -48,22 +49,7 @@ struct Entry {
 constexpr char kSeparator = '\\';
 const RecoveryFolder::Handle kNone = INVALID_HANDLE_VALUE;
 
-std::wstring Wide(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
-    return text;
-}
-
-std::string Reason(DWORD error) { return "System error " + std::to_string(error); }
+std::string Reason(DWORD error) { return SystemMessage(error); }
 Failure Failed(const std::string& path, DWORD error = GetLastError()) { return {path, Reason(error)}; }
 
 bool Exists(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -193,7 +179,7 @@ std::vector<Entry> Listed(const std::string& folder, const std::string& suffix) 
     const HANDLE search = FindFirstFileW(Wide(folder + "\\*" + suffix).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return found;
     do {
-        const std::string name = Utf8(entry.cFileName);
+        const std::string name = Narrow(entry.cFileName);
         if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
             !EndsWith(name, suffix))
             continue;
@@ -278,7 +264,7 @@ int ProcessId() { return static_cast<int>(GetCurrentProcessId()); }
 constexpr char kSeparator = '/';
 const RecoveryFolder::Handle kNone = -1;
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error) { return SystemMessage(error); }
 Failure Failed(const std::string& path, int error = errno) { return {path, Reason(error)}; }
 
 bool FolderExists(const std::string& folder) {
@@ -466,7 +452,7 @@ Result<std::string> StateFolder() {
     // The environment's value is the system's known folder, and lets tests choose another.
     const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
     if (local == nullptr || *local == L'\0') return Failure{"the state folder", "LOCALAPPDATA is not set"};
-    return Utf8(local) + "\\KIVO";
+    return Narrow(local) + "\\KIVO";
 #elif defined(__APPLE__)
     const std::string home = variable("HOME");
     if (home.empty()) return Failure{"the state folder", "HOME is not set"};

@@ -12,7 +12,12 @@
 // the user, the system and the administrators); otherwise no file there is written or read. No
 // name in it is followed as a link: the recovery file is written to a new file of its own, flushed
 // and renamed over its name, so it is whole or absent, mode 0600, and a link planted at its name
-// is replaced, never written through.
+// is replaced, never written through. Pinned by recovery_test, recovery_posix_test,
+// recovery_windows_test and recovery_program_test.
+//
+// Not QLockFile: it judges a lock by the process id written in it and by the file's age, and
+// takes over one it judges stale; the system's lock here goes exactly when its process ends. Not
+// QStandardPaths: Debian 12's Qt 6.4 has no state location.
 
 #include <map>
 #include <optional>

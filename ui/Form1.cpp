@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenuBar>
@@ -13,8 +12,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "AccessibleWindow.h"
 #include "Geometry.h"
 #include "HelpPages.h"
+#include "LocalPath.h"
 #include "MenuBarPitch.h"
 #include "NativePathStyle.h"
 #include "SysInfo.h"
@@ -27,10 +28,10 @@ namespace kivo {
 
 Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServices& system)
     : toolkit_(toolkit),
-      files_(files),
-      reader_(reader),
-      paths_(toolkit.ProgramFolder().path.value_or(std::string()), kNativePathStyle),
+      paths_(toolkit.ProgramFolder().ValueOr(std::string()), kNativePathStyle),
+      level_({toolkit, files, reader, kNativePathStyle}),
       windows_([&toolkit] { toolkit.End(); }) {
+    InstallAccessibleWindows();  // screen readers read the editor as a window, named by its title
     setObjectName("Form1");
     ShowTitle();
     // Fixed on Windows too: a dialog frame, which has no sizing border.
@@ -52,16 +53,16 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
     board_->SetHandlers(
         {.press =
              [this](BoardPoint point) {
-                 level_.editor.BeginStroke();
-                 ShowChanges(level_.editor.StrokeTo(point));
+                 level_.Editor().BeginStroke();
+                 ShowChanges(level_.Editor().StrokeTo(point));
              },
-         .move = [this](std::optional<BoardPoint> point) { ShowChanges(level_.editor.StrokeTo(point)); },
-         .release = [this] { level_.editor.EndStroke(); },
-         .activate = [this](Cell cell) { ShowChanges(level_.editor.Click(cell.row, cell.column)); },
-         .pick = [this](Cell cell) { ShowChanges(level_.editor.Pick(cell)); },
-         .rectangle = [this](Cell from, Cell to) { ShowChanges(level_.editor.Rectangle(from, to)); }});
+         .move = [this](std::optional<BoardPoint> point) { ShowChanges(level_.Editor().StrokeTo(point)); },
+         .release = [this] { level_.Editor().EndStroke(); },
+         .activate = [this](Cell cell) { ShowChanges(level_.Editor().Click(cell.row, cell.column)); },
+         .pick = [this](Cell cell) { ShowChanges(level_.Editor().Pick(cell)); },
+         .rectangle = [this](Cell from, Cell to) { ShowChanges(level_.Editor().Rectangle(from, to)); }});
     slots_ = BuildPalette(client, {6960, 240});
-    slots_->OnSelect([this](int slot) { level_.editor.Select(slot); });
+    slots_->OnSelect([this](int slot) { level_.Editor().Select(slot); });
     PaintStartPictures();
     slots_->setFocus(Qt::TabFocusReason);
 
@@ -92,10 +93,8 @@ void Form1::dropEvent(QDropEvent* event) {
     if (!event->mimeData()->hasUrls()) return;
     event->acceptProposedAction();
     std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        paths.push_back(QDir::toNativeSeparators(url.isLocalFile() ? url.toLocalFile() : url.toString()).toStdString());
-    if (const auto changed = OpenDroppedFiles(level_, paths, toolkit_, reader_, kNativePathStyle))
-        ShowChanges(*changed);
+    for (const QUrl& url : event->mimeData()->urls()) paths.push_back(DroppedPath(url));
+    Show(level_.OpenDroppedFiles(paths));
 }
 
 Form1::~Form1() {
@@ -103,13 +102,11 @@ Form1::~Form1() {
 }
 
 void Form1::OpenFile(const std::string& path) {
-    if (!MayDiscardChanges(level_.editor, toolkit_)) return;
-    if (const auto changed = OpenLevelFile(level_, path, toolkit_, reader_, kNativePathStyle)) ShowChanges(*changed);
+    Show(level_.MayDiscardChanges() ? level_.OpenFile(path) : std::nullopt);
 }
 
 void Form1::KeepRecovery(RecoveryFiles& files) {
-    recovery_.emplace(
-        files, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }, kNativePathStyle);
+    recovery_.emplace(files, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     recoveryTimer_.setSingleShot(true);
     recoveryTimer_.setInterval(500);
     connect(&recoveryTimer_, &QTimer::timeout, this, [this] {
@@ -125,12 +122,11 @@ void Form1::KeepRecovery(RecoveryFiles& files) {
 
 void Form1::OfferRecovery() {
     if (!recovery_) return;
-    if (const auto changed = OfferLeftBehind(level_, *recovery_, toolkit_, kNativePathStyle)) {
-        ShowChanges(*changed);
-        // The level brought back is written already; a write that failed is tried again, and
-        // told of, at the user's first change.
-        recoveryTimer_.stop();
-    }
+    const std::optional<Changed> changed = OfferLeftBehind(level_, *recovery_);
+    Show(changed);
+    // A level brought back is written already; a write that failed is tried again, and told of,
+    // at the user's first change.
+    if (changed) recoveryTimer_.stop();
 }
 
 // The box waits for the stroke or the rectangle to end, and for any other box to close.
@@ -146,7 +142,7 @@ void Form1::TellRecoveryOffWhenFree() {
 
 void Form1::KeepRecoveryInStep() {
     if (!recovery_) return;
-    if (!level_.editor.Modified()) {
+    if (!level_.Modified()) {
         recoveryTimer_.stop();
         recovery_->Remove();
     } else if (!recoveryTimer_.isActive()) {
@@ -155,9 +151,15 @@ void Form1::KeepRecoveryInStep() {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == this && event->type() == QEvent::Close && !MayDiscardChanges(level_.editor, toolkit_)) {
+    if (watched == this && event->type() == QEvent::Close && !level_.MayDiscardChanges()) {
+        ShowTitle();
         event->ignore();
         return true;
+    }
+    // Back at the window, the user sees at once whether another program changed the level's file.
+    if (watched == this && event->type() == QEvent::WindowActivate) {
+        level_.LookAtFile();
+        ShowTitle();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -187,21 +189,21 @@ QMenuBar* Form1::BuildMenuBar() {
     QMenu* save = bar->addMenu(QStringLiteral("&Save"));
     save->setObjectName("mnuSaveDrop");
     // Every save ends with the title, which names the file written and keeps the recovery file in step.
-    using SaveCommand = bool (*)(EditedLevel&, Toolkit&, FileSystem&, PathStyle);
-    const auto saveItem = [&](const QString& caption, const char* name, SaveCommand command) {
+    const auto saveItem = [&](const QString& caption, const char* name, bool (EditedLevel::*command)()) {
         QAction* action = item(save->addAction(caption), name);
         connect(action, &QAction::triggered, this, [this, command] {
-            command(level_, toolkit_, files_, kNativePathStyle);
+            (level_.*command)();
             ShowTitle();
         });
         return action;
     };
-    saveItem(QStringLiteral("Save to &PSP"), "mnuSave", SaveLevelToPsp);
-    saveItem(QStringLiteral("Save to &Disk"), "mnuSave2", SaveLevelToDisk);
+    saveItem(QStringLiteral("Save to &PSP"), "mnuSave", &EditedLevel::SaveToPsp);
+    saveItem(QStringLiteral("Save to &Disk"), "mnuSave2", &EditedLevel::SaveToDisk);
     save->addSeparator();
     // The shortcuts are the items' own, so the menu shows them beside the captions.
-    saveItem(QStringLiteral("&Save"), "mnuSaveFile", SaveLevel)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveItem(QStringLiteral("Save &As..."), "mnuSaveAs", SaveLevelAs)
+    saveItem(QStringLiteral("&Save"), "mnuSaveFile", &EditedLevel::Save)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveItem(QStringLiteral("Save &As..."), "mnuSaveAs", &EditedLevel::SaveAs)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
 
     connect(item(bar->addAction(QStringLiteral("&Exit")), "mnuExit"), &QAction::triggered, this, &Form1::Exit);
@@ -246,27 +248,35 @@ void Form1::ShowCellPicture(Cell cell, std::string_view pictureName) {
 // The title carries its own mark for changes. Qt reads "[*]" in a title as the place of its mark
 // and shows "[*][*]" as "[*]", so a "[*]" of the file name is doubled to be shown as it is.
 void Form1::ShowTitle() {
-    QString title = QString::fromStdString(WindowTitle(level_, kNativePathStyle));
+    QString title = QString::fromStdString(level_.WindowTitle());
     setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
     // Every change and every save ends here, so the recovery file follows them all.
     KeepRecoveryInStep();
 }
 
-void Form1::New() {
-    if (const auto changed = NewLevel(level_, toolkit_)) ShowChanges(*changed);
+// A command that asked and changed nothing may still have found the level's file changed.
+void Form1::Show(const std::optional<Changed>& changed) {
+    if (changed) {
+        ShowChanges(*changed);
+    } else {
+        ShowTitle();
+    }
 }
 
-void Form1::Open() {
-    if (const auto changed = OpenLevel(level_, toolkit_, reader_, kNativePathStyle)) ShowChanges(*changed);
-}
+void Form1::New() { Show(level_.New()); }
 
-void Form1::Undo() { ShowChanges(level_.editor.Undo()); }
+void Form1::Open() { Show(level_.Open()); }
 
-void Form1::Redo() { ShowChanges(level_.editor.Redo()); }
+void Form1::Undo() { ShowChanges(level_.Editor().Undo()); }
+
+void Form1::Redo() { ShowChanges(level_.Editor().Redo()); }
 
 // Ends the program at once, every window with it; changes not saved are dropped only on a Yes.
 void Form1::Exit() {
-    if (!MayDiscardChanges(level_.editor, toolkit_)) return;
+    if (!level_.MayDiscardChanges()) {
+        ShowTitle();
+        return;
+    }
     windows_.UnloadAll();
     hide();
     toolkit_.End();

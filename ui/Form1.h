@@ -29,9 +29,9 @@ public:
     Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServices& system);
     ~Form1() override;  // a normal end: the recovery file goes
 
-    const LevelGrid& Grid() const { return level_.editor.Grid(); }
-    const kivo::Palette& Palette() const { return level_.editor.Palette(); }
-    const LevelEditor& Editor() const { return level_.editor; }
+    const LevelGrid& Grid() const { return level_.Editor().Grid(); }
+    const kivo::Palette& Palette() const { return level_.Editor().Palette(); }
+    const LevelEditor& Editor() const { return level_.Editor(); }
     // Opens the level in the file, as the command line asks at start-up; the question before
     // changes are dropped comes first only when a level brought back holds some.
     void OpenFile(const std::string& path);
@@ -56,6 +56,7 @@ private:
     // Repaints the changed cells from the board, brings every slot button to the palette and the
     // title to the level's file and saved state. Every change to the level ends here.
     void ShowChanges(const Changed& changed);
+    void Show(const std::optional<Changed>& changed);
     void ShowPalette();
     void ShowTitle();
     // A write within the timer's interval after a change, so a burst of clicks writes a few
@@ -71,8 +72,6 @@ private:
     void Exit();
 
     Toolkit& toolkit_;
-    FileSystem& files_;
-    FileReader& reader_;
     PicturePaths paths_;
     DecodedPictures decoded_;
     EditedLevel level_;

@@ -1,5 +1,6 @@
 #include "HelpPages.h"
 
+#include "AccessibleWindow.h"
 #include "Controls.h"
 #include "Geometry.h"
 #include "LineWidget.h"
@@ -18,8 +19,9 @@ namespace {
 // A fixed tool window owned by the editor, so that a click on the editor leaves it above the
 // editor; not in the task bar, centred on the screen when it opens; on Windows with a dialog
 // frame, which has no sizing border. It outlives the editor's closing: an owned window is neither
-// hidden nor destroyed with its owner here.
+// hidden nor destroyed with its owner here. Screen readers read it as a window.
 QWidget* NewPage(QWidget* editor) {
+    InstallAccessibleWindows();
     auto* page = new QWidget(editor, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     page->setWindowTitle(QStringLiteral("How To Use"));
@@ -44,7 +46,8 @@ std::function<void()> Close(WindowSet& windows, WindowName page) {
 QWidget* MakeForm2(WindowSet& windows, QWidget* editor) {
     QWidget* page = NewPage(editor);
     QWidget* client = MakeClient(page, 6495, 4335);
-    // A copy to try: its slots select, and the page opens with the focus on the first slot.
+    // A copy to try: its slots select, and Tab enters it at the first slot. The page opens with the
+    // focus on its first button, not on the copy.
     TilePalette* palette = BuildPalette(client, {120, 120});
     ShowBuiltInPictures(palette);
     palette->EnterAtSelection(false);
@@ -60,7 +63,8 @@ QWidget* MakeForm2(WindowSet& windows, QWidget* editor) {
     new LineWidget(client, "Line3", {1440, 720}, {1320, 600});
     new LineWidget(client, "Line4", {1800, 960}, {1800, 600});
     MakeButton(client, "Command1", QStringLiteral("Close"), TwipsRect(4680, 3720, 855, 495),
-               Close(windows, WindowName::Form2));
+               Close(windows, WindowName::Form2))
+        ->setFocus();
     MakeButton(client, "Command2", QStringLiteral("Next"), TwipsRect(5640, 3720, 735, 495),
                MoveTo(windows, WindowName::Form3, WindowName::Form2));
     CentreOnScreen(page);
@@ -70,8 +74,8 @@ QWidget* MakeForm2(WindowSet& windows, QWidget* editor) {
 QWidget* MakeForm3(WindowSet& windows, QWidget* editor) {
     QWidget* page = NewPage(editor);
     QWidget* client = MakeClient(page, 6975, 6135);
-    // Plain white, not a view of the level: its cells take clicks to no effect. The page opens
-    // with the focus on the first cell.
+    // Plain white, not a view of the level: its cells take clicks to no effect. Tab enters it at
+    // the first cell; the page opens with the focus on its first button.
     BuildBoard(client, BuiltInPicture("blank"), "blank")->SetCurrent({1, 0});
     MakeBoxedLabel(client, "Label1",
                    QStringLiteral("This is the area where you place the tiles you want on the board."),
@@ -85,7 +89,8 @@ QWidget* MakeForm3(WindowSet& windows, QWidget* editor) {
     new LineWidget(client, "Line2", {1440, 5040}, {1320, 4920});
     new LineWidget(client, "Line3", {1320, 5400}, {1320, 4920});
     MakeButton(client, "Command1", QStringLiteral("Back"), TwipsRect(4080, 5520, 855, 495),
-               MoveTo(windows, WindowName::Form2, WindowName::Form3));
+               MoveTo(windows, WindowName::Form2, WindowName::Form3))
+        ->setFocus();
     MakeButton(client, "Command2", QStringLiteral("Close"), TwipsRect(5040, 5520, 855, 495),
                Close(windows, WindowName::Form3));
     MakeButton(client, "Command3", QStringLiteral("Next"), TwipsRect(6000, 5520, 855, 495),
@@ -134,7 +139,8 @@ QWidget* MakeForm4(WindowSet& windows, QWidget* editor) {
     for (const auto& line : lines) new LineWidget(client, line.name, line.from, line.to);
 
     MakeButton(client, "Command2", QStringLiteral("Back"), TwipsRect(3360, 2880, 855, 495),
-               MoveTo(windows, WindowName::Form3, WindowName::Form4));
+               MoveTo(windows, WindowName::Form3, WindowName::Form4))
+        ->setFocus();
     MakeButton(client, "Command1", QStringLiteral("Close"), TwipsRect(4320, 2880, 855, 495),
                Close(windows, WindowName::Form4));
     CentreOnScreen(page);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "AccessibleWindow.h"
 #include "Controls.h"
 #include "Geometry.h"
 #include "IconSizes.h"
@@ -29,6 +30,7 @@ frmAbout::frmAbout(WindowSet& windows, Toolkit& toolkit, SystemServices& system,
     : QWidget(editor, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       windows_(windows) {
+    InstallAccessibleWindows();  // read as a dialog, named by its title
     setWindowTitle(QStringLiteral("About KIVO"));
     QWidget* client = MakeClient(this, 5730, 3555);
 

@@ -30,34 +30,34 @@ Box OpenDialogAt(const std::string& folder) { return {"open", "", std::nullopt, 
 struct Commands : testing::Test {
     FakeToolkit toolkit{"/opt/kivo"};
     MemoryReader reader;
-    MemoryFiles files;
-    EditedLevel level;
+    MemoryFiles files{reader.files};  // what is saved is there to read, as on a disk
+    EditedLevel level{{toolkit, files, reader, PathStyle::Posix}};
 
     std::optional<Changed> Open(const std::string& path) {
         toolkit.openAnswers.push_back(path);
-        return OpenLevel(level, toolkit, reader, PathStyle::Posix);
+        return level.Open();
     }
-    std::string Title() const { return WindowTitle(level, PathStyle::Posix); }
+    std::string Title() const { return level.WindowTitle(); }
     // Dirt on a cell: a change to the board.
     void Change(int row, int column) {
-        level.editor.Select(2);
-        level.editor.Click(row, column);
+        level.Editor().Select(2);
+        level.Editor().Click(row, column);
     }
 };
 
 TEST_F(Commands, OpenReadsTheChosenFileWithTheLimitAndShowsEveryCell) {
     reader.files["/levels/lvl.x"] = TextOf(PlayerAndExit());
-    level.editor.Select(kPlayerSlot);
+    level.Editor().Select(kPlayerSlot);
     const auto changed = Open("/levels/lvl.x");
     ASSERT_TRUE(changed);
     EXPECT_EQ(toolkit.boxes, std::vector<Box>{OpenDialogAt("/opt/kivo")});
     EXPECT_EQ(reader.limits, std::vector<std::size_t>{std::size_t{64} * 1024});
-    EXPECT_EQ(level.editor.Grid(), PlayerAndExit());
+    EXPECT_EQ(level.Editor().Grid(), PlayerAndExit());
     EXPECT_EQ(changed->cells.size(), 216u);
-    EXPECT_FALSE(level.editor.Palette().Enabled(kPlayerSlot));
-    EXPECT_FALSE(level.editor.Palette().Enabled(kExitSlot));
-    EXPECT_EQ(level.editor.Palette().SelectedSlot(), kBlankSlot);
-    EXPECT_FALSE(level.editor.Modified());
+    EXPECT_FALSE(level.Editor().Palette().Enabled(kPlayerSlot));
+    EXPECT_FALSE(level.Editor().Palette().Enabled(kExitSlot));
+    EXPECT_EQ(level.Editor().Palette().SelectedSlot(), kBlankSlot);
+    EXPECT_FALSE(level.Editor().Modified());
     EXPECT_EQ(Title(), "lvl.x - KIVO alpha");
 }
 
@@ -65,12 +65,12 @@ TEST_F(Commands, TheDialogStartsWhereTheLastLevelWasOpenedOrSaved) {
     reader.files["/levels/lvl.x"] = TextOf(LevelGrid{});
     Open("/levels/lvl.x");
     toolkit.openAnswers.push_back(std::nullopt);  // cancelled: nothing changes
-    OpenLevel(level, toolkit, reader, PathStyle::Posix);
-    NewLevel(level, toolkit);  // keeps the folder
+    level.Open();
+    level.New();  // keeps the folder
     Open("/levels/lvl.x");
-    SaveLevelToDisk(level, toolkit, files, PathStyle::Posix);
+    level.SaveToDisk();
     toolkit.openAnswers.push_back(std::nullopt);
-    OpenLevel(level, toolkit, reader, PathStyle::Posix);
+    level.Open();
     EXPECT_EQ(toolkit.boxes, (std::vector<Box>{OpenDialogAt("/opt/kivo"), OpenDialogAt("/levels"),
                                                OpenDialogAt("/levels"), OpenDialogAt("/opt/kivo")}));
 }
@@ -81,9 +81,9 @@ TEST_F(Commands, WithoutTheProgramsFolderTheDialogStartsWhereTheSystemChooses) {
     toolkit.folderReason = "the link is gone";
     reader.files["/levels/lvl.x"] = TextOf(PlayerAndExit());
     ASSERT_TRUE(Open("/levels/lvl.x"));
-    EXPECT_EQ(level.editor.Grid(), PlayerAndExit());
+    EXPECT_EQ(level.Editor().Grid(), PlayerAndExit());
     toolkit.openAnswers.push_back(std::nullopt);
-    OpenLevel(level, toolkit, reader, PathStyle::Posix);
+    level.Open();
     EXPECT_EQ(toolkit.boxes, (std::vector<Box>{OpenDialogAt(""), OpenDialogAt("/levels")}));
     EXPECT_EQ(Title(), "lvl.x - KIVO alpha");
 }
@@ -96,62 +96,62 @@ TEST_F(Commands, TitleFollowsTheLevelsFile) {
     EXPECT_EQ(Title(), "lvl.x - KIVO alpha");
     Change(4, 4);
     files.refuse = true;
-    EXPECT_FALSE(SaveLevelToDisk(level, toolkit, files, PathStyle::Posix));
+    EXPECT_FALSE(level.SaveToDisk());
     EXPECT_EQ(Title(), "lvl.x* - KIVO alpha");
-    EXPECT_TRUE(level.editor.Modified()) << "a failed save is no save";
+    EXPECT_TRUE(level.Editor().Modified()) << "a failed save is no save";
     files.refuse = false;
-    EXPECT_TRUE(SaveLevelToDisk(level, toolkit, files, PathStyle::Posix));
+    EXPECT_TRUE(level.SaveToDisk());
     EXPECT_EQ(Title(), "Created Levels - KIVO alpha");
-    EXPECT_FALSE(level.editor.Modified());
-    EXPECT_EQ(files.files.at("/opt/kivo/Created Levels"), TextOf(level.editor.Grid()));
+    EXPECT_FALSE(level.Editor().Modified());
+    EXPECT_EQ(files.files.at("/opt/kivo/Created Levels"), TextOf(level.Editor().Grid()));
     toolkit.answers = {"/media/psp"};
-    EXPECT_TRUE(SaveLevelToPsp(level, toolkit, files, PathStyle::Posix));
+    EXPECT_TRUE(level.SaveToPsp());
     EXPECT_EQ(Title(), "lvl.x - KIVO alpha");
-    EXPECT_EQ(level.path, "/media/psp/PSP/Game/luaplayer/Applications/pellmar/levels/lvl5/lvl.x");
-    NewLevel(level, toolkit);
+    EXPECT_EQ(level.Path(), "/media/psp/PSP/Game/luaplayer/Applications/pellmar/levels/lvl5/lvl.x");
+    level.New();
     EXPECT_EQ(Title(), "KIVO alpha");
 }
 
 TEST_F(Commands, AFailedPspSaveLeavesTheLevelModified) {
     Change(4, 4);
     toolkit.answers = {""};  // cancelled
-    EXPECT_FALSE(SaveLevelToPsp(level, toolkit, files, PathStyle::Posix));
+    EXPECT_FALSE(level.SaveToPsp());
     files.refuse = true;
     toolkit.answers = {"/media/psp"};
-    EXPECT_FALSE(SaveLevelToPsp(level, toolkit, files, PathStyle::Posix));
-    EXPECT_TRUE(level.editor.Modified());
+    EXPECT_FALSE(level.SaveToPsp());
+    EXPECT_TRUE(level.Editor().Modified());
     EXPECT_EQ(Title(), "KIVO alpha*");
 }
 
 // The question comes only while the board holds changes; No leaves everything as it was.
 TEST_F(Commands, NewAndOpenAskOnlyWhileModified) {
     reader.files["/levels/lvl.x"] = TextOf(PlayerAndExit());
-    NewLevel(level, toolkit);
+    level.New();
     EXPECT_TRUE(toolkit.boxes.empty());
 
     Change(4, 4);
-    const LevelGrid changed = level.editor.Grid();
+    const LevelGrid changed = level.Editor().Grid();
     toolkit.yesNoAnswers = {false, false};
-    EXPECT_FALSE(NewLevel(level, toolkit));
+    EXPECT_FALSE(level.New());
     EXPECT_FALSE(Open("/levels/lvl.x"));
     EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kQuestion, kQuestion})) << "No asks for no file";
-    EXPECT_EQ(level.editor.Grid(), changed);
-    EXPECT_TRUE(level.editor.CanUndo());
+    EXPECT_EQ(level.Editor().Grid(), changed);
+    EXPECT_TRUE(level.Editor().CanUndo());
 
     toolkit.boxes.clear();
     toolkit.yesNoAnswers = {true};
     EXPECT_TRUE(Open("/levels/lvl.x"));
     EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kQuestion, OpenDialogAt("/opt/kivo")}));
-    EXPECT_EQ(level.editor.Grid(), PlayerAndExit());
-    EXPECT_FALSE(level.editor.CanUndo());
+    EXPECT_EQ(level.Editor().Grid(), PlayerAndExit());
+    EXPECT_FALSE(level.Editor().CanUndo());
 
     Change(6, 6);
     toolkit.boxes.clear();
     toolkit.yesNoAnswers = {true};
-    EXPECT_TRUE(NewLevel(level, toolkit));
+    EXPECT_TRUE(level.New());
     EXPECT_EQ(toolkit.boxes, std::vector<Box>{kQuestion});
-    EXPECT_EQ(level.editor.Grid(), LevelGrid{});
-    EXPECT_EQ(level.editor.Palette(), Palette{});
+    EXPECT_EQ(level.Editor().Grid(), LevelGrid{});
+    EXPECT_EQ(level.Editor().Palette(), Palette{});
 }
 
 TEST_F(Commands, ARefusedTextNamesTheFileTheLineAndColumnAndLeavesTheLevel) {
@@ -160,12 +160,12 @@ TEST_F(Commands, ARefusedTextNamesTheFileTheLineAndColumnAndLeavesTheLevel) {
     bad.replace(bad.find('4'), 1, "9");  // the player's code becomes one of no tile
     reader.files["/levels/bad level"] = bad;
     Open("/levels/lvl.x");
-    level.editor.Select(kPlayerSlot);
-    level.editor.Click(4, 4);
+    level.Editor().Select(kPlayerSlot);
+    level.Editor().Click(4, 4);
     Change(5, 5);
-    level.editor.Undo();
+    level.Editor().Undo();
     // A level with a file, changes and undo steps, which the refused Open leaves as it was.
-    const LevelState before = StateOf(level, PathStyle::Posix);
+    const LevelState before = StateOf(level);
     toolkit.yesNoAnswers = {true};
     EXPECT_FALSE(Open("/levels/bad level"));
     ASSERT_EQ(toolkit.boxes.size(), 4u);
@@ -175,13 +175,13 @@ TEST_F(Commands, ARefusedTextNamesTheFileTheLineAndColumnAndLeavesTheLevel) {
     EXPECT_TRUE(error.prompt.starts_with("The level could not be opened from \"/levels/bad level\", line 4, column "))
         << error.prompt;
     EXPECT_NE(error.prompt.find("\"9\" is not one of the sixteen tile codes"), std::string::npos) << error.prompt;
-    EXPECT_TRUE(StateOf(level, PathStyle::Posix) == before) << "the level changed";
-    EXPECT_EQ(level.path, "/levels/lvl.x");
+    EXPECT_TRUE(StateOf(level) == before) << "the level changed";
+    EXPECT_EQ(level.Path(), "/levels/lvl.x");
 }
 
 TEST_F(Commands, AnOverLongPathIsShortenedInTheBoxAndWholeInItsDetails) {
     const std::string path = "/" + std::string(5000, 'a');
-    OpenLevelFile(level, path, toolkit, reader, PathStyle::Posix);
+    level.OpenFile(path);
     ASSERT_EQ(toolkit.boxes.size(), 1u);
     EXPECT_LT(toolkit.boxes[0].prompt.size(), 300u);
     EXPECT_TRUE(toolkit.boxes[0].prompt.ends_with("\": No such file or directory")) << toolkit.boxes[0].prompt;
@@ -194,8 +194,8 @@ Box SaveDialog(const std::string& folder, const std::string& name) { return {"sa
 
 TEST_F(Commands, SaveAsOffersTheLevelsFileAndCancelChangesNothing) {
     Change(4, 4);
-    EXPECT_FALSE(SaveLevelAs(level, toolkit, files, PathStyle::Posix));  // cancelled
-    EXPECT_TRUE(level.editor.Modified());
+    EXPECT_FALSE(level.SaveAs());  // cancelled
+    EXPECT_TRUE(level.Editor().Modified());
     EXPECT_TRUE(files.paths.empty());
     EXPECT_EQ(Title(), "KIVO alpha*");
 
@@ -203,9 +203,9 @@ TEST_F(Commands, SaveAsOffersTheLevelsFileAndCancelChangesNothing) {
     toolkit.yesNoAnswers = {true};
     Open("/levels/first");
     toolkit.saveAnswers = {std::nullopt};
-    EXPECT_FALSE(SaveLevelAs(level, toolkit, files, PathStyle::Posix));
-    NewLevel(level, toolkit);
-    EXPECT_FALSE(SaveLevelAs(level, toolkit, files, PathStyle::Posix));
+    EXPECT_FALSE(level.SaveAs());
+    level.New();
+    EXPECT_FALSE(level.SaveAs());
     EXPECT_EQ(toolkit.boxes, (std::vector<Box>{SaveDialog("/opt/kivo", "lvl.x"), kQuestion, OpenDialogAt("/opt/kivo"),
                                                SaveDialog("/levels", "first"), SaveDialog("/levels", "lvl.x")}));
     EXPECT_TRUE(files.paths.empty());
@@ -216,45 +216,45 @@ TEST_F(Commands, SaveAsOffersTheLevelsFileAndCancelChangesNothing) {
 TEST_F(Commands, SaveAsNamesTheFileAndSaveWritesItAgain) {
     Change(4, 4);
     toolkit.saveAnswers = {"/levels/[*] maze"};
-    EXPECT_TRUE(SaveLevel(level, toolkit, files, PathStyle::Posix));
+    EXPECT_TRUE(level.Save());
     EXPECT_EQ(toolkit.boxes, std::vector<Box>{SaveDialog("/opt/kivo", "lvl.x")});
-    EXPECT_EQ(files.files.at("/levels/[*] maze"), TextOf(level.editor.Grid()));
-    EXPECT_FALSE(level.editor.Modified());
+    EXPECT_EQ(files.files.at("/levels/[*] maze"), TextOf(level.Editor().Grid()));
+    EXPECT_FALSE(level.Editor().Modified());
     EXPECT_EQ(Title(), "[*] maze - KIVO alpha");
 
     Change(5, 5);
     EXPECT_EQ(Title(), "[*] maze* - KIVO alpha");
     toolkit.boxes.clear();
-    EXPECT_TRUE(SaveLevel(level, toolkit, files, PathStyle::Posix));
+    EXPECT_TRUE(level.Save());
     EXPECT_TRUE(toolkit.boxes.empty()) << "Save asks nothing once the level has a file";
     EXPECT_EQ(files.paths, (std::vector<std::string>{"/levels/[*] maze", "/levels/[*] maze"}));
-    EXPECT_EQ(files.files.at("/levels/[*] maze"), TextOf(level.editor.Grid()));
+    EXPECT_EQ(files.files.at("/levels/[*] maze"), TextOf(level.Editor().Grid()));
     EXPECT_EQ(Title(), "[*] maze - KIVO alpha");
 
     toolkit.saveAnswers = {"/other/lvl.x"};
-    EXPECT_TRUE(SaveLevelAs(level, toolkit, files, PathStyle::Posix));
+    EXPECT_TRUE(level.SaveAs());
     EXPECT_EQ(toolkit.boxes, std::vector<Box>{SaveDialog("/levels", "[*] maze")});
     EXPECT_EQ(Title(), "lvl.x - KIVO alpha");
-    EXPECT_EQ(level.path, "/other/lvl.x");
+    EXPECT_EQ(level.Path(), "/other/lvl.x");
 }
 
 TEST_F(Commands, AFailedSaveOrSaveAsSaysWhereAndWhyAndCountsAsNoSave) {
     toolkit.saveAnswers = {"/levels/maze"};
-    SaveLevelAs(level, toolkit, files, PathStyle::Posix);
+    level.SaveAs();
     Change(4, 4);
     files.refuse = true;
     toolkit.saveAnswers = {"/gone/maze"};
     toolkit.boxes.clear();
-    EXPECT_FALSE(SaveLevelAs(level, toolkit, files, PathStyle::Posix));
-    EXPECT_FALSE(SaveLevel(level, toolkit, files, PathStyle::Posix));
+    EXPECT_FALSE(level.SaveAs());
+    EXPECT_FALSE(level.Save());
     const Box error{"msg", "The level could not be saved to \"/gone/maze\": No such file or directory", "Save Error",
                     ""};
     const Box againError{"msg", "The level could not be saved to \"/levels/maze\": No such file or directory",
                          "Save Error", ""};
     EXPECT_EQ(toolkit.boxes, (std::vector<Box>{SaveDialog("/levels", "maze"), error, againError}));
-    EXPECT_TRUE(level.editor.Modified());
+    EXPECT_TRUE(level.Editor().Modified());
     EXPECT_EQ(Title(), "maze* - KIVO alpha");
-    EXPECT_EQ(level.path, "/levels/maze");
+    EXPECT_EQ(level.Path(), "/levels/maze");
 }
 
 // ---- The title ------------------------------------------------------------------------------------
@@ -279,11 +279,14 @@ TEST_F(Commands, TheTitleShowsTheNameAsItIsAndNoLineBreak) {
         {"C:\\l\\lvl.x", PathStyle::Windows, false, "lvl.x - KIVO alpha"},
     };
     for (const auto& c : cases) {
-        EditedLevel edited;
-        edited.path = c.path;
-        edited.editor.Select(2);
-        if (c.changed) edited.editor.Click(4, 4);
-        EXPECT_EQ(WindowTitle(edited, c.style), c.title) << c.path;
+        EditedLevel edited({toolkit, files, reader, c.style});
+        if (*c.path != '\0') {
+            reader.files[c.path] = TextOf(LevelGrid{});
+            ASSERT_TRUE(edited.OpenFile(c.path)) << c.path;
+        }
+        edited.Editor().Select(2);
+        if (c.changed) edited.Editor().Click(4, 4);
+        EXPECT_EQ(edited.WindowTitle(), c.title) << c.path;
     }
 }
 
@@ -292,8 +295,8 @@ TEST_F(Commands, TheTitleShowsTheNameAsItIsAndNoLineBreak) {
 TEST_F(Commands, ADroppedFileOpensAfterTheQuestionAndSeveralAreRefused) {
     reader.files["/levels/lvl.x"] = TextOf(PlayerAndExit());
     Change(4, 4);
-    const LevelGrid changed = level.editor.Grid();
-    EXPECT_FALSE(OpenDroppedFiles(level, {"/levels/lvl.x", "/levels/b"}, toolkit, reader, PathStyle::Posix));
+    const LevelGrid changed = level.Editor().Grid();
+    EXPECT_FALSE(level.OpenDroppedFiles({"/levels/lvl.x", "/levels/b"}));
     ASSERT_EQ(toolkit.boxes.size(), 1u);
     EXPECT_EQ(toolkit.boxes[0].title, "Open Error");
     EXPECT_NE(toolkit.boxes[0].prompt.find("Drop one level file"), std::string::npos) << toolkit.boxes[0].prompt;
@@ -301,11 +304,11 @@ TEST_F(Commands, ADroppedFileOpensAfterTheQuestionAndSeveralAreRefused) {
 
     toolkit.boxes.clear();
     toolkit.yesNoAnswers = {false, true};
-    EXPECT_FALSE(OpenDroppedFiles(level, {"/levels/lvl.x"}, toolkit, reader, PathStyle::Posix));
-    EXPECT_EQ(level.editor.Grid(), changed);
-    EXPECT_TRUE(OpenDroppedFiles(level, {"/levels/lvl.x"}, toolkit, reader, PathStyle::Posix));
+    EXPECT_FALSE(level.OpenDroppedFiles({"/levels/lvl.x"}));
+    EXPECT_EQ(level.Editor().Grid(), changed);
+    EXPECT_TRUE(level.OpenDroppedFiles({"/levels/lvl.x"}));
     EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kQuestion, kQuestion}));
-    EXPECT_EQ(level.editor.Grid(), PlayerAndExit());
+    EXPECT_EQ(level.Editor().Grid(), PlayerAndExit());
     EXPECT_EQ(Title(), "lvl.x - KIVO alpha");
 }
 

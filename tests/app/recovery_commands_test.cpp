@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "FakeToolkit.h"
+#include "MemoryFiles.h"
+#include "MemoryReader.h"
 #include "MemoryRecovery.h"
 #include "Recovery.h"
 #include "TextOf.h"
@@ -12,13 +14,37 @@ using namespace kivo::testing_support;
 
 namespace {
 
-EditedLevel Clicked(const std::string& path) {
+// A level after a few clicks in the file at path (none when empty), and the services it was made with.
+struct Clicked {
+    explicit Clicked(const std::string& path, PathStyle style = PathStyle::Posix)
+        : level({toolkit, files, reader, style}) {
+        if (!path.empty()) {
+            reader.files[path] = TextOf(LevelGrid{});
+            EXPECT_TRUE(level.OpenFile(path)) << path;
+        }
+        level.Editor().Select(4);
+        level.Editor().Click(5, 5);
+        level.Editor().Click(5, 6);
+    }
+    FakeToolkit toolkit;
+    MemoryFiles files;
+    MemoryReader reader;
     EditedLevel level;
-    level.path = path;
-    level.editor.Select(4);
-    level.editor.Click(5, 5);
-    level.editor.Click(5, 6);
-    return level;
+};
+
+// A level with the board in the file at path (none when empty), as a recovery file keeps it.
+std::string TextFor(const std::string& levelPath, const LevelGrid& grid) {
+    FakeToolkit toolkit;
+    MemoryFiles files;
+    MemoryReader reader;
+    EditedLevel made({toolkit, files, reader, PathStyle::Posix});
+    if (levelPath.empty()) {
+        made.Editor().Load(grid);
+    } else {
+        reader.files[levelPath] = TextOf(grid);
+        EXPECT_TRUE(made.OpenFile(levelPath));
+    }
+    return RecoveryText(made);
 }
 
 TEST(RecoveryText, GivesBackTheBoardAndTheFileWhateverItsBytes) {
@@ -36,11 +62,11 @@ TEST(RecoveryText, GivesBackTheBoardAndTheFileWhateverItsBytes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const EditedLevel level = Clicked(c.path);
-        const Result<RecoveredLevel> read = ReadRecoveryText(RecoveryText(level, c.style), c.style);
+        const Clicked clicked(c.path, c.style);
+        const Result<RecoveredLevel> read = ReadRecoveryText(RecoveryText(clicked.level), c.style);
         ASSERT_TRUE(read) << read.Error().reason;
         EXPECT_EQ(read->path, c.path);
-        EXPECT_EQ(read->grid, level.editor.Grid());
+        EXPECT_EQ(read->grid, clicked.level.Editor().Grid());
     }
 }
 
@@ -59,14 +85,15 @@ TEST(RecoveryText, AFileItCannotNameIsLeftOutAndTheBoardKept) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const EditedLevel level = Clicked(c.path);
-        const std::string text = RecoveryText(level, c.style);
+        const Clicked clicked(c.path, c.style);
+        const std::string text = RecoveryText(clicked.level);
         EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
                   std::string(kRecoveryHeader) + "\nfile 0 \n");
         const Result<RecoveredLevel> read = ReadRecoveryText(text, c.style);
         ASSERT_TRUE(read) << read.Error().reason;
         EXPECT_EQ(read->path, "");
-        EXPECT_EQ(read->grid, level.editor.Grid());
+        EXPECT_FALSE(read->held) << "nor what that file held";
+        EXPECT_EQ(read->grid, clicked.level.Editor().Grid());
     }
 }
 
@@ -75,24 +102,20 @@ protected:
     FakeToolkit toolkit;
     MemoryRecovery files;
     std::vector<std::string> errors;
-    KeptRecovery kept{files, [this](const std::string& line) { errors.push_back(line); }, PathStyle::Posix};
-    EditedLevel level;
+    KeptRecovery kept{files, [this](const std::string& line) { errors.push_back(line); }};
+    MemoryFiles levelFiles;
+    MemoryReader reader;
+    EditedLevel level{{toolkit, levelFiles, reader, PathStyle::Posix}};
 
     void LeaveBehind(const std::string& path, std::int64_t modified, const std::string& text) {
         files.files[path] = {text, modified};
-    }
-    static std::string TextFor(const std::string& levelPath, const LevelGrid& grid) {
-        EditedLevel made;
-        made.path = levelPath;
-        made.editor.Load(grid);
-        return RecoveryText(made, PathStyle::Posix);
     }
     static LevelGrid Board(TileCode code) {
         LevelGrid grid;
         grid.Set(5, 5, code);
         return grid;
     }
-    std::optional<Changed> OfferAll() { return OfferLeftBehind(level, kept, toolkit, PathStyle::Posix); }
+    std::optional<Changed> OfferAll() { return OfferLeftBehind(level, kept); }
 };
 
 // The question names the level's whole path, so that a file the user never chose shows as such.
@@ -143,15 +166,15 @@ TEST_F(Offered, TheFileLeftBehindStaysUntilThisEditorsOwnIsWritten) {
     files.writeFailure = Failure{"/state/level-2.recovery", "No space left on device"};
     toolkit.askAnswers = {Answer::Yes};
     ASSERT_TRUE(OfferAll());
-    EXPECT_EQ(level.editor.Grid(), Board(4));
+    EXPECT_EQ(level.Editor().Grid(), Board(4));
     EXPECT_TRUE(files.files.contains("/state/level-1.recovery"));
     EXPECT_EQ(files.held, std::set<std::string>{});
     EXPECT_EQ(files.writes, 1);
 
     files.writeFailure.reset();
-    EditedLevel next;
+    EditedLevel next({toolkit, levelFiles, reader, PathStyle::Posix});
     toolkit.askAnswers = {Answer::Yes};
-    ASSERT_TRUE(OfferLeftBehind(next, kept, toolkit, PathStyle::Posix));
+    ASSERT_TRUE(OfferLeftBehind(next, kept));
     EXPECT_EQ(files.files.size(), 0u);
     EXPECT_EQ(files.own, std::optional<std::string>(TextFor("/levels/lvl.x", Board(4))));
 }
@@ -161,15 +184,15 @@ TEST_F(Offered, TheFileLeftBehindStaysUntilThisEditorsOwnIsWritten) {
 TEST(KeptRecovery, AFailureIsToldOnceForEachReason) {
     MemoryRecovery files;
     std::vector<std::string> errors;
-    KeptRecovery kept(
-        files, [&errors](const std::string& line) { errors.push_back(line); }, PathStyle::Posix);
-    EditedLevel level = Clicked("/levels/lvl.x");
+    KeptRecovery kept(files, [&errors](const std::string& line) { errors.push_back(line); });
+    Clicked clicked("/levels/lvl.x");
+    EditedLevel& level = clicked.level;
     const Failure full{"/state/kivo/level-1.recovery", "No space left on device"};
     const Failure notOwn{"/state/kivo", "the folder can be written by other users"};
     int clicks = 0;
     const auto change = [&](const std::optional<Failure>& failure) {
         files.writeFailure = failure;
-        level.editor.Click(6, 1 + clicks++);
+        level.Editor().Click(6, 1 + clicks++);
         return kept.Keep(level);
     };
     files.writeFailure = full;

@@ -6,6 +6,7 @@
 
 #include "FakeSystem.h"
 #include "FakeToolkit.h"
+#include "RegistryRead.h"
 #include "SysInfo.h"
 
 using namespace kivo;
@@ -123,6 +124,15 @@ INSTANTIATE_TEST_SUITE_P(Registry, StartSysInfoCases,
                                          {kMsinfoKey}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Whatever goes wrong, a start that throws included, ends in the one message and not in a crash.
+TEST_F(StartSysInfoTest, AStartThatThrowsEndsInTheOneMessage) {
+    system.Put(kMsinfoKey, "PATH", {kRegSz, Text(kTool, true)});
+    system.startThrows = true;
+    Run();
+    ExpectUnavailable();
+    EXPECT_EQ(system.startAttempts, std::vector<std::string>{kTool});
+}
+
 TEST_F(StartSysInfoTest, EachClickStartsAfresh) {
     Run();
     system.Put(kMsinfoKey, "PATH", {kRegSz, Text(kTool, true)});
@@ -148,7 +158,7 @@ TEST_P(GetKeyValueCases, ReadsTextAndNumbers) {
     FakeSystem system;
     system.Put("K", "V", c.stored);
     std::string value = "as passed";
-    EXPECT_EQ(GetKeyValue(system, RegistryRoot::LocalMachine, "K", "V", value), c.read);
+    EXPECT_EQ(WasRead(GetKeyValue(system, RegistryRoot::LocalMachine, "K", "V", value)), c.read);
     EXPECT_EQ(value, c.text);
     EXPECT_TRUE(system.openKeys.empty());
 }
@@ -168,19 +178,19 @@ TEST(GetKeyValue, MissingKeyOrValueEmptiesTheText) {
     FakeSystem system;
     system.Put("K", "V", {kRegSz, "x"});
     std::string value = "as passed";
-    EXPECT_FALSE(GetKeyValue(system, RegistryRoot::LocalMachine, "other", "V", value));
+    EXPECT_FALSE(WasRead(GetKeyValue(system, RegistryRoot::LocalMachine, "other", "V", value)));
     EXPECT_EQ(value, "");
     value = "as passed";
-    EXPECT_FALSE(GetKeyValue(system, RegistryRoot::LocalMachine, "K", "W", value));
+    EXPECT_FALSE(WasRead(GetKeyValue(system, RegistryRoot::LocalMachine, "K", "W", value)));
     EXPECT_EQ(value, "");
     EXPECT_TRUE(system.openKeys.empty());
 }
 
-TEST(GetKeyValue, ValueWithNoDataThrowsAndClosesTheKey) {
+TEST(GetKeyValue, ValueWithNoDataFailsAndClosesTheKey) {
     FakeSystem system;
     system.Put("K", "V", {kRegSz, ""});
     std::string value;
-    EXPECT_THROW(GetKeyValue(system, RegistryRoot::LocalMachine, "K", "V", value), RegistryError);
+    EXPECT_FALSE(GetKeyValue(system, RegistryRoot::LocalMachine, "K", "V", value).Ok());
     EXPECT_TRUE(system.openKeys.empty());
 }
 

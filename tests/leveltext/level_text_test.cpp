@@ -126,9 +126,11 @@ TEST(LevelText, TheGamesLuaReadsWhatWasWritten) {
     for (const Board& board : boards) {
         SCOPED_TRACE(board.name);
         const auto path = folder.Path() / "lvl.x";
-        auto file = files.CreateTextFile(path.string());
-        WriteLevelText(board.grid, *file);
-        file->Close();
+        const auto file = files.CreateTextFile(path.string());
+        ASSERT_TRUE(file) << file.Error().reason;
+        WriteLevelText(board.grid, **file);
+        const Result<> closed = (*file)->Close();
+        ASSERT_TRUE(closed) << closed.Error().reason;
         EXPECT_EQ(RunInLua(path, folder), ExpectedLuaView(board.grid, board.enemy, board.balls));
     }
 }

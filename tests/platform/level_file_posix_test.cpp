@@ -108,7 +108,8 @@ TEST_F(FailedSave, LeftoverOfAKilledSaveIsRemovedByTheNextSave) {
     const pid_t child = fork();
     if (child == 0) {
         const auto file = files.CreateTextFile(target.string());
-        file->write("level={");
+        if (!file) _exit(1);
+        (*file)->write("level={");
         _exit(0);  // as if killed: no close, no clean-up
     }
     int status = 0;
@@ -343,6 +344,23 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr,
                  "Not a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A bare file name is in the current folder: the file, and the file a relative link there leads
+// to, are saved in it, and that folder is flushed.
+TEST_F(FailedSave, ABareNameIsSavedInTheCurrentFolder) {
+    struct InFolder {
+        const std::filesystem::path before = std::filesystem::current_path();
+        explicit InFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+        ~InFolder() { std::filesystem::current_path(before); }
+    } here(folder.Path());
+    std::filesystem::create_directory("kivo-stick");
+    std::filesystem::create_symlink("kivo-stick/lvl.x", "link");
+    for (const std::string name : {"lvl.x", "link"}) EXPECT_EQ(SaveToFile(LevelGrid{}, toolkit, files, name), name);
+    EXPECT_EQ(toolkit.boxes, std::vector<Box>{});
+    EXPECT_EQ(ReadBytes(folder.Path() / "lvl.x"), TextOf(LevelGrid{}));
+    EXPECT_EQ(ReadBytes(folder.Path() / "kivo-stick" / "lvl.x"), TextOf(LevelGrid{}));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "link"));
+}
 
 // The earlier file's permissions stay with the new one; a first save gets the usual ones.
 TEST_F(FailedSave, TheEarlierFilesPermissionsStay) {

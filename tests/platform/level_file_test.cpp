@@ -112,7 +112,7 @@ TEST_F(FailedSave, NulInThePathIsKeptInTheMessageAndNothingIsWritten) {
     SaveToDisk(LevelGrid{}, odd, files, kNativePathStyle);
     ASSERT_EQ(odd.boxes.size(), 1u);
     EXPECT_EQ(odd.boxes[0].prompt, "The level could not be saved to \"" +
-                                       DiskLevelPath(*odd.ProgramFolder().path, kNativePathStyle) +
+                                       DiskLevelPath(*odd.ProgramFolder(), kNativePathStyle) +
                                        "\": A path cannot hold a NUL character");
     EXPECT_TRUE(folder.Entries().empty());
 }

@@ -10,6 +10,7 @@
 #include "FakeToolkit.h"
 #include "ImportHook.h"
 #include "NativeSystem.h"
+#include "RegistryRead.h"
 #include "SysInfo.h"
 #include "TempFolder.h"
 #include "WindowsTools.h"
@@ -101,18 +102,18 @@ TEST_F(RealRegistry, GetKeyValueReadsTextAndNumbersAsTheRegistryHoldsThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string value = "as passed";
-        EXPECT_EQ(GetKeyValue(*system, RegistryRoot::LocalMachine, kTestKey, c.name, value), c.read);
+        EXPECT_EQ(WasRead(GetKeyValue(*system, RegistryRoot::LocalMachine, kTestKey, c.name, value)), c.read);
         EXPECT_EQ(value, c.value);
     }
     std::string value = "as passed";
-    EXPECT_FALSE(GetKeyValue(*system, RegistryRoot::LocalMachine, kTestKey + "\\Missing", "Text", value));
+    EXPECT_FALSE(WasRead(GetKeyValue(*system, RegistryRoot::LocalMachine, kTestKey + "\\Missing", "Text", value)));
     EXPECT_EQ(value, "");
 }
 
 TEST_F(RealRegistry, AValueWithNoDataIsAFailureOfTheRead) {
     ASSERT_EQ(Reg(L"add \"HKLM\\" + Wide(kTestKey) + L"\" /v Nothing /t REG_BINARY /f"), 0);
     std::string value;
-    EXPECT_THROW(GetKeyValue(*system, RegistryRoot::LocalMachine, kTestKey, "Nothing", value), RegistryError);
+    EXPECT_FALSE(GetKeyValue(*system, RegistryRoot::LocalMachine, kTestKey, "Nothing", value).Ok());
 }
 
 // The program PATH names is started, else MSINFO32.EXE in the shared tools' folder, if it is an
@@ -250,8 +251,8 @@ TEST_F(RealRegistry, EveryKeyAndProcessHandleIsClosed) {
     ASSERT_EQ(Reg(L"add \"" + kMsinfoKey + L"\" /v PATH /t REG_SZ /d \"" + probe.wstring() + L"\" /f"), 0);
     ASSERT_EQ(Reg(L"add \"HKLM\\" + Wide(kTestKey) + L"\" /v Nothing /t REG_BINARY /f"), 0);
     std::string value;
-    EXPECT_THROW(GetKeyValue(*system, RegistryRoot::LocalMachine, kTestKey, "Nothing", value), RegistryError);
-    EXPECT_FALSE(GetKeyValue(*system, RegistryRoot::LocalMachine, kTestKey, "Missing", value));
+    EXPECT_FALSE(GetKeyValue(*system, RegistryRoot::LocalMachine, kTestKey, "Nothing", value).Ok());
+    EXPECT_FALSE(WasRead(GetKeyValue(*system, RegistryRoot::LocalMachine, kTestKey, "Missing", value)));
     StartSysInfo(*system, toolkit);
     EXPECT_TRUE(Started(probe));
     EXPECT_EQ(handles::keys.size(), 0u) << "registry keys left open";

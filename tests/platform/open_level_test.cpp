@@ -48,9 +48,10 @@ TEST(OpenLevel, AFileOfAnyNameIsReadBackAsItWasSaved) {
     const auto path = folder.Path() / std::filesystem::u8path("Levels \xc3\xa9t\xc3\xa9 #1");
     WriteBytes(path, TextOf(grid));
     const std::u8string name = path.u8string();  // the commands' paths are UTF-8 on every system
-    EditedLevel level;
-    ASSERT_TRUE(OpenLevelFile(level, std::string(name.begin(), name.end()), toolkit, reader, kNativePathStyle));
-    EXPECT_EQ(level.editor.Grid(), grid);
+    MemoryFiles files;                           // nothing is saved
+    EditedLevel level({toolkit, files, reader, kNativePathStyle});
+    ASSERT_TRUE(level.OpenFile(std::string(name.begin(), name.end())));
+    EXPECT_EQ(level.Editor().Grid(), grid);
     EXPECT_TRUE(toolkit.boxes.empty());
 }
 

@@ -16,8 +16,8 @@ constexpr const wchar_t* kReportTo = L"KIVO_REPORT_PROGRAM_FOLDER_TO";
 
 TEST(ProgramFolder, IsTheModulesFolderInUtf8WithBackslashesWhateverItsName) {
     if (const auto report = ReportFile(kReportTo)) {  // the copy, started below
-        std::string reason;
-        WriteBytes(*report, RunningProgramFolder(reason).value_or("nothing: " + reason));
+        const std::optional<Result<std::string>> found = RunningProgramFolder();
+        WriteBytes(*report, !found ? "nothing" : *found ? found->Value() : "nothing: " + found->Error().reason);
         return;
     }
     TempFolder folder;
@@ -25,8 +25,9 @@ TEST(ProgramFolder, IsTheModulesFolderInUtf8WithBackslashesWhateverItsName) {
     std::filesystem::create_directories(home);
     EXPECT_EQ(ReportOfCopy(home / L"program.exe", kReportTo, L"--gtest_filter=ProgramFolder.*"), Utf8(home));
 
-    std::string reason;
-    EXPECT_EQ(RunningProgramFolder(reason), Utf8(ProgramFolder()));
+    const std::optional<Result<std::string>> found = RunningProgramFolder();
+    ASSERT_TRUE(found && *found) << (found ? found->Error().reason : "nothing");
+    EXPECT_EQ(found->Value(), Utf8(ProgramFolder()));
 }
 
 }  // namespace

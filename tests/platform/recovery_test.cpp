@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 
@@ -12,6 +13,7 @@
 #include "Recovery.h"
 #include "RecoveryFixture.h"
 #include "RecoveryFolder.h"
+#include "SystemWords.h"
 #include "TempFolder.h"
 #include "TextOf.h"
 
@@ -19,6 +21,35 @@ using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
+
+// The text keeps what the level's file held when it was opened, by size and hash; a text without
+// that line, as an earlier KIVO wrote it, still gives back the level.
+TEST_F(RecoveryTest, TheTextKeepsWhatTheLevelsFileHeld) {
+    for (const std::string& path : {LevelPath(), LevelPath("a b \xff.x")}) {
+        SCOPED_TRACE(path);
+        Edited edited(path);
+        const std::optional<FileStamp> held = edited.level.FileHeld();
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(Holds(*held, TextOf(LevelGrid{}))) << "the file as it was opened";
+        const std::string text = RecoveryText(edited.level);
+        const Result<RecoveredLevel> read = ReadRecoveryText(text, kNativePathStyle);
+        ASSERT_TRUE(read) << read.Error().reason;
+        ASSERT_TRUE(read->held);
+        EXPECT_EQ(read->held->size, held->size);
+        EXPECT_EQ(read->held->hash, held->hash);
+
+        const std::size_t line = text.find("\nheld ");
+        ASSERT_NE(line, std::string::npos);
+        const Result<RecoveredLevel> earlier =
+            ReadRecoveryText(text.substr(0, line + 1) + text.substr(text.find('\n', line + 1) + 1), kNativePathStyle);
+        ASSERT_TRUE(earlier) << earlier.Error().reason;
+        EXPECT_EQ(earlier->path, path);
+        EXPECT_EQ(earlier->grid, edited.level.Editor().Grid());
+        EXPECT_FALSE(earlier->held);
+    }
+    Edited unnamed;
+    EXPECT_EQ(RecoveryText(unnamed.level).find("\nheld "), std::string::npos) << "a level never saved has no file";
+}
 
 // Each editor writes a file of its own and holds it: another running editor never takes it, one
 // started after the first has ended does.
@@ -81,22 +112,44 @@ TEST_F(RecoveryTest, ALockFileLeftWithoutItsRecoveryFileIsRemovedAtTheNextLook) 
 TEST_F(RecoveryTest, TheFileFollowsTheLevelsChanges) {
     RecoveryFolder files(Folder());
     Lines errors;
-    KeptRecovery kept(files, errors.Sink(), kNativePathStyle);
-    EditedLevel level = Edited(LevelPath());
+    KeptRecovery kept(files, errors.Sink());
+    Edited edited(LevelPath());
+    EditedLevel& level = edited.level;
     EXPECT_FALSE(kept.Keep(level));
     ASSERT_TRUE(files.OwnPath());
     const auto own = std::filesystem::u8path(*files.OwnPath());
-    EXPECT_EQ(ReadBytes(own), RecoveryText(level, kNativePathStyle));
-    level.editor.Undo();
-    level.editor.Undo();
+    EXPECT_EQ(ReadBytes(own), RecoveryText(level));
+    level.Editor().Undo();
+    level.Editor().Undo();
     kept.Keep(level);
     EXPECT_FALSE(std::filesystem::exists(own)) << "back to the saved board";
-    level.editor.Redo();
+    level.Editor().Redo();
     kept.Keep(level);
-    EXPECT_EQ(ReadBytes(own), RecoveryText(level, kNativePathStyle));
-    level.editor.MarkSaved();
+    EXPECT_EQ(ReadBytes(own), RecoveryText(level));
+    level.Editor().MarkSaved();
     kept.Keep(level);
     EXPECT_FALSE(std::filesystem::exists(own)) << "saved";
+    EXPECT_EQ(errors.lines, std::vector<std::string>{});
+}
+
+// A level whose file another program changed or removed is saved nowhere: it is kept too, though
+// its board is as it was opened, until the file holds it again.
+TEST_F(RecoveryTest, ALevelWhoseFileAnotherProgramChangedIsKept) {
+    RecoveryFolder files(Folder());
+    Lines errors;
+    KeptRecovery kept(files, errors.Sink());
+    Made made(LevelPath(), Built());
+    kept.Keep(made.level);
+    EXPECT_EQ(EndingIn(kRecoverySuffix), std::vector<std::string>{});
+    made.reader.files.erase(LevelPath());
+    made.level.LookAtFile();
+    kept.Keep(made.level);
+    ASSERT_TRUE(files.OwnPath());
+    EXPECT_EQ(ReadBytes(std::filesystem::u8path(*files.OwnPath())), RecoveryText(made.level));
+    made.reader.files[LevelPath()] = TextOf(Built());
+    made.level.LookAtFile();
+    kept.Keep(made.level);
+    EXPECT_EQ(EndingIn(kRecoverySuffix), std::vector<std::string>{});
     EXPECT_EQ(errors.lines, std::vector<std::string>{});
 }
 
@@ -107,18 +160,40 @@ TEST_F(RecoveryTest, AWriteThatFailsIsReportedOnceOnStandardError) {
     const std::string through = (folder.Path() / "file" / "kivo").string();
     RecoveryFolder files(through);
     Lines errors;
-    KeptRecovery kept(files, errors.Sink(), kNativePathStyle);
-    EditedLevel level = Edited();
+    KeptRecovery kept(files, errors.Sink());
+    Edited edited;
+    EditedLevel& level = edited.level;
     const auto failure = kept.Keep(level);
     ASSERT_TRUE(failure);
     EXPECT_NE(failure->path.find((folder.Path() / "file").string()), std::string::npos) << failure->path;
     EXPECT_FALSE(failure->reason.empty());
-    level.editor.Click(6, 6);
+    level.Editor().Click(6, 6);
     kept.Keep(level);
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_TRUE(errors.lines[0].starts_with("KIVO: cannot write the recovery file ")) << errors.lines[0];
     EXPECT_NE(errors.lines[0].find(failure->path), std::string::npos) << errors.lines[0];
     EXPECT_EQ(errors.lines[0].find('\n'), std::string::npos);
+}
+
+// The line gives the system's own words for what went wrong, on Windows as elsewhere.
+TEST_F(RecoveryTest, AWriteThatFailsGivesTheSystemsWords) {
+    WriteBytes(folder.Path() / "file", "");
+    const std::filesystem::path through = folder.Path() / "file" / "kivo";
+#ifdef _WIN32
+    CreateDirectoryW(through.c_str(), nullptr);  // as the recovery folder tries to make it
+    const std::string words = SystemWords(0, GetLastError());
+#else
+    const std::string words = SystemWords(ENOTDIR, 0);
+#endif
+    RecoveryFolder files(through.string());
+    Lines errors;
+    KeptRecovery kept(files, errors.Sink());
+    Edited edited;
+    const std::optional<Failure> failure = kept.Keep(edited.level);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_TRUE(errors.lines[0].ends_with(" (" + words + "); editing goes on without it")) << errors.lines[0];
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, words) << "the box says the same";
 }
 
 // Newest first; No removes the file, Yes brings the level back as an Open would, but with
@@ -141,14 +216,14 @@ TEST_F(Offer, EachFileInTurnNewestFirst) {
              "The level last saved as " + levelPath +
                  " was not saved when KIVO ended, last changed 2026-12-21 09:05. Restore it?",
              kRestoreTitle, ""}}));
-    EXPECT_EQ(level.editor.Grid(), Built());
-    EXPECT_TRUE(level.editor.Modified());
-    EXPECT_FALSE(level.editor.CanUndo());
-    EXPECT_EQ(level.path, levelPath);
-    EXPECT_EQ(WindowTitle(level, kNativePathStyle), "lvl.x* - KIVO alpha");
-    EditedLevel opened;
-    opened.editor.Load(Built());
-    EXPECT_EQ(level.editor.Palette(), opened.editor.Palette()) << "the palette as an Open leaves it";
+    EXPECT_EQ(level.Editor().Grid(), Built());
+    EXPECT_TRUE(level.Editor().Modified());
+    EXPECT_FALSE(level.Editor().CanUndo());
+    EXPECT_EQ(level.Path(), levelPath);
+    EXPECT_EQ(level.WindowTitle(), "lvl.x* - KIVO alpha");
+    LevelEditor opened;
+    opened.Load(Built());
+    EXPECT_EQ(level.Editor().Palette(), opened.Palette()) << "the palette as an Open leaves it";
     EXPECT_FALSE(std::filesystem::exists(older));
     EXPECT_FALSE(std::filesystem::exists(newer));
     ASSERT_TRUE(files.OwnPath());
@@ -169,8 +244,8 @@ TEST_F(Offer, ASecondYesAsksBeforeTheFirstLevelIsDropped) {
     OfferAll();
     ASSERT_EQ(toolkit.boxes.size(), 3u);
     EXPECT_EQ(toolkit.boxes[2].prompt, "Discard the changes to this level?");
-    EXPECT_EQ(level.editor.Grid(), Built());
-    EXPECT_EQ(WindowTitle(level, kNativePathStyle), "KIVO alpha*");
+    EXPECT_EQ(level.Editor().Grid(), Built());
+    EXPECT_EQ(level.WindowTitle(), "KIVO alpha*");
     EXPECT_TRUE(std::filesystem::exists(older));
     RecoveryFolder later(Folder());
     EXPECT_EQ(Takeable(later), std::vector<std::string>{older.string()}) << "let go for a later start";
@@ -184,8 +259,8 @@ TEST_F(Offer, ADismissedQuestionLeavesTheFileForTheNextStart) {
     EXPECT_FALSE(OfferAll());
     EXPECT_EQ(toolkit.boxes.size(), 1u);
     EXPECT_EQ(ReadBytes(path), TextOfLevel(LevelPath(), Built()));
-    EXPECT_FALSE(level.editor.Modified());
-    EXPECT_EQ(level.editor.Grid(), LevelGrid{});
+    EXPECT_FALSE(level.Editor().Modified());
+    EXPECT_EQ(level.Editor().Grid(), LevelGrid{});
     RecoveryFolder next(Folder());
     EXPECT_EQ(Takeable(next), std::vector<std::string>{path.string()});
     EXPECT_EQ(errors.lines, std::vector<std::string>{});
@@ -199,6 +274,8 @@ TEST_F(Offer, ADamagedFileIsMovedAsideAndNeverOffered) {
         return std::string(kRecoveryHeader) + "\nfile " + std::to_string(path.size()) + " " + path + "\n" +
                TextOf(Built());
     };
+    std::string heldMalformed = named(LevelPath());
+    heldMalformed.insert(heldMalformed.find(TextOf(Built())), "held 12 not-a-hash\n");
     const struct {
         const char* what;
         std::string text;
@@ -218,6 +295,8 @@ TEST_F(Offer, ADamagedFileIsMovedAsideAndNeverOffered) {
         {"a file named with a line separator", named(LevelPath("\xe2\x80\xa8lvl.x"))},
         {"a relative path", named("levels/lvl.x")},
         {"a bare name", named("lvl.x")},
+        {"what the file held, malformed", heldMalformed},
+        {"what the file held, cut short", whole.substr(0, whole.find("\nheld ") + 12)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,7 +310,7 @@ TEST_F(Offer, ADamagedFileIsMovedAsideAndNeverOffered) {
         ASSERT_EQ(errors.lines.size(), 1u);
         EXPECT_TRUE(errors.lines[0].starts_with("KIVO: the recovery file " + path.string())) << errors.lines[0];
         EXPECT_EQ(errors.lines[0].find('\n'), std::string::npos);
-        EXPECT_FALSE(level.editor.Modified());
+        EXPECT_FALSE(level.Editor().Modified());
         std::filesystem::remove(path.string() + kSetAsideSuffix);
     }
 }
@@ -257,13 +336,63 @@ TEST_F(Offer, TheDialogsStartInTheFolderOfTheLevelBroughtBack) {
     ASSERT_TRUE(OfferAll());
     const std::string levels = (folder.Path() / "levels").string();
     toolkit.yesNoAnswers = {true};
-    OpenLevel(level, toolkit, reader, kNativePathStyle);
-    SaveFileSystem saves;
-    SaveLevelAs(level, toolkit, saves, kNativePathStyle);
+    level.Open();
+    level.SaveAs();
     ASSERT_EQ(toolkit.boxes.size(), 4u);
     EXPECT_EQ(toolkit.boxes[2], (Box{"open", "", std::nullopt, levels}));
     EXPECT_EQ(toolkit.boxes[3].kind, "save");
     EXPECT_EQ(toolkit.boxes[3].defaultText, levels);
+}
+
+// After Yes, the first save onto the level's file asks "File Changed" when the file is not the
+// bytes the recovery file says it held at the last open or save: No leaves it as it is, Yes
+// writes the level. A file as it was, or one the recovery file says nothing of, is replaced as
+// any save replaces it.
+TEST_F(Offer, AfterYesTheFirstSaveAsksWhenTheFileIsNotWhatItHeld) {
+    const auto levelFile = folder.Path() / "lvl.x";
+    const std::string opened = RecoveryText(Edited(levelFile.string()).level);  // opened as LevelGrid{}
+    const std::size_t held = opened.find("\nheld ");
+    ASSERT_NE(held, std::string::npos);
+    const std::string withoutHeld = opened.substr(0, held + 1) + opened.substr(opened.find('\n', held + 1) + 1);
+    const struct {
+        const char* what;
+        std::string recovery;
+        std::optional<std::string> onDisk;
+        bool asks;
+    } cases[] = {
+        {"as it was", opened, TextOf(LevelGrid{}), false},
+        {"changed since", opened, TextOf(Built()), true},
+        {"removed since", opened, std::nullopt, true},
+        {"nothing said of it", withoutHeld, TextOf(Built()), false},
+    };
+    const Box fileChanged{"yesno",
+                          "lvl.x was changed by another program since KIVO opened or saved it. Replace it with this "
+                          "level?",
+                          kFileChangedTitle, ""};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(levelFile);
+        if (c.onDisk) WriteBytes(levelFile, *c.onDisk);
+        LeaveBehind("7", c.recovery);
+        FakeToolkit toolkit;
+        SaveFileSystem levelFiles;
+        EditedLevel level({toolkit, levelFiles, reader, kNativePathStyle});
+        toolkit.askAnswers = {Answer::Yes};    // Restore Level
+        toolkit.yesNoAnswers = {false, true};  // then No and Yes when asked
+        ASSERT_TRUE(OfferLeftBehind(level, kept));
+        ASSERT_EQ(level.Path(), levelFile.string());
+        EXPECT_EQ(level.Save(), !c.asks);
+        if (c.asks) {
+            EXPECT_EQ(toolkit.boxes.back(), fileChanged);
+            EXPECT_EQ(std::filesystem::exists(levelFile), c.onDisk.has_value());
+            EXPECT_EQ(c.onDisk ? ReadBytes(levelFile) : "", c.onDisk.value_or("")) << "No leaves the file as it is";
+            EXPECT_EQ(level.WindowTitle(), "lvl.x* - KIVO alpha");
+            EXPECT_TRUE(level.Save());
+        }
+        EXPECT_EQ(std::count(toolkit.boxes.begin(), toolkit.boxes.end(), fileChanged), c.asks ? 2 : 0);
+        EXPECT_EQ(ReadBytes(levelFile), TextOf(level.Editor().Grid()));
+        EXPECT_EQ(level.WindowTitle(), "lvl.x - KIVO alpha");
+    }
 }
 
 }  // namespace

@@ -9,10 +9,14 @@
 #include <optional>
 
 #include "FakeToolkit.h"
+#include "FileRead.h"
+#include "MemoryFiles.h"
+#include "MemoryReader.h"
 #include "NativePathStyle.h"
 #include "Recovery.h"
 #include "RecoveryFolder.h"
 #include "TempFolder.h"
+#include "TextOf.h"
 #include "WindowsTools.h"
 
 using namespace kivo;
@@ -22,23 +26,28 @@ namespace {
 
 constexpr const wchar_t* kReadyFile = L"KIVO_RECOVERY_READY_FILE";
 
-EditedLevel Clicked() {
-    EditedLevel level;
-    level.path = "C:\\levels\\lvl.x";
-    level.editor.Select(4);
-    level.editor.Click(3, 5);
-    level.editor.Click(4, 5);
-    level.editor.Select(11);
-    level.editor.Click(6, 7);
-    return level;
-}
+// A level in C:\levels\lvl.x after a few clicks, and the services it was made with.
+struct Clicked {
+    Clicked() {
+        reader.files["C:\\levels\\lvl.x"] = TextOf(LevelGrid{});
+        EXPECT_TRUE(level.OpenFile("C:\\levels\\lvl.x"));
+        level.Editor().Select(4);
+        level.Editor().Click(3, 5);
+        level.Editor().Click(4, 5);
+        level.Editor().Select(11);
+        level.Editor().Click(6, 7);
+    }
+    FakeToolkit toolkit;
+    MemoryFiles files;
+    MemoryReader reader;
+    EditedLevel level{{toolkit, files, reader, kNativePathStyle}};
+};
 
 TEST(WindowsRecovery, AKilledEditorsLevelIsOfferedAndComesBack) {
     if (const auto ready = ReportFile(kReadyFile)) {  // the copy, started below: an editor that is killed
         RecoveryFolder files(StateFolder());
-        KeptRecovery kept(
-            files, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }, kNativePathStyle);
-        kept.Keep(Clicked());
+        KeptRecovery kept(files, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+        kept.Keep(Clicked().level);
         WriteBytes(*ready, "ready");
         Sleep(INFINITE);
     }
@@ -79,9 +88,9 @@ TEST(WindowsRecovery, AKilledEditorsLevelIsOfferedAndComesBack) {
     EXPECT_TRUE(toolkit.boxes[0].prompt.starts_with(
         "The level last saved as C:\\levels\\lvl.x was not saved when KIVO ended, last changed "))
         << toolkit.boxes[0].prompt;
-    EXPECT_EQ(level.editor.Grid(), Clicked().editor.Grid());
-    EXPECT_EQ(level.path, "C:\\levels\\lvl.x");
-    EXPECT_TRUE(level.editor.Modified());
+    EXPECT_EQ(level.Editor().Grid(), Clicked().level.Editor().Grid());
+    EXPECT_EQ(level.Path(), "C:\\levels\\lvl.x");
+    EXPECT_TRUE(level.Editor().Modified());
     ASSERT_TRUE(files.OwnPath());
     EXPECT_TRUE(files.OwnPath()->starts_with(Utf8(local) + "\\KIVO\\level-")) << *files.OwnPath();
     kept.Remove();

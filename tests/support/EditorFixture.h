@@ -61,12 +61,16 @@ inline std::optional<int> FocusedSlot(const TilePalette* palette) {
     return QApplication::focusWidget() == palette ? std::optional<int>(palette->Current()) : std::nullopt;
 }
 
-// What a screen reader finds for a cell or a slot.
+// What a screen reader finds for a cell or a slot; a slot by where it stands on the screen.
 inline QAccessibleInterface* AccessibleCell(TileBoard* board, Cell cell) {
     return QAccessible::queryAccessibleInterface(board)->child(TileBoard::IndexOf(cell));
 }
 inline QAccessibleInterface* AccessibleSlot(TilePalette* palette, int slot) {
-    return QAccessible::queryAccessibleInterface(palette)->child(slot);
+    QAccessibleInterface* items = QAccessible::queryAccessibleInterface(palette);
+    const QRect place(palette->mapToGlobal(palette->SlotRect(slot).topLeft()), palette->SlotRect(slot).size());
+    for (int index = 0; index < items->childCount(); ++index)
+        if (items->child(index)->rect() == place) return items->child(index);
+    return nullptr;
 }
 
 // A loaded window found by its object name, or null when none is loaded.

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "FakeToolkit.h"
@@ -12,32 +11,10 @@
 #include "LevelFile.h"
 #include "NativePathStyle.h"
 #include "SaveCommands.h"
+#include "SystemWords.h"
 #include "TempFolder.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace kivo::testing_support {
-
-// The system's own words for an error: strerror of the errno on POSIX systems, the message of the
-// Windows error code on Windows, without its line end.
-inline std::string SystemWords([[maybe_unused]] int posixErrno, [[maybe_unused]] unsigned long windowsError) {
-#ifdef _WIN32
-    wchar_t text[512] = {};
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                        windowsError, 0, text, 512, nullptr);
-    std::string words(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr,
-                                                                   0, nullptr, nullptr)),
-                      '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), words.data(), static_cast<int>(words.size()),
-                        nullptr, nullptr);
-    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ')) words.pop_back();
-    return words;
-#else
-    return std::strerror(posixErrno);
-#endif
-}
 
 // A failed save names the path and the reason, leaves the earlier file whole and no stray file,
 // and nothing of the program's holding a file.

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ public:
     bool IsOrdinaryFile(const std::string& path) override { return ordinaryFiles.count(path) > 0; }
     bool StartProgram(const std::string& path) override {
         startAttempts.push_back(path);
+        if (startThrows) throw std::runtime_error("the system refused to start a program");
         return startable.count(path) > 0;
     }
 
@@ -54,6 +56,7 @@ public:
     std::set<std::string> ordinaryFiles, startable;
     std::vector<std::string> opened, queried, startAttempts;
     std::vector<std::uint32_t> accessAsked;
+    bool startThrows = false;             // a start that fails with an exception rather than false
     std::map<Key, std::string> openKeys;  // left open: a key that was not closed
 
 private:

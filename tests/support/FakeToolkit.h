@@ -70,9 +70,9 @@ public:
         saveAnswers.pop_front();
         return path;
     }
-    FoundFolder ProgramFolder() const override {
-        if (!folderReason.empty()) return {std::nullopt, folderReason};
-        return {folder_, {}};
+    Result<std::string> ProgramFolder() const override {
+        if (!folderReason.empty()) return Failure{{}, folderReason};
+        return folder_;
     }
     std::string AppTitle() const override { return title; }
     AppVersion Version() const override { return version; }

@@ -15,10 +15,10 @@ struct LevelState {
     friend bool operator==(const LevelState&, const LevelState&) = default;
 };
 
-inline LevelState StateOf(const EditedLevel& level, PathStyle style) {
-    return {level.editor.Grid(),    level.editor.Palette(),   level.editor.CanUndo(),
-            level.editor.CanRedo(), level.editor.Modified(),  level.path,
-            level.folder,           WindowTitle(level, style)};
+inline LevelState StateOf(const EditedLevel& level) {
+    const LevelEditor& editor = level.Editor();
+    return {editor.Grid(),     editor.Palette(), editor.CanUndo(), editor.CanRedo(),
+            editor.Modified(), level.Path(),     level.Folder(),   level.WindowTitle()};
 }
 
 }  // namespace kivo::testing_support

@@ -12,15 +12,23 @@
 namespace kivo::testing_support {
 
 class MemoryFiles final : public FileSystem {
+    std::map<std::string, std::string> own_;
+
 public:
-    std::unique_ptr<TextFile> CreateTextFile(const std::string& path) override {
+    MemoryFiles() = default;
+    // Files written land in the store given, so that a reader of it finds them, as on a disk.
+    explicit MemoryFiles(std::map<std::string, std::string>& store) : files(store) {}
+    MemoryFiles(const MemoryFiles&) = delete;
+    MemoryFiles& operator=(const MemoryFiles&) = delete;
+
+    Result<std::unique_ptr<TextFile>> CreateTextFile(const std::string& path) override {
         paths.push_back(path);
-        if (refuse) throw FileError(path, "No such file or directory");
-        return std::make_unique<File>(files[path]);
+        if (refuse) return Failure{path, "No such file or directory"};
+        return std::unique_ptr<TextFile>(std::make_unique<File>(files[path]));
     }
     bool refuse = false;
     std::vector<std::string> paths;
-    std::map<std::string, std::string> files;
+    std::map<std::string, std::string>& files = own_;
 
 private:
     struct File final : TextFile {
@@ -28,7 +36,10 @@ private:
         void write(std::string_view text) override { buffer.write(text); }
         void Writeline(std::string_view text) override { buffer.Writeline(text); }
         void WriteBlankLines(int count) override { buffer.WriteBlankLines(count); }
-        void Close() override { target = buffer.Text(); }
+        Result<> Close() override {
+            target = buffer.Text();
+            return {};
+        }
         std::string& target;
         MemoryText buffer;
     };

@@ -1,8 +1,8 @@
 #pragma once
 // A file reader over files kept in memory, recording what it was asked for.
 #include <cstddef>
+#include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,20 +10,23 @@
 
 namespace kivo::testing_support {
 
-// Files by path; any other path is missing.
+// Files by path, each with a time of last change (0 unless set); any other path is missing.
 class MemoryReader final : public FileReader {
 public:
-    std::optional<std::string> Read(const std::string& path, std::size_t maxBytes, std::string& reason) override {
+    Result<std::string> Read(const std::string& path, std::size_t maxBytes) override {
         reads.push_back(path);
         limits.push_back(maxBytes);
         const auto file = files.find(path);
-        if (file == files.end()) {
-            reason = "No such file or directory";
-            return std::nullopt;
-        }
+        if (file == files.end()) return Failure{path, "No such file or directory"};
         return file->second;
     }
+    Result<std::int64_t> ModifiedTime(const std::string& path) override {
+        if (!files.contains(path)) return Failure{path, "No such file or directory"};
+        const auto time = times.find(path);
+        return time == times.end() ? 0 : time->second;
+    }
     std::map<std::string, std::string> files;
+    std::map<std::string, std::int64_t> times;
     std::vector<std::string> reads;
     std::vector<std::size_t> limits;
 };

@@ -14,10 +14,13 @@
 #include "FakeToolkit.h"
 #include "FileRead.h"
 #include "LevelFile.h"
+#include "MemoryFiles.h"
+#include "MemoryReader.h"
 #include "NativePathStyle.h"
 #include "Recovery.h"
 #include "RecoveryFolder.h"
 #include "TempFolder.h"
+#include "TextOf.h"
 
 namespace kivo::testing_support {
 
@@ -29,16 +32,31 @@ inline LevelGrid Built() {
     return grid;
 }
 
-// A level as the editor holds it after a few clicks, in the file at path.
-inline EditedLevel Edited(const std::string& path = {}) {
+// A level with the board in the file at path (none when empty), and the services it was made with.
+struct Made {
+    Made(const std::string& path, const LevelGrid& grid, PathStyle style = kNativePathStyle)
+        : level({toolkit, files, reader, style}) {
+        if (path.empty()) {
+            level.Editor().Load(grid);
+        } else {
+            reader.files[path] = TextOf(grid);
+            EXPECT_TRUE(level.OpenFile(path)) << path;
+        }
+    }
+    FakeToolkit toolkit;
+    MemoryFiles files;
+    MemoryReader reader;
     EditedLevel level;
-    level.path = path;
-    level.editor.Load(LevelGrid{});
-    level.editor.Select(4);
-    level.editor.Click(5, 5);
-    level.editor.Click(5, 6);
-    return level;
-}
+};
+
+// A level as the editor holds it after a few clicks, in the file at path.
+struct Edited : Made {
+    explicit Edited(const std::string& path = {}, PathStyle style = kNativePathStyle) : Made(path, LevelGrid{}, style) {
+        level.Editor().Select(4);
+        level.Editor().Click(5, 5);
+        level.Editor().Click(5, 6);
+    }
+};
 
 // The lines for standard error.
 struct Lines {
@@ -63,10 +81,7 @@ inline void SetChanged(const std::filesystem::path& path, int hour, int minute) 
 
 // The recovery text of a level with the file and board given.
 inline std::string TextOfLevel(const std::string& path, const LevelGrid& grid) {
-    EditedLevel made;
-    made.path = path;
-    made.editor.Load(grid);
-    return RecoveryText(made, kNativePathStyle);
+    return RecoveryText(Made(path, grid).level);
 }
 
 class RecoveryTest : public testing::Test {
@@ -117,10 +132,11 @@ protected:
     SmallFileReader reader;
     RecoveryFolder files{Folder()};
     Lines errors;
-    KeptRecovery kept{files, errors.Sink(), kNativePathStyle};
-    EditedLevel level;
+    KeptRecovery kept{files, errors.Sink()};
+    MemoryFiles levelFiles;
+    EditedLevel level{{toolkit, levelFiles, reader, kNativePathStyle}};
 
-    std::optional<Changed> OfferAll() { return OfferLeftBehind(level, kept, toolkit, kNativePathStyle); }
+    std::optional<Changed> OfferAll() { return OfferLeftBehind(level, kept); }
 };
 
 }  // namespace kivo::testing_support

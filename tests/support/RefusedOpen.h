@@ -12,6 +12,7 @@
 #include "HeldFiles.h"
 #include "LevelCommands.h"
 #include "LevelState.h"
+#include "MemoryFiles.h"
 #include "NativePathStyle.h"
 #include "TempFolder.h"
 #include "TextOf.h"
@@ -23,29 +24,30 @@ protected:
     TempFolder folder;
     FakeToolkit toolkit{folder.Str()};
     SmallFileReader reader;
-    EditedLevel level;
+    MemoryFiles files;  // nothing is saved
+    EditedLevel level{{toolkit, files, reader, kNativePathStyle}};
 
     void SetUp() override {
         const auto good = folder.Path() / "lvl.x";
         WriteBytes(good, TextOf(LevelGrid{}));
-        ASSERT_TRUE(OpenLevelFile(level, good.string(), toolkit, reader, kNativePathStyle));
-        level.editor.Select(kPlayerSlot);
-        level.editor.Click(4, 4);
-        level.editor.Select(2);
-        level.editor.Click(6, 6);
-        level.editor.Undo();
-        ASSERT_TRUE(level.editor.Modified() && level.editor.CanUndo() && level.editor.CanRedo());
+        ASSERT_TRUE(level.OpenFile(good.string()));
+        level.Editor().Select(kPlayerSlot);
+        level.Editor().Click(4, 4);
+        level.Editor().Select(2);
+        level.Editor().Click(6, 6);
+        level.Editor().Undo();
+        ASSERT_TRUE(level.Editor().Modified() && level.Editor().CanUndo() && level.Editor().CanRedo());
         toolkit.boxes.clear();
     }
 
     // Opening the path through the dialog is refused with an "Open Error" naming it and the
     // reason, and the level, its palette, history, file and title stay as they were.
     void ExpectRefused(const std::string& path, const std::string& reason) {
-        const LevelState before = StateOf(level, kNativePathStyle);
+        const LevelState before = StateOf(level);
         toolkit.yesNoAnswers = {true};
         toolkit.openAnswers = {path};
         const long descriptors = OpenDescriptors();
-        EXPECT_FALSE(OpenLevel(level, toolkit, reader, kNativePathStyle));
+        EXPECT_FALSE(level.Open());
         EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor of the open stayed open";
         EXPECT_TRUE(OnlyOneHolder(path)) << "the file is still held";
         ASSERT_EQ(toolkit.boxes.size(), 3u);  // the question, the dialog, the error
@@ -54,7 +56,7 @@ protected:
         EXPECT_EQ(error.title, "Open Error");
         EXPECT_TRUE(error.prompt.starts_with("The level could not be opened from \"" + path + "\"")) << error.prompt;
         EXPECT_NE(error.prompt.find(reason), std::string::npos) << error.prompt;
-        EXPECT_TRUE(StateOf(level, kNativePathStyle) == before) << "the level changed";
+        EXPECT_TRUE(StateOf(level) == before) << "the level changed";
     }
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SystemText.h"
 #include "TempFolder.h"
 
 namespace kivo::testing_support {
@@ -63,10 +64,6 @@ inline bool WaitForFile(const std::filesystem::path& path) {
         Sleep(50);
     }
     return false;
-}
-
-inline std::wstring Wide(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())).wstring();
 }
 
 inline std::string Utf8(const std::filesystem::path& path) {

@@ -374,6 +374,51 @@ TEST(RealToolkit, SaveFileBoxStartsInTheFolderWithTheName) {
     EXPECT_EQ(toolkit.SaveFileBox("Save Level As", folder.Str(), "lvl.x"), std::nullopt);
 }
 
+// A path in the program's form: on Windows UTF-8, elsewhere the name's bytes.
+std::string ProgramPathOf(const std::filesystem::path& path) {
+    if (kNativePathStyle == PathStyle::Posix) return path.string();
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+// A file name given by its bytes, UTF-8 on Windows, as a path.
+std::filesystem::path NameOf(const std::string& bytes) {
+    if (kNativePathStyle == PathStyle::Posix) return bytes;
+    return std::u8string(bytes.begin(), bytes.end());
+}
+
+// Both dialogs start in the folder given by its bytes; one they cannot show (its name is not in
+// the system's encoding, or it is gone) gives way to the home folder, not to the folder above it.
+TEST(RealToolkit, FileBoxesStartInTheFolderOrElseAtHome) {
+    TempFolder folder;
+    struct StartCase {
+        std::string folder;
+        QString shown;
+    };
+    const std::filesystem::path utf8 = folder.Path() / NameOf("caf\xC3\xA9 \xCE\xA9");
+    std::filesystem::create_directories(utf8);
+    std::vector<StartCase> cases = {{ProgramPathOf(utf8), QString::fromStdString(ProgramPathOf(utf8))},
+                                    {ProgramPathOf(folder.Path() / "gone"), QDir::homePath()}};
+    if (kNativePathStyle == PathStyle::Posix) {
+        const std::string latin1 = (folder.Path() / "caf\xE9").string();
+        std::filesystem::create_directories(latin1);
+        cases.push_back({latin1, QDir::homePath()});
+    }
+    QtToolkit toolkit;
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.folder));
+        const auto expectStart = [&c](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (dialog == nullptr) return ADD_FAILURE() << "no file dialog";
+            EXPECT_EQ(dialog->directory().canonicalPath().toStdString(), QDir(c.shown).canonicalPath().toStdString());
+            dialog->reject();
+        };
+        AnswerModal(expectStart);
+        EXPECT_EQ(toolkit.OpenFileBox(c.folder), std::nullopt);
+        AnswerModal(expectStart);
+        EXPECT_EQ(toolkit.SaveFileBox("Save Level As", c.folder, "lvl.x"), std::nullopt);
+    }
+}
+
 // ---- Save, Save As and dropped files in the window ---------------------------------------------
 
 // Ctrl+Shift+S saves where the dialog says and names the file; Ctrl+S after a change writes that
@@ -412,12 +457,8 @@ TEST_F(LevelWindow, SaveAsByItsKeysNamesTheFileAndSaveWritesItAgain) {
     EXPECT_EQ(ShownTitle(), "maze - KIVO alpha");
 }
 
-// A drop of files as a file manager sends it, on the board, which passes it on to the window.
-void DropFiles(Form1* window, const std::vector<std::filesystem::path>& paths) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const auto& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path.string()));
-    data.setUrls(urls);
+// A drop of files on the board, which passes it on to the window.
+void Drop(Form1* window, const QMimeData& data) {
     TileBoard* board = window->Board();
     const QPoint at = board->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
@@ -426,6 +467,25 @@ void DropFiles(Form1* window, const std::vector<std::filesystem::path>& paths) {
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(board, &drop);
     EXPECT_TRUE(drop.isAccepted());
+}
+
+void DropFiles(Form1* window, const std::vector<std::filesystem::path>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const auto& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path.string()));
+    data.setUrls(urls);
+    Drop(window, data);
+}
+
+// A file as a file manager drags it: a URI list whose path percent-encodes every byte of the name,
+// whatever its encoding (on Windows the name is UTF-16, carried as UTF-8).
+void DropAsUriList(Form1* window, const std::string& path) {
+    QMimeData data;
+    const QByteArray uri = kNativePathStyle == PathStyle::Windows
+                               ? QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded()
+                               : "file://" + QByteArray::fromStdString(path).toPercentEncoding("/");
+    data.setData("text/uri-list", uri + "\r\n");
+    Drop(window, data);
 }
 
 TEST_F(LevelWindow, ADroppedLevelOpensAfterTheQuestionAndSeveralAreRefused) {
@@ -449,6 +509,26 @@ TEST_F(LevelWindow, ADroppedLevelOpensAfterTheQuestionAndSeveralAreRefused) {
     EXPECT_EQ(editor->Grid(), MixedLevel());
     ExpectShowsTheLevel();
     EXPECT_EQ(ShownTitle(), "lvl.x - KIVO alpha");
+}
+
+// A dropped file opens by the bytes of its name, as "kivo FILE" opens it: a name that is not
+// UTF-8 (the byte 0xE9, Latin-1's "é"), and names with characters a URL encodes.
+TEST_F(LevelWindow, ADroppedFileOpensByEveryByteOfItsName) {
+    std::vector<std::string> names = {"\xCE\xA9 level.x", "100% #1 [&].x"};
+    if (kNativePathStyle == PathStyle::Posix) names.insert(names.begin(), "caf\xE9?.x");
+    Start();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        SCOPED_TRACE(testing::PrintToString(name));
+        LevelGrid grid = MixedLevel();
+        grid.Set(5, 14 + static_cast<int>(i), 1);
+        const std::filesystem::path file = folder.Path() / NameOf(name);
+        WriteBytes(file, TextOf(grid));
+        toolkit.boxes.clear();
+        DropAsUriList(editor.get(), ProgramPathOf(file));
+        EXPECT_TRUE(toolkit.boxes.empty()) << toolkit.boxes.front().prompt;
+        EXPECT_EQ(editor->Grid(), grid);
+    }
 }
 
 }  // namespace

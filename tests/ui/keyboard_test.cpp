@@ -4,10 +4,12 @@
 #include <QMenu>
 #include <QStyleFactory>
 #include <QTest>
+#include <numeric>
 
 #include "EditorFixture.h"
 #include "Palette.h"
 #include "PlacementCases.h"
+#include "ScreenReader.h"
 #include "TextOf.h"
 
 using namespace kivo;
@@ -440,7 +442,12 @@ TEST_F(Keyboard, ScreenReadersHearEachNewName) {
     heard.clear();
     FocusOnSlot(kPlayerSlot);
     Press(Qt::Key_Space);
-    EXPECT_EQ(heard, (std::vector<Heard>{{tiles, kBlankSlot, "empty cell"}, {tiles, kPlayerSlot, "player, selected"}}));
+    // A slot's event names it by its index among the palette's children.
+    const auto slot = [tiles](int number) {
+        return QAccessible::queryAccessibleInterface(tiles)->indexOfChild(AccessibleSlot(tiles, number));
+    };
+    EXPECT_EQ(heard, (std::vector<Heard>{{tiles, slot(kBlankSlot), "empty cell"},
+                                         {tiles, slot(kPlayerSlot), "player, selected"}}));
     heard.clear();
     FocusOnCell(5, 3);
     Press(Qt::Key_Space);
@@ -456,11 +463,11 @@ TEST_F(Keyboard, ScreenReadersHearEachNewName) {
     };
     EXPECT_TRUE(has(placed, {board, TileBoard::IndexOf({5, 3}), "Row 5, column 3: player"}))
         << testing::PrintToString(placed);
-    EXPECT_TRUE(has(placed, {tiles, kPlayerSlot, "player, unavailable"})) << testing::PrintToString(placed);
+    EXPECT_TRUE(has(placed, {tiles, slot(kPlayerSlot), "player, unavailable"})) << testing::PrintToString(placed);
     for (const Heard& one : placed) EXPECT_NE(one.child, TileBoard::IndexOf({7, 7})) << "an unchanged cell spoke";
     EXPECT_TRUE(has(replaced, {board, TileBoard::IndexOf({5, 3}), "Row 5, column 3: dirt"}))
         << testing::PrintToString(replaced);
-    EXPECT_TRUE(has(replaced, {tiles, kPlayerSlot, "player"})) << testing::PrintToString(replaced);
+    EXPECT_TRUE(has(replaced, {tiles, slot(kPlayerSlot), "player"})) << testing::PrintToString(replaced);
 }
 
 // A screen reader finds the cell or slot under a point and the one with the focus, and presses
@@ -498,6 +505,76 @@ TEST_F(Keyboard, ScreenReadersFindFocusAndPressCellsAndSlots) {
     EXPECT_EQ(editor->Grid().At(7, 7), 6);
     EXPECT_EQ(CellShows(7, 7), Plain(FileColour("rock")));
     EXPECT_EQ(AccessibleCell(board, {7, 7})->text(QAccessible::Name), "Row 7, column 7: rock");
+}
+
+// Tab, Shift+Tab, the arrow keys and a click move a listening screen reader's focus to the cell or
+// slot that takes it: Qt tells the reader of the board or palette first, and the item is told
+// after it, so the reader ends on the item.
+TEST_F(Keyboard, TabAndArrowsTellAReaderTheFocusedCellOrSlot) {
+    StartActive();
+    TileBoard* board = editor->Board();
+    TilePalette* tiles = editor->PaletteWidget();
+    ListeningReader reader;
+    const auto expectFocusOn = [](QAccessibleInterface* item, const QString& name) {
+        QAccessibleInterface* now = ListeningReader::FocusNow();
+        ASSERT_NE(now, nullptr) << "the reader was told nothing";
+        EXPECT_EQ(now->text(QAccessible::Name).toStdString(), name.toStdString());
+        EXPECT_EQ(now, item);
+        EXPECT_EQ(now->role(), QAccessible::Button);
+        EXPECT_TRUE(now->state().focused);
+    };
+    Press(Qt::Key_Tab);
+    expectFocusOn(AccessibleCell(board, {2, 1}), "Row 2, column 1: empty cell");
+    Press(Qt::Key_Right);
+    expectFocusOn(AccessibleCell(board, {2, 2}), "Row 2, column 2: empty cell");
+    Press(Qt::Key_Tab);
+    expectFocusOn(AccessibleSlot(tiles, kBlankSlot), "empty cell, selected");
+    Press(Qt::Key_Down);
+    ASSERT_NE(tiles->Current(), kBlankSlot);
+    expectFocusOn(AccessibleSlot(tiles, tiles->Current()), tiles->SlotText(tiles->Current()));
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    expectFocusOn(AccessibleCell(board, {2, 2}), "Row 2, column 2: empty cell");
+    ChooseSlot(kDirtSlot);
+    expectFocusOn(AccessibleSlot(tiles, kDirtSlot), "dirt, selected");
+    ClickCell(7, 5);
+    expectFocusOn(AccessibleCell(board, {7, 5}), "Row 7, column 5: dirt");
+}
+
+// A screen reader finds the slots in reading order, row by row and left to right, as they stand
+// on the screen, each with its name and state, and finds and presses the one under a point.
+TEST_F(Keyboard, AReaderFindsTheSlotsInTheirOrderOnTheScreen) {
+    StartActive();
+    TilePalette* tiles = editor->PaletteWidget();
+    QAccessibleInterface* palette = QAccessible::queryAccessibleInterface(tiles);
+    std::vector<int> onScreen(kSlotCount);
+    std::iota(onScreen.begin(), onScreen.end(), 0);
+    std::sort(onScreen.begin(), onScreen.end(), [tiles](int a, int b) {
+        const QRect first = tiles->SlotRect(a), second = tiles->SlotRect(b);
+        return std::pair(first.top(), first.left()) < std::pair(second.top(), second.left());
+    });
+    ASSERT_EQ(palette->childCount(), kSlotCount);
+    for (int index = 0; index < kSlotCount; ++index) {
+        const int slot = onScreen[static_cast<std::size_t>(index)];
+        SCOPED_TRACE(SlotInfo(slot).picture);
+        QAccessibleInterface* item = palette->child(index);
+        const QRect place = tiles->SlotRect(slot);
+        EXPECT_EQ(item->rect(), QRect(tiles->mapToGlobal(place.topLeft()), place.size()));
+        EXPECT_EQ(item->text(QAccessible::Name).toStdString(), tiles->SlotText(slot).toStdString());
+        EXPECT_EQ(item->state().checked, tiles->IsSelected(slot));
+        EXPECT_EQ(item->state().disabled, !tiles->IsEnabled(slot));
+        EXPECT_EQ(palette->indexOfChild(item), index);
+        const QPoint middle = item->rect().center();
+        EXPECT_EQ(palette->childAt(middle.x(), middle.y()), item);
+    }
+    // Two slots a row, the left one first.
+    EXPECT_EQ(palette->child(0)->rect().top(), palette->child(1)->rect().top());
+    EXPECT_LT(palette->child(0)->rect().left(), palette->child(1)->rect().left());
+    EXPECT_LT(palette->child(1)->rect().top(), palette->child(2)->rect().top());
+
+    const int thirteenth = static_cast<int>(std::find(onScreen.begin(), onScreen.end(), 13) - onScreen.begin());
+    palette->child(thirteenth)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(editor->Palette().SelectedSlot(), 13);
+    EXPECT_TRUE(palette->child(thirteenth)->state().checked);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 const std::filesystem::path kProgram = ProgramFolder() / "kivo.exe";
 
 TEST(WindowsProgram, ProgramFolderIsTheSystemsWithBackslashesAndNoFinalSeparator) {
-    const std::string folder = QtToolkit().ProgramFolder().path.value_or("(none)");
+    const std::string folder = QtToolkit().ProgramFolder().ValueOr("(none)");
     EXPECT_EQ(folder, Utf8(ProgramFolder()));
     EXPECT_EQ(folder.find('/'), std::string::npos);
     EXPECT_FALSE(folder.ends_with("\\"));

@@ -8,6 +8,7 @@
 
 #include "AnswerModal.h"
 #include "EditorFixture.h"
+#include "MemoryFiles.h"
 #include "MemoryRecovery.h"
 #include "NativePathStyle.h"
 #include "QtToolkit.h"
@@ -20,12 +21,12 @@ namespace {
 
 class KeptByTheWindow : public EditorFixture {
 protected:
-    MemoryRecovery files;
+    MemoryRecovery recovery;
 
     void SetUp() override {
         EditorFixture::SetUp();
         Start();
-        editor->KeepRecovery(files);
+        editor->KeepRecovery(recovery);
         ChooseSlot(4);
     }
     // The "Recovery Off" boxes shown so far.
@@ -55,35 +56,35 @@ TEST_F(KeptByTheWindow, ASteadyRunOfClicksIsWrittenWhileItGoesOn) {
         ClickNext();
         QTest::qWait(100);
     }
-    EXPECT_TRUE(files.own) << "no write in two seconds of clicks";
+    EXPECT_TRUE(recovery.own) << "no write in two seconds of clicks";
     for (int i = 0; i < 5; ++i) {
         ClickNext();
         QTest::qWait(100);
     }
     ASSERT_TRUE(QTest::qWaitFor([this] {
-        return files.own && ReadRecoveryText(*files.own, kNativePathStyle)->grid == editor->Grid();
+        return recovery.own && ReadRecoveryText(*recovery.own, kNativePathStyle)->grid == editor->Grid();
     })) << "the last click written too";
 }
 
 TEST_F(KeptByTheWindow, UndoToTheSavedBoardRemovesTheFileAndRedoWritesItAgain) {
     ClickNext();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return files.own.has_value(); }));
-    const std::string written = *files.own;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return recovery.own.has_value(); }));
+    const std::string written = *recovery.own;
     QTest::keyClick(editor.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_FALSE(files.own);
+    EXPECT_FALSE(recovery.own);
     QTest::keyClick(editor.get(), Qt::Key_Y, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return files.own.has_value(); }));
-    EXPECT_EQ(*files.own, written);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return recovery.own.has_value(); }));
+    EXPECT_EQ(*recovery.own, written);
 }
 
 // The box waits until the held press is let go: it would take the stroke's release, or the
 // rectangle's, for itself.
 TEST_F(KeptByTheWindow, TheBoxOpensAfterAStrokeNotInItsMiddle) {
-    files.writeFailure = Failure{"/state/kivo/level-1.recovery", "No space left on device"};
+    recovery.writeFailure = Failure{"/state/kivo/level-1.recovery", "No space left on device"};
     TileBoard* board = editor->Board();
     const QPoint at = board->CellRect(NextCell()).center();
     QTest::mousePress(board, Qt::LeftButton, {}, at);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return files.writes > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return recovery.writes > 0; }));
     QTest::qWait(400);
     EXPECT_EQ(RecoveryOffBoxes(), 0u) << "opened while the button is held";
     QTest::mouseRelease(board, Qt::LeftButton, {}, at);
@@ -95,12 +96,12 @@ TEST_F(KeptByTheWindow, TheBoxOpensAfterAStrokeNotInItsMiddle) {
 }
 
 TEST_F(KeptByTheWindow, TheBoxOpensAfterARectangleNotInItsMiddle) {
-    files.writeFailure = Failure{"/state/kivo", "the folder can be written by other users"};
+    recovery.writeFailure = Failure{"/state/kivo", "the folder can be written by other users"};
     TileBoard* board = editor->Board();
     ClickNext();  // the change the write is for
     const QPoint from = board->CellRect({8, 2}).center();
     QTest::mousePress(board, Qt::LeftButton, Qt::ShiftModifier, from);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return files.writes > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return recovery.writes > 0; }));
     QTest::qWait(400);
     EXPECT_EQ(RecoveryOffBoxes(), 0u) << "opened while the rectangle is dragged";
     QTest::mouseRelease(board, Qt::LeftButton, Qt::ShiftModifier, from);
@@ -110,39 +111,39 @@ TEST_F(KeptByTheWindow, TheBoxOpensAfterARectangleNotInItsMiddle) {
 // Once for each reason, however many writes fail for it.
 TEST_F(KeptByTheWindow, TheBoxOpensOnceForEachReason) {
     const Failure full{"/state/kivo/level-1.recovery", "No space left on device"};
-    files.writeFailure = full;
+    recovery.writeFailure = full;
     for (int i = 0; i < 3; ++i) {
-        const int writes = files.writes;
+        const int writes = recovery.writes;
         ClickNext();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return files.writes > writes; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recovery.writes > writes; }));
     }
     QTest::qWait(300);
     EXPECT_EQ(RecoveryOffBoxes(), 1u);
-    files.writeFailure = Failure{"/state/kivo/level-1.recovery", "Input/output error"};
+    recovery.writeFailure = Failure{"/state/kivo/level-1.recovery", "Input/output error"};
     ClickNext();
     EXPECT_TRUE(QTest::qWaitFor([this] { return RecoveryOffBoxes() == 2; }));
-    files.writeFailure = full;
-    const int writes = files.writes;
+    recovery.writeFailure = full;
+    const int writes = recovery.writes;
     ClickNext();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return files.writes > writes; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recovery.writes > writes; }));
     QTest::qWait(300);
     EXPECT_EQ(RecoveryOffBoxes(), 2u);
 }
 
 // A level brought back at start-up that cannot be kept says so at the first change, not before.
 TEST_F(KeptByTheWindow, TheBoxWaitsForTheFirstChangeAfterStartUp) {
-    EditedLevel left;
-    left.editor.Load(LevelGrid{});
-    left.editor.Select(4);
-    left.editor.Click(3, 3);
-    files.files["/state/kivo/level-7.recovery"] = MemoryRecovery::File{RecoveryText(left, kNativePathStyle), 0};
-    files.writeFailure = Failure{"/state/kivo/level-1.recovery", "No space left on device"};
+    MemoryFiles leftFiles;
+    EditedLevel left({toolkit, leftFiles, reader, kNativePathStyle});
+    left.Editor().Select(4);
+    left.Editor().Click(3, 3);
+    recovery.files["/state/kivo/level-7.recovery"] = MemoryRecovery::File{RecoveryText(left), 0};
+    recovery.writeFailure = Failure{"/state/kivo/level-1.recovery", "No space left on device"};
     toolkit.askAnswers = {Answer::Yes};
     editor->OfferRecovery();
     ASSERT_TRUE(editor->Editor().Modified());
     QTest::qWait(900);
     EXPECT_EQ(RecoveryOffBoxes(), 0u) << "at start-up";
-    EXPECT_TRUE(files.files.contains("/state/kivo/level-7.recovery"));
+    EXPECT_TRUE(recovery.files.contains("/state/kivo/level-7.recovery"));
     ClickNext();
     EXPECT_TRUE(QTest::qWaitFor([this] { return RecoveryOffBoxes() == 1; }));
 }

@@ -5,42 +5,21 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <csignal>
 #include <functional>
-#include <map>
 #include <thread>
 
-#include "ChildProgram.h"
+#include "DrivenProgram.h"
 #include "LevelEditor.h"
 #include "Recovery.h"
 #include "RecoveryFolder.h"
-#include "TempFolder.h"
 #include "TextOf.h"
+#include "TilePalette.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
-
-// What the driver does and answers, the program's arguments, and variables beside the state
-// folder and the driver's.
-struct Session {
-    Session(std::string steps, std::string answers = {}, std::vector<std::string> arguments = {},
-            std::map<std::string, std::string> environment = {})
-        : steps(std::move(steps)),
-          answers(std::move(answers)),
-          arguments(std::move(arguments)),
-          environment(std::move(environment)) {}
-    std::string steps, answers;
-    std::vector<std::string> arguments;
-    std::map<std::string, std::string> environment;
-    std::function<void()> prepare;       // in the child, before the program: limits
-    std::function<void(pid_t)> started;  // in the test, as soon as the program has its process id
-};
 
 // The program's own lines on standard error; a box offscreen makes Qt add some of its own.
 std::vector<std::string> KivoLines(const std::string& errors) {
@@ -53,59 +32,9 @@ std::vector<std::string> KivoLines(const std::string& errors) {
     return lines;
 }
 
-struct Ended {
-    int status = 0;
-    std::string output, errors;
-    bool Well() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
-    bool Killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
-    bool Asked(const std::string& title) const { return Boxes(title) > 0; }
-    std::size_t Boxes(const std::string& title) const {
-        std::size_t count = 0;
-        for (std::size_t at = 0; (at = output.find("box: " + title + " | ", at)) != std::string::npos; ++at) ++count;
-        return count;
-    }
-};
-
-// The program copied with its pictures into a folder of its own, beside a state folder.
-class Recovery : public testing::Test {
+// The program, and what its state folder keeps.
+class Recovery : public DrivenProgram {
 protected:
-    TempFolder folder;
-    std::filesystem::path program = folder.Path() / "bin" / "kivo";
-    std::filesystem::path state = folder.Path() / "state";
-
-    void SetUp() override {
-        std::filesystem::create_directories(program.parent_path());
-        std::filesystem::copy_file(KIVO_PROGRAM, program);
-        std::filesystem::copy(KIVO_PIC_DIR, program.parent_path() / "Pic");
-    }
-
-    // Starts the program; `until` a line of its output, it is then left running KillAfter more
-    // seconds and ended with SIGKILL, or else runs to its end.
-    Ended Start(const Session& run, const std::string& until = {}, double killAfter = 2.5) {
-        const Child child =
-            StartChild(program, run.arguments, KIVO_DRIVE_EDITOR, folder.Path() / "runtime", state, [&run] {
-                setenv("KIVO_DRIVE_STEPS", run.steps.c_str(), 1);
-                setenv("KIVO_DRIVE_ANSWERS", run.answers.c_str(), 1);
-                for (const auto& [name, value] : run.environment) setenv(name.c_str(), value.c_str(), 1);
-                if (run.prepare) run.prepare();
-            });
-        Ended ended;
-        if (child.pid < 0) return ended;
-        if (run.started) run.started(child.pid);
-        if (!until.empty()) {
-            char chunk[512];
-            for (ssize_t got; ended.output.find(until + "\n") == std::string::npos &&
-                              (got = read(child.out, chunk, sizeof chunk)) > 0;)
-                ended.output.append(chunk, static_cast<std::size_t>(got));
-            std::this_thread::sleep_for(std::chrono::duration<double>(killAfter));
-            kill(child.pid, SIGKILL);
-        }
-        ended.output += ReadAll(child.out);
-        ended.errors = ReadAll(child.err);
-        waitpid(child.pid, &ended.status, 0);
-        return ended;
-    }
-
     // The recovery files and lock files in the state folder.
     std::vector<std::string> Kept() const {
         std::vector<std::string> kept;
@@ -124,7 +53,8 @@ protected:
 };
 
 // The clicks of the first run, and the level they build.
-const std::string kClicks = "slot:4 cell:3,5 cell:4,5 slot:11 cell:6,7 slot:3 cell:9,2";
+const std::string kClicks =
+    SlotStep(4) + " cell:3,5 cell:4,5 " + SlotStep(11) + " cell:6,7 " + SlotStep(3) + " cell:9,2";
 LevelGrid ClicksBuild() {
     LevelEditor editor;
     editor.Select(4);

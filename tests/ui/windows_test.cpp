@@ -259,6 +259,37 @@ TEST_F(HelpPages, EveryLabelShowsAllItsTextInsideItsWindow) {
     check("frmAbout");
 }
 
+// Each page opens with the focus on its first button, not on the palette or board it shows: the
+// window gives the focus to that button when it becomes active.
+TEST_F(HelpPages, EachPageOpensWithTheFocusOnItsFirstButton) {
+    Menu("mnuHelpUse")->trigger();
+    EXPECT_EQ(Page("Form2")->focusWidget(), Button("Form2", "Command1"));  // Close
+    Click(Button("Form2", "Command2"));
+    EXPECT_EQ(Page("Form3")->focusWidget(), Button("Form3", "Command1"));  // Back
+    Click(Button("Form3", "Command3"));
+    EXPECT_EQ(Page("Form4")->focusWidget(), Button("Form4", "Command2"));  // Back
+}
+
+// A screen reader finds each window as a window named by its title: the editor and the help
+// pages as frames, the About box as a dialog.
+TEST_F(Windows, ScreenReadersFindEachWindowByItsTitle) {
+    Menu("mnuAbout")->trigger();
+    Menu("mnuHelpUse")->trigger();
+    const auto expectWindow = [](QWidget* window, QAccessible::Role role, const char* name) {
+        ASSERT_NE(window, nullptr);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(window);
+        EXPECT_EQ(read->role(), role) << name;
+        EXPECT_EQ(read->text(QAccessible::Name).toStdString(), name);
+    };
+    expectWindow(editor.get(), QAccessible::Window, "KIVO alpha");
+    expectWindow(Page("frmAbout"), QAccessible::Dialog, "About KIVO");
+    expectWindow(Page("Form2"), QAccessible::Window, "How To Use");
+    Click(Button("Form2", "Command2"));
+    expectWindow(Page("Form3"), QAccessible::Window, "How To Use");
+    Click(Button("Form3", "Command3"));
+    expectWindow(Page("Form4"), QAccessible::Window, "How To Use");
+}
+
 using AboutBox = Windows;
 
 TEST_F(AboutBox, LoadStepShowsTheToolkitsTitleAndVersion) {
@@ -412,7 +443,7 @@ TEST(QtToolkitBoxes, InputBoxGivesTheTypedTextOrNothingOnCancel) {
 TEST(QtToolkitBoxes, ProgramFolderIsTheExecutablesWithoutAFinalSeparator) {
     if (kNativePathStyle == PathStyle::Windows)
         GTEST_SKIP() << "/proc/self/exe is Linux's; program_windows_test checks the folder against the system's";
-    const std::string folder = QtToolkit().ProgramFolder().path.value_or("(none)");
+    const std::string folder = QtToolkit().ProgramFolder().ValueOr("(none)");
     EXPECT_EQ(std::filesystem::path(folder), std::filesystem::canonical("/proc/self/exe").parent_path());
     EXPECT_FALSE(folder.ends_with("/"));
 }

@@ -118,6 +118,18 @@ void Tell(QAccessibleEvent& notice) {
 
 void ListenToItems(ItemListener listener) { itemListener = listener; }
 
+void NotifyFocusIn(QWidget* widget) {
+    if (!QAccessible::isActive() && itemListener == nullptr) return;
+    QMetaObject::invokeMethod(
+        widget,
+        [widget] {
+            const auto* grid = dynamic_cast<const AccessibleGrid*>(widget);
+            if (grid == nullptr || !widget->hasFocus()) return;
+            if (const std::optional<int> item = grid->FocusItem()) NotifyItem(widget, *item, QAccessible::Focus);
+        },
+        Qt::QueuedConnection);
+}
+
 void NotifyItem(QWidget* widget, int index, QAccessible::Event event) {
     if (!QAccessible::isActive() && itemListener == nullptr) return;
     if (event == QAccessible::StateChanged) {

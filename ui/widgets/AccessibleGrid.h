@@ -33,6 +33,11 @@ void InstallAccessibleGrids();
 // Tells a screen reader, if one listens, that an item changed or took the focus.
 void NotifyItem(QWidget* widget, int index, QAccessible::Event event);
 
+// Tells a screen reader that the widget's focused item took the focus with the widget. Qt tells it
+// of the widget itself once the focus-in event is handled: the item is told after that, so the
+// reader ends on the item and not on the widget around it. Call from focusInEvent.
+void NotifyFocusIn(QWidget* widget);
+
 // Hands every such event also to a listener of the program's own, screen reader or not: Qt passes
 // events on only while its platform has a reader, which no headless run has. Null stops it.
 using ItemListener = void (*)(QAccessibleEvent*);

@@ -83,9 +83,10 @@ QPixmap DecodedPictures::Decode(const std::string& path, const std::string& byte
 // Read afresh at every call; QPixmap(path) would serve a cached copy.
 QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName, DecodedPictures& decoded) {
     std::string reason;
-    if (const std::optional<std::string> bytes = ReadSmallFile(path, kMaxPictureBytes, reason)) {
-        QPixmap picture = decoded.Decode(path, *bytes, reason);
-        if (!picture.isNull()) return picture;
+    if (const Result<std::string> bytes = ReadSmallFile(path, kMaxPictureBytes); !bytes) {
+        reason = bytes.Error().reason;
+    } else if (QPixmap picture = decoded.Decode(path, *bytes, reason); !picture.isNull()) {
+        return picture;
     }
     std::fprintf(stderr, "KIVO: cannot read the picture %s (%s); showing the built-in %.*s picture\n", path.c_str(),
                  reason.c_str(), static_cast<int>(pictureName.size()), pictureName.data());

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -15,6 +16,7 @@
 #include <QTreeView>
 #include <QWindow>  // the focus window signal's argument
 
+#include "LocalPath.h"
 #include "ProgramFolder.h"
 #include "TaskBar.h"
 #include "kivo_version.h"
@@ -140,14 +142,21 @@ std::optional<std::string> RunFileBox(QFileDialog& box) {
     // opened or saved, or the box that refuses it, comes to that window.
     if (QWidget* owner = box.parentWidget()) Activate(owner);
     if (!chosen) return std::nullopt;
-    return QDir::toNativeSeparators(file).toStdString();
+    return LocalPath(file);
+}
+
+// The folder a file dialog starts in. Given a folder it cannot show (its name's bytes are not in
+// the system's encoding, or it is gone), the dialog would take the name for a file in the folder
+// above and save there: it starts in the user's home folder instead.
+QString StartFolder(const std::string& folder) {
+    const std::optional<QString> shown = ShownPath(folder);
+    return shown && QFileInfo(*shown).isDir() ? *shown : QDir::homePath();
 }
 }  // namespace
 
 // The levels are "lvl.x" and "Created Levels" (no extension), so every file is offered.
 std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder) {
-    QFileDialog box(BoxOwner(), QStringLiteral("Open"), QString::fromStdString(startFolder),
-                    QStringLiteral("All files (*)"));
+    QFileDialog box(BoxOwner(), QStringLiteral("Open"), StartFolder(startFolder), QStringLiteral("All files (*)"));
     box.setObjectName("OpenFileBox");
     box.setAcceptMode(QFileDialog::AcceptOpen);
     box.setFileMode(QFileDialog::ExistingFile);
@@ -158,23 +167,21 @@ std::optional<std::string> QtToolkit::OpenFileBox(const std::string& startFolder
 // dialog's on Windows); no extension is added to the name typed.
 std::optional<std::string> QtToolkit::SaveFileBox(const std::string& title, const std::string& startFolder,
                                                   const std::string& fileName) {
-    QFileDialog box(BoxOwner(), QString::fromStdString(title), QString::fromStdString(startFolder),
+    QFileDialog box(BoxOwner(), QString::fromStdString(title), StartFolder(startFolder),
                     QStringLiteral("All files (*)"));
     box.setObjectName("SaveFileBox");
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
-    box.selectFile(QString::fromStdString(fileName));
+    box.selectFile(ShownPath(fileName).value_or(QString()));
     return RunFileBox(box);
 }
 
-FoundFolder QtToolkit::ProgramFolder() const {
-    std::string reason;
-    if (std::optional<std::string> folder = RunningProgramFolder(reason)) return {std::move(folder), {}};
-    if (!reason.empty()) return {std::nullopt, reason};
+Result<std::string> QtToolkit::ProgramFolder() const {
+    if (std::optional<Result<std::string>> found = RunningProgramFolder()) return std::move(*found);
     // Where the system is not asked directly: Qt's idea of it, in the file system's encoding.
     const QString folder = QCoreApplication::applicationDirPath();
-    if (folder.isEmpty()) return {std::nullopt, "the system does not say where the program is"};
-    return {QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString(), {}};
+    if (folder.isEmpty()) return Failure{{}, "the system does not say where the program is"};
+    return QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString();
 }
 
 std::string QtToolkit::AppTitle() const { return KIVO_TITLE; }

@@ -18,7 +18,7 @@ public:
     std::optional<std::string> OpenFileBox(const std::string& startFolder) override;
     std::optional<std::string> SaveFileBox(const std::string& title, const std::string& startFolder,
                                            const std::string& fileName) override;
-    FoundFolder ProgramFolder() const override;
+    Result<std::string> ProgramFolder() const override;
     std::string AppTitle() const override;
     AppVersion Version() const override;
     void End() override;

@@ -288,7 +288,7 @@ void TileBoard::focusInEvent(QFocusEvent* event) {
     // Only the focused cell changes; the base class would repaint the whole board.
     (void)event;
     Repaint(current_);
-    NotifyItem(this, IndexOf(current_), QAccessible::Focus);
+    NotifyFocusIn(this);
 }
 
 void TileBoard::focusOutEvent(QFocusEvent* event) {

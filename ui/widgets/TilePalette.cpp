@@ -67,8 +67,8 @@ void TilePalette::Show(const Palette& palette) {
 
 void TilePalette::StateChanged(int slot) {
     Repaint(slot);
-    NotifyItem(this, slot, QAccessible::StateChanged);
-    NotifyItem(this, slot, QAccessible::NameChanged);  // the name says "selected" or "unavailable"
+    NotifyItem(this, ReadingIndex(slot), QAccessible::StateChanged);
+    NotifyItem(this, ReadingIndex(slot), QAccessible::NameChanged);  // the name says "selected" or "unavailable"
 }
 
 QString TilePalette::SlotText(int slot) const {
@@ -149,7 +149,7 @@ void TilePalette::SetCurrent(int slot) {
     Repaint(current_);
     current_ = slot;
     Repaint(current_);
-    if (hasFocus()) NotifyItem(this, current_, QAccessible::Focus);
+    if (hasFocus()) NotifyItem(this, ReadingIndex(current_), QAccessible::Focus);
 }
 
 QRect TilePalette::SlotRect(int slot) const {
@@ -163,14 +163,27 @@ std::optional<int> TilePalette::SlotAt(QPoint point) const {
     return std::nullopt;
 }
 
+int TilePalette::ReadingIndex(int slot) {
+    const QPoint place = PlaceOf(slot);
+    return place.y() * kColumns + place.x();
+}
+
+int TilePalette::SlotAtReadingIndex(int index) { return SlotOfPlace(index / kColumns, index % kColumns).value(); }
+
+std::optional<int> TilePalette::ItemAt(QPoint point) const {
+    const std::optional<int> slot = SlotAt(point);
+    return slot ? std::optional<int>(ReadingIndex(*slot)) : std::nullopt;
+}
+
 QAccessible::State TilePalette::ItemState(int index) const {
+    const int slot = SlotAtReadingIndex(index);
     QAccessible::State state;
-    state.disabled = !IsEnabled(index);
-    state.focusable = IsEnabled(index);
-    state.focused = hasFocus() && current_ == index;
+    state.disabled = !IsEnabled(slot);
+    state.focusable = IsEnabled(slot);
+    state.focused = hasFocus() && current_ == slot;
     state.checkable = true;
-    state.checked = IsSelected(index);
-    state.pressed = down_ == index;
+    state.checked = IsSelected(slot);
+    state.pressed = down_ == slot;
     return state;
 }
 
@@ -303,7 +316,7 @@ void TilePalette::focusInEvent(QFocusEvent* event) {
         selection_ >= 0)
         SetCurrent(selection_);
     Repaint(current_);
-    NotifyItem(this, current_, QAccessible::Focus);
+    NotifyFocusIn(this);
 }
 
 void TilePalette::focusOutEvent(QFocusEvent*) {

@@ -49,14 +49,17 @@ public:
     QRect SlotRect(int slot) const;  // in the palette's pixels
     std::optional<int> SlotAt(QPoint point) const;
 
-    // AccessibleGrid: the slots in their number's order.
+    // AccessibleGrid: the slots in reading order, row by row and left to right, as they stand on
+    // the screen; a slot's number is its place in the catalogue.
+    static int ReadingIndex(int slot);
+    static int SlotAtReadingIndex(int index);
     int ItemCount() const override { return kSlotCount; }
-    QString ItemText(int index) const override { return SlotText(index); }
-    QRect ItemRect(int index) const override { return SlotRect(index); }
+    QString ItemText(int index) const override { return SlotText(SlotAtReadingIndex(index)); }
+    QRect ItemRect(int index) const override { return SlotRect(SlotAtReadingIndex(index)); }
     QAccessible::State ItemState(int index) const override;
-    std::optional<int> ItemAt(QPoint point) const override { return SlotAt(point); }
-    std::optional<int> FocusItem() const override { return current_; }
-    void PressItem(int index) override { Choose(index); }
+    std::optional<int> ItemAt(QPoint point) const override;
+    std::optional<int> FocusItem() const override { return ReadingIndex(current_); }
+    void PressItem(int index) override { Choose(SlotAtReadingIndex(index)); }
 
 protected:
     bool event(QEvent* event) override;

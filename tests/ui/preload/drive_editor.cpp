@@ -3,21 +3,29 @@
 // "enter" press that key, "close" closes the box as its close box does) and closes each message
 // box, printing the box ("box: ", its title, " | ", its text). Once the program's event loop runs,
 // it prints the window's title as shown ("window: " and the title) and takes the steps of
-// KIVO_DRIVE_STEPS in turn: "slot:N" presses palette slot N, "cell:R,C" the board's cell, "save"
-// chooses Save ▸ Save to Disk, "exit" the menu's Exit, "wait:MS" lets the program run that many
-// milliseconds; then it prints "done". Without an "exit" the program then runs on until it is
-// ended from outside. The program itself is unchanged.
+// KIVO_DRIVE_STEPS in turn: "slot:N" presses the palette's Nth slot as a screen reader finds them
+// (in reading order, from 0), "cell:R,C" the board's cell, "save" chooses Save ▸ Save to Disk,
+// "ctrl+s" presses Ctrl+S, "exit" the menu's Exit, "wait:MS" lets the program run that many
+// milliseconds, "await" until the file KIVO_DRIVE_AWAIT names exists (as another program's
+// signal), "activate" gives another window the activation and then the editor again, as a user
+// going to another program and back does, and "title" prints the window's title again; then it
+// prints "done". Without an "exit" the program then runs on until it is ended from outside. The
+// program itself is unchanged.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -75,6 +83,29 @@ void Press(QWidget* editor, const char* name, int index) {
     item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
+// Lets the program run until the condition holds, for at most the time given; whether it holds.
+bool RunUntil(const std::function<bool()>& condition, int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return condition();
+}
+
+void Reactivate(QWidget* editor) {
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.show();
+    other.activateWindow();
+    const bool away = RunUntil([&] { return QApplication::activeWindow() == &other; }, 2000);
+    other.hide();
+    editor->activateWindow();
+    if (!away || !RunUntil([editor] { return QApplication::activeWindow() == editor; }, 2000))
+        Print(QStringLiteral("the activation did not move"));
+}
+
 void Step(QWidget* editor, const QString& step) {
     if (step.startsWith(u"slot:")) {
         Press(editor, "Tile", step.mid(5).toInt());
@@ -87,6 +118,15 @@ void Step(QWidget* editor, const QString& step) {
         loop.exec();
     } else if (step == u"save" || step == u"exit") {
         editor->findChild<QAction*>(step == u"save" ? "mnuSave2" : "mnuExit")->trigger();
+    } else if (step == u"ctrl+s") {
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    } else if (step == u"await") {
+        const std::filesystem::path signal(qgetenv("KIVO_DRIVE_AWAIT").toStdString());
+        if (!RunUntil([&] { return std::filesystem::exists(signal); }, 60000)) Print(QStringLiteral("await gave up"));
+    } else if (step == u"activate") {
+        Reactivate(editor);
+    } else if (step == u"title") {
+        Print("window: " + editor->windowHandle()->title());
     } else {
         Print("unknown step " + step);
     }

@@ -2,8 +2,8 @@
 // file's save fail with an errno, as a failing disk or file system would. KIVO_FAIL_CALL names the
 // call and KIVO_FAIL_ERRNO the error; KIVO_CALL_LOG, when set, is a file that gets the name of each
 // such call the save makes, one a line, whether it fails or not (the link's reads are not logged). Only the save's own
-// files are touched: descriptors of a file named "Created Levels..." and the folders flushed, and the link
-// /proc/self/exe for the program's folder.
+// files are touched: descriptors of a file named "Created Levels..." (for close, those open for writing, not
+// the editor's reads of the file) and the folders flushed, and the link /proc/self/exe for the program's folder.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,6 +30,11 @@ bool IsSaveFile(int file) {
     path[length] = '\0';
     const char* name = std::strrchr(path, '/');
     return name != nullptr && std::strncmp(name + 1, "Created Levels", 14) == 0;
+}
+
+bool IsOpenForWriting(int file) {
+    const int flags = fcntl(file, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
 bool IsFolder(int file) {
@@ -77,7 +82,7 @@ int flock(int file, int operation) {
 
 int close(int file) {
     static auto* real = Next<int(int)>("close");
-    if (file >= 0 && IsSaveFile(file) && Fails("close")) {
+    if (file >= 0 && IsSaveFile(file) && IsOpenForWriting(file) && Fails("close")) {
         const int error = errno;
         real(file);  // a failed close still frees the descriptor
         errno = error;
