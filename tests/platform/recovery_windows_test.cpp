@@ -79,10 +79,11 @@ TEST(WindowsRecovery, AKilledEditorsLevelIsOfferedAndComesBack) {
 
     FakeToolkit toolkit;
     toolkit.askAnswers = {Answer::Yes};
-    KeptRecovery kept(
-        files, [](const std::string& line) { ADD_FAILURE() << line; }, kNativePathStyle);
-    EditedLevel level;
-    EXPECT_TRUE(OfferLeftBehind(level, kept, toolkit, kNativePathStyle));
+    KeptRecovery kept(files, [](const std::string& line) { ADD_FAILURE() << line; });
+    SmallFileReader reader;
+    MemoryFiles levelFiles;
+    EditedLevel level({toolkit, levelFiles, reader, kNativePathStyle});
+    EXPECT_TRUE(OfferLeftBehind(level, kept));
     ASSERT_EQ(toolkit.boxes.size(), 1u);
     EXPECT_EQ(toolkit.boxes[0].title, std::optional<std::string>(kRestoreTitle));
     EXPECT_TRUE(toolkit.boxes[0].prompt.starts_with(
