@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "CellLine.h"
 #include "FakeSystem.h"
 #include "FakeToolkit.h"
 #include "FileRead.h"
@@ -280,6 +281,56 @@ void FullBoardRectangle(benchmark::State& state) {
 }
 BENCHMARK(FullBoardRectangle)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
+// A Ctrl+click filling the board's whole inside (rows 2 to 11, columns 1 to 16: 160 cells), beside
+// the same cells clicked one by one in an editor of its own. Each side changes its tile every
+// round, so the whole inside is one region each time and every cell is written and repainted;
+// each side's events are processed at its end, so each has painted what it changed.
+void FillWholeInterior(benchmark::State& state) {
+    ShownEditor filling, clicking;
+    int filled = 0, clicked = 0;
+    TimePairs(
+        state, "fill",
+        [&] {
+            filling.Choose(filled++ % 2 ? 2 : 0);
+            QTest::mouseClick(filling.editor.Board(), Qt::LeftButton, Qt::ControlModifier, filling.At({6, 8}));
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            clicking.Choose(clicked++ % 2 ? 2 : 0);
+            for (int row = 2; row <= 11; ++row)
+                for (int column = 1; column <= 16; ++column) clicking.Click({row, column});
+            QCoreApplication::processEvents();
+        });
+    if (filling.editor.Grid() != clicking.editor.Grid()) state.SkipWithError("the fill differs from the clicks");
+}
+BENCHMARK(FillWholeInterior)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// A 17-cell line Ctrl+dragged from 2,0 to 11,16 (a shallow diagonal, one cell a column), beside the
+// same 17 cells clicked in its order, each side changing its tile every round.
+void LineOfSeventeen(benchmark::State& state) {
+    ShownEditor drawing, clicking;
+    const std::vector<Cell> cells = CellsOnLine({2, 0}, {11, 16});
+    if (cells.size() != 17) state.SkipWithError("not a line of 17 cells");
+    int drawn = 0, clicked = 0;
+    TimePairs(
+        state, "17-cell line",
+        [&] {
+            drawing.Choose(drawn++ % 2 ? 2 : 0);
+            TileBoard* board = drawing.editor.Board();
+            QTest::mousePress(board, Qt::LeftButton, Qt::ControlModifier, drawing.At(cells.front()));
+            drawing.DragTo(cells.back());
+            QTest::mouseRelease(board, Qt::LeftButton, Qt::ControlModifier, drawing.At(cells.back()));
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            clicking.Choose(clicked++ % 2 ? 2 : 0);
+            for (const Cell& cell : cells) clicking.Click(cell);
+            QCoreApplication::processEvents();
+        });
+    if (drawing.editor.Grid() != clicking.editor.Grid()) state.SkipWithError("the line differs from the clicks");
+}
+BENCHMARK(LineOfSeventeen)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+
 // The click's two halves: its handler alone (rules, picture file, repaint), and the press and
 // release on the board with no handler behind it (row 1).
 void ClickHandlerAlone(benchmark::State& state) {
@@ -474,6 +525,8 @@ int main(int argc, char** argv) {
     show("16-cell stroke", 1e6, "us", 1.2);
     show("rectangle", 1e6, "us", 1.2);
     show("stroke, clicks", 1e6, "us", 1.2);
+    show("fill", 1e6, "us", 1.2);
+    show("17-cell line", 1e6, "us", 1.2);
     show("click burst", 1e3, "ms", 1.1);
     show("open", 1e6, "us", 1.5);
     show("save to disk", 1e6, "us", 1.2);

@@ -1,5 +1,6 @@
 #include "CellLine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -56,6 +57,22 @@ std::vector<Cell> CellsOnSegment(BoardPoint from, BoardPoint to) {
         if (stepY) y.cell += y.step;
         cells.push_back({y.cell + LevelGrid::kFirstRow, x.cell});
     }
+    return cells;
+}
+
+// In whole numbers: the offset across is steps * across / along, rounded half away from the start.
+std::vector<Cell> CellsOnLine(Cell from, Cell to) {
+    const int rows = to.row - from.row, columns = to.column - from.column;
+    const int along = std::max(std::abs(rows), std::abs(columns));
+    std::vector<Cell> cells;
+    cells.reserve(static_cast<std::size_t>(along) + 1);
+    const auto offset = [along](int distance, int step) {
+        if (along == 0) return 0;
+        const int size = (2 * std::abs(distance) * step + along) / (2 * along);
+        return distance < 0 ? -size : size;
+    };
+    for (int step = 0; step <= along; ++step)
+        cells.push_back({from.row + offset(rows, step), from.column + offset(columns, step)});
     return cells;
 }
 

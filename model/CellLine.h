@@ -1,5 +1,6 @@
 #pragma once
-// The cells a straight pointer move crosses, so that a fast drag leaves no gaps.
+// The cells a straight pointer move crosses, so that a fast drag leaves no gaps, and the straight
+// line of cells between two cells that a Ctrl+drag draws.
 
 #include <vector>
 
@@ -29,5 +30,11 @@ BoardPoint CentreOf(Cell cell);
 // not taken, whichever way it goes. A segment along a grid line takes the cells below or right
 // of it, as each of its positions does.
 std::vector<Cell> CellsOnSegment(BoardPoint from, BoardPoint to);
+
+// Bresenham's line of cells from `from` to `to`, both included, in that order: one cell for each
+// step along the longer of the two distances (rows or columns), the other coordinate the one
+// nearest to the exact line through the two cells' middles, a tie going toward `to`. A row, a
+// column or a 45 degree diagonal is exactly that row, column or diagonal.
+std::vector<Cell> CellsOnLine(Cell from, Cell to);
 
 }  // namespace kivo

@@ -87,6 +87,31 @@ void LevelEditor::Finish(Pending& pending) {
     });
     step.after = Capture(palette_);
     if (step.cells.empty() && step.after == step.before) return;
+    const std::optional<Lift> lift = std::exchange(lift_, std::nullopt);
+    if (lift && lift->step + 1 == done_ && done_ == steps_.size()) {
+        // Placed with the lifted slot in the hand, which the placement turned off again.
+        const auto bit = static_cast<std::uint16_t>(1u << lift->slot);
+        if ((step.before.selected & step.before.enabled & bit) && !(step.after.enabled & bit)) {
+            Step& joined = steps_.back();
+            for (const CellChange& c : step.cells) {
+                const auto same = std::find_if(joined.cells.begin(), joined.cells.end(), [&c](const CellChange& j) {
+                    return j.row == c.row && j.column == c.column;
+                });
+                if (same == joined.cells.end())
+                    joined.cells.push_back(c);
+                else
+                    same->after = c.after;
+            }
+            std::erase_if(joined.cells, [](const CellChange& c) { return c.after == c.before; });
+            joined.cells.shrink_to_fit();
+            joined.after = step.after;
+            if (joined.cells.empty() && joined.after == joined.before) {
+                steps_.pop_back();
+                done_ = steps_.size();
+            }
+            return;
+        }
+    }
     step.cells.shrink_to_fit();
     steps_.resize(done_);  // a new step drops the undone ones
     steps_.push_back(std::move(step));
@@ -121,7 +146,9 @@ Changed LevelEditor::Pick(Cell cell) {
     palette_.Select(kBlankSlot);
     Place(cell, pending, changed);
     if (palette_.Enabled(*slot)) palette_.Select(*slot);
+    const std::size_t done = done_;
     Finish(pending);
+    if (done_ > done) lift_ = Lift{*slot, done_ - 1};
     return changed;
 }
 
@@ -146,6 +173,55 @@ Changed LevelEditor::Rectangle(Cell corner, Cell opposite) {
     for (int row = top; holding && row <= bottom; ++row)
         for (int column = left; holding && column <= right; ++column)
             holding = PlaceHolding(slot, {row, column}, pending, changed);
+    Finish(pending);
+    return changed;
+}
+
+Changed LevelEditor::Line(Cell from, Cell to) {
+    EndStroke();
+    if (!OnBoard(from) || !OnBoard(to)) return {};
+    const int slot = palette_.SelectedSlot().value_or(-1);
+    Pending pending;
+    pending.step.before = Capture(palette_);
+    Changed changed;
+    for (const Cell& cell : CellsOnLine(from, to))
+        if (TakesTiles(cell) && !PlaceHolding(slot, cell, pending, changed)) break;
+    Finish(pending);
+    return changed;
+}
+
+Changed LevelEditor::Fill(Cell cell) {
+    EndStroke();
+    const auto inside = [](Cell c) {
+        return c.row > LevelGrid::kFirstRow && c.row <= LevelGrid::kLastRow && c.column > 0 &&
+               c.column < LevelGrid::kLastColumn;
+    };
+    const std::optional<int> slot = palette_.SelectedSlot();
+    if (!inside(cell) || !slot) return {};
+    if (*slot == kPlayerSlot || *slot == kExitSlot) return Click(cell.row, cell.column);
+    const TileCode code = grid_.At(cell.row, cell.column);
+    if (code == palette_.Code(*slot)) return {};
+    // The region first, then its cells in reading order: placing changes the codes it is made of.
+    std::bitset<std::size_t{LevelGrid::kRows} * LevelGrid::kColumns> region;
+    std::vector<Cell> next{cell};
+    region[IndexOf(cell)] = true;
+    while (!next.empty()) {
+        const Cell c = next.back();
+        next.pop_back();
+        for (const Cell n : {Cell{c.row - 1, c.column}, Cell{c.row + 1, c.column}, Cell{c.row, c.column - 1},
+                             Cell{c.row, c.column + 1}})
+            if (inside(n) && !region[IndexOf(n)] && grid_.At(n.row, n.column) == code) {
+                region[IndexOf(n)] = true;
+                next.push_back(n);
+            }
+    }
+    Pending pending;
+    pending.step.before = Capture(palette_);
+    Changed changed;
+    bool holding = true;
+    for (int row = LevelGrid::kFirstRow + 1; holding && row <= LevelGrid::kLastRow; ++row)
+        for (int column = 1; holding && column < LevelGrid::kLastColumn; ++column)
+            if (region[IndexOf({row, column})]) holding = PlaceHolding(*slot, {row, column}, pending, changed);
     Finish(pending);
     return changed;
 }
@@ -195,6 +271,7 @@ void LevelEditor::ApplyStep(const Step& step, bool forward, Changed& changed) {
 
 Changed LevelEditor::Undo() {
     EndStroke();
+    lift_.reset();  // a lift undone, or redone later, is no longer the one just made
     Changed changed;
     if (!CanUndo()) return changed;
     --done_;
@@ -213,6 +290,7 @@ Changed LevelEditor::Redo() {
 
 void LevelEditor::ClearHistory() {
     stroke_.reset();
+    lift_.reset();
     steps_ = {};
     done_ = 0;
 }

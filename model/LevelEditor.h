@@ -36,30 +36,26 @@ public:
     // nothing; a click that changes neither board nor palette leaves no step.
     Changed Click(int row, int column);
 
-    // A right-click on a cell takes its tile into the hand: the slot of its code is selected, as
-    // a click on the slot would, which is no undo step. The player and the exit, whose slots are
-    // off while they are on the board, are lifted instead: their cell is placed blank under the
-    // rules (in the bottom row that leaves wall), which turns their slot on, and that slot is
-    // selected, so the next click puts them down elsewhere; that is one undo step. A tile whose
-    // slot stays off (the second enemy kind of an opened level) and anything off the board change
-    // nothing. Row 1 and the side columns hold walls: a right-click there picks the wall slot.
+    // A right-click: the cell's slot is selected; the player or the exit is lifted instead (one
+    // undo step), and putting it down by the next placement of that slot joins that step, so a
+    // move is one step. Pinned by the Pick suite (model_pick_test.cpp) and model_line_fill_test.cpp.
     Changed Pick(Cell cell);
 
-    // A filled rectangle between two corner cells, in either order: every cell of it, row by row
-    // and left to right, as clicks in that order would place it, up to the cell that gives up the
-    // slot selected at the start (the player or the exit placed) and nothing after it, as a stroke
-    // does. Row 1 takes nothing. One undo step; nothing at all when a corner is off the board.
+    // Every cell between two corners, in reading order, as clicks would place them; one undo step,
+    // nothing when a corner is off the board (Rectangles, model_rectangle_test.cpp).
     Changed Rectangle(Cell corner, Cell opposite);
 
-    // A painting stroke. The slot selected at BeginStroke is the one it places; once the rules
-    // disable that slot (the player or the exit placed), or another slot is selected, it places
-    // nothing more. StrokeTo gets the pointer's position, or nullopt while the pointer is off the
-    // board (a position off the board counts as nullopt). Each call places, in order, every cell
-    // that the straight segment from the previous position (none after one off the board) to this
-    // one passes through (CellsOnSegment) and that the stroke has not placed yet; row 1 takes
-    // nothing. EndStroke makes the whole stroke one undo step (none when nothing changed). A press
-    // and release on one cell equals Click. A click, a pick, a rectangle, undo and redo end a
-    // stroke in progress first.
+    // The cells of CellsOnLine from `from`, as clicks in that order would place them; one undo
+    // step, nothing when an end is off the board (Lines, model_line_fill_test.cpp).
+    Changed Line(Cell from, Cell to);
+
+    // The region of the cell's code, 4-connected inside the fixed border, placed in reading order as
+    // clicks would; one undo step; the player or exit fills one cell (Fills, model_line_fill_test.cpp).
+    Changed Fill(Cell cell);
+
+    // A painting stroke of the slot selected at its start: each StrokeTo places the cells the segment
+    // from the last position crosses (CellsOnSegment), until that slot goes off; nullopt is off the
+    // board. The stroke is one undo step; any other edit ends it first (Strokes, model_stroke_test.cpp).
     void BeginStroke();
     Changed StrokeTo(std::optional<BoardPoint> point);
     void EndStroke();
@@ -67,11 +63,8 @@ public:
 
     bool CanUndo() const { return done_ > 0; }
     bool CanRedo() const { return done_ < steps_.size(); }
-    // Undo gives every cell and each slot's on or off state exactly as before the step, redo as
-    // the step left them. The tile in the hand moves only where the step itself moved it (placing
-    // the player or the exit moved it to blank, a lift to the lifted tile's slot): then it goes
-    // back to where it was before, or after, that step. Otherwise it stays where the user put it,
-    // unless that slot is now off: then blank is selected.
+    // Every cell and slot state exactly as before (or after) the step; the tile in the hand moves
+    // only where the step moved it (UndoRedo, model_undo_test.cpp, against a replay).
     Changed Undo();
     Changed Redo();
 
@@ -123,6 +116,7 @@ private:
     void Place(Cell cell, Pending& pending, Changed& changed);
     // Places `cell` for a stroke or a rectangle holding `slot`; false once that slot is given up.
     bool PlaceHolding(int slot, Cell cell, Pending& pending, Changed& changed);
+    // Records the step; one that puts a just lifted tile down joins the lift's step.
     void Finish(Pending& pending);
     void ApplyStep(const Step& step, bool forward, Changed& changed);
     void ClearHistory();
@@ -133,6 +127,12 @@ private:
     std::vector<Step> steps_;
     std::size_t done_ = 0;  // steps_[0, done_) are done, the rest can be redone
     std::optional<Stroke> stroke_;
+    // The last done step lifted the player or the exit off the board; its slot and the step.
+    struct Lift {
+        int slot;
+        std::size_t step;
+    };
+    std::optional<Lift> lift_;
 };
 
 }  // namespace kivo

@@ -60,7 +60,9 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
          .release = [this] { level_.Editor().EndStroke(); },
          .activate = [this](Cell cell) { ShowChanges(level_.Editor().Click(cell.row, cell.column)); },
          .pick = [this](Cell cell) { ShowChanges(level_.Editor().Pick(cell)); },
-         .rectangle = [this](Cell from, Cell to) { ShowChanges(level_.Editor().Rectangle(from, to)); }});
+         .rectangle = [this](Cell from, Cell to) { ShowChanges(level_.Editor().Rectangle(from, to)); },
+         .line = [this](Cell from, Cell to) { ShowChanges(level_.Editor().Line(from, to)); },
+         .fill = [this](Cell cell) { ShowChanges(level_.Editor().Fill(cell)); }});
     slots_ = BuildPalette(client, {6960, 240});
     slots_->OnSelect([this](int slot) { level_.Editor().Select(slot); });
     PaintStartPictures();

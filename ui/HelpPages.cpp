@@ -77,14 +77,17 @@ QWidget* MakeForm3(WindowSet& windows, QWidget* editor) {
     // Plain white, not a view of the level: its cells take clicks to no effect. Tab enters it at
     // the first cell; the page opens with the focus on its first button.
     BuildBoard(client, BuiltInPicture("blank"), "blank")->SetCurrent({1, 0});
+    // Grown right and down into the free room beside the buttons and below it, to tell how a
+    // drag is cancelled and undone.
     MakeBoxedLabel(client, "Label1",
-                   QStringLiteral("This is the area where you place the tiles you want on the board."),
-                   TwipsRect(360, 5400, 3135, 495));
+                   QStringLiteral("This is the area where you place the tiles you want on the board.  A right-click "
+                                  "or Esc cancels a rectangle or line.  Ctrl+Z undo, Ctrl+Y redo."),
+                   TwipsRect(360, 5400, 3705, 720));
     // What the board does beyond a click, in the free room right of the arrow.
     MakeBoxedLabel(client, "Label2",
-                   QStringLiteral("Drag to paint, Shift+drag for a rectangle.  Right-click a cell to pick its tile, "
-                                  "or to lift the player or exit.  Ctrl+Z undo, Ctrl+Y redo."),
-                   TwipsRect(1560, 4905, 5295, 450));
+                   QStringLiteral("Drag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to "
+                                  "fill an area.  Right-click a cell to pick its tile, or to lift the player or exit."),
+                   TwipsRect(1560, 4845, 5295, 540));
     new LineWidget(client, "Line1", {1320, 4920}, {1200, 5040});
     new LineWidget(client, "Line2", {1440, 5040}, {1320, 4920});
     new LineWidget(client, "Line3", {1320, 5400}, {1320, 4920});

@@ -1,10 +1,12 @@
 // The cells a straight pointer move crosses: every cell the segment passes through, in order,
-// with the corners and the grid lines that the board's whole-pixel positions often fall on.
+// with the corners and the grid lines that the board's whole-pixel positions often fall on. And
+// the line of cells a Ctrl+drag draws between two cells.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "CellLine.h"
 #include "LevelGrid.h"
@@ -103,6 +105,85 @@ TEST(CellsOnSegment, RandomSegmentsTakeEveryCellTheyPassThrough) {
             ASSERT_LE(distance, kUnitsPerCell * std::sqrt(0.5) + 1e-6) << trace() << " takes " << cell;
         }
     }
+}
+
+TEST(CellsOnLine, KnownLines) {
+    const struct {
+        const char* name;
+        Cell from, to;
+        std::vector<Cell> cells;
+    } cases[] = {
+        {"one cell", {5, 5}, {5, 5}, {{5, 5}}},
+        {"right along a row", {5, 3}, {5, 7}, {{5, 3}, {5, 4}, {5, 5}, {5, 6}, {5, 7}}},
+        {"left along a row", {5, 7}, {5, 4}, {{5, 7}, {5, 6}, {5, 5}, {5, 4}}},
+        {"down a column", {3, 4}, {6, 4}, {{3, 4}, {4, 4}, {5, 4}, {6, 4}}},
+        {"up a column into row 1", {4, 9}, {1, 9}, {{4, 9}, {3, 9}, {2, 9}, {1, 9}}},
+        {"down and right", {2, 2}, {5, 5}, {{2, 2}, {3, 3}, {4, 4}, {5, 5}}},
+        {"up and left", {5, 5}, {2, 2}, {{5, 5}, {4, 4}, {3, 3}, {2, 2}}},
+        {"down and left", {2, 6}, {5, 3}, {{2, 6}, {3, 5}, {4, 4}, {5, 3}}},
+        {"up and right", {5, 3}, {2, 6}, {{5, 3}, {4, 4}, {3, 5}, {2, 6}}},
+        {"two neighbours", {7, 7}, {7, 8}, {{7, 7}, {7, 8}}},
+        {"a diagonal neighbour", {7, 7}, {6, 8}, {{7, 7}, {6, 8}}},
+        // One cell a column; the row nearest to 2k/6 rows down: 0 0 1 1 1 2 2.
+        {"shallow, down and right", {5, 2}, {7, 8}, {{5, 2}, {5, 3}, {6, 4}, {6, 5}, {6, 6}, {7, 7}, {7, 8}}},
+        {"steep, up and left", {10, 6}, {4, 4}, {{10, 6}, {9, 6}, {8, 5}, {7, 5}, {6, 5}, {5, 4}, {4, 4}}},
+        {"shallow, up and right, to the board's corner",
+         {12, 0},
+         {1, 17},
+         {{12, 0},
+          {11, 1},
+          {11, 2},
+          {10, 3},
+          {9, 4},
+          {9, 5},
+          {8, 6},
+          {7, 7},
+          {7, 8},
+          {6, 9},
+          {6, 10},
+          {5, 11},
+          {4, 12},
+          {4, 13},
+          {3, 14},
+          {2, 15},
+          {2, 16},
+          {1, 17}}},
+        // Half way across the middle column: the tie goes to the released cell's row, either way.
+        {"a tie, down", {5, 2}, {6, 4}, {{5, 2}, {6, 3}, {6, 4}}},
+        {"the same tie, up", {6, 4}, {5, 2}, {{6, 4}, {5, 3}, {5, 2}}},
+        {"ties in a steep line", {2, 3}, {8, 4}, {{2, 3}, {3, 3}, {4, 3}, {5, 4}, {6, 4}, {7, 4}, {8, 4}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CellsOnLine(c.from, c.to), c.cells);
+    }
+}
+
+// Every pair of cells within a board's reach, against the exact line in floating point: one cell
+// a step along the longer distance, the other coordinate the nearest, a tie toward the end.
+TEST(CellsOnLine, EveryLineTakesTheNearestCellAtEachStep) {
+    const Cell from{6, 8};
+    for (int row = -5; row <= 17; ++row)
+        for (int column = -8; column <= 25; ++column) {
+            const Cell to{row, column};
+            const std::vector<Cell> cells = CellsOnLine(from, to);
+            const int rows = to.row - from.row, columns = to.column - from.column;
+            const int along = std::max(std::abs(rows), std::abs(columns));
+            ASSERT_EQ(cells.size(), static_cast<std::size_t>(along) + 1) << to;
+            for (int k = 0; k <= along; ++k) {
+                const double exactRow = from.row + (along ? double(rows) * k / along : 0),
+                             exactColumn = from.column + (along ? double(columns) * k / along : 0);
+                const Cell cell = cells[static_cast<std::size_t>(k)];
+                for (const auto& [got, exact, toward] :
+                     {std::tuple(cell.row, exactRow, rows), std::tuple(cell.column, exactColumn, columns)}) {
+                    const double off = got - exact;
+                    ASSERT_LE(std::abs(off), 0.5 + 1e-9) << to << " step " << k << " takes " << cell;
+                    if (std::abs(std::abs(off) - 0.5) < 1e-9) {
+                        ASSERT_GT(off * toward, 0) << to << " step " << k << ": a tie away from the end";
+                    }
+                }
+            }
+        }
 }
 
 TEST(CellsOnSegment, CellOfAndCentreOf) {

@@ -83,6 +83,157 @@ TEST(Pick, TheNextClickPutsTheLiftedPlayerWhereTheUserWants) {
     EXPECT_EQ(StateOf(editor), StateOf(Placed()));
 }
 
+// Lifting the player or the exit and putting it down elsewhere is one step, whichever way it is
+// put down: undo puts it back where it was with the ball in the hand again, redo moves it again.
+TEST(Pick, ALiftAndThePlacementThatFollowsAreOneStep) {
+    const struct {
+        const char* name;
+        Cell lifted;
+        bool exitInside;
+        std::function<void(LevelEditor&)> place;
+        Cell placedAt;
+    } cases[] = {
+        {"the player by a click", {5, 5}, false, [](LevelEditor& e) { e.Click(9, 3); }, {9, 3}},
+        {"the player by a stroke",
+         {5, 5},
+         false,
+         [](LevelEditor& e) {
+             Stroke(e, {Cell{9, 3}, Cell{9, 6}});
+         },
+         {9, 3}},
+        {"the player by a rectangle",
+         {5, 5},
+         false,
+         [](LevelEditor& e) {
+             e.Rectangle({9, 3}, {10, 6});
+         },
+         {9, 3}},
+        {"the player by a line",
+         {5, 5},
+         false,
+         [](LevelEditor& e) {
+             e.Line({9, 3}, {3, 9});
+         },
+         {9, 3}},
+        {"the player by a fill",
+         {5, 5},
+         false,
+         [](LevelEditor& e) {
+             e.Fill({9, 3});
+         },
+         {9, 3}},
+        {"the player over the dirt", {5, 5}, false, [](LevelEditor& e) { e.Click(4, 4); }, {4, 4}},
+        {"the exit from the bottom row into it", {12, 8}, false, [](LevelEditor& e) { e.Click(12, 2); }, {12, 2}},
+        {"the exit from inside to inside", {7, 8}, true, [](LevelEditor& e) { e.Click(3, 3); }, {3, 3}},
+        {"after a click that changed nothing",
+         {5, 5},
+         false,
+         [](LevelEditor& e) {
+             e.Click(1, 4);
+             e.Click(9, 3);
+         },
+         {9, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelEditor start = Placed(c.exitInside);
+        const TileCode code = start.Grid().At(c.lifted.row, c.lifted.column);
+        LevelEditor editor = start;
+        editor.Pick(c.lifted);
+        c.place(editor);
+        const State moved = StateOf(editor);
+        ASSERT_EQ(moved.grid.At(c.placedAt.row, c.placedAt.column), code);
+        ASSERT_NE(moved.grid.At(c.lifted.row, c.lifted.column), code);
+        editor.Undo();
+        EXPECT_EQ(StateOf(editor), StateOf(start)) << "back where it was, the ball in the hand";
+        EXPECT_FALSE(editor.CanUndo()) << "the lift and the placement were one step";
+        editor.Redo();
+        EXPECT_EQ(StateOf(editor), moved);
+        EXPECT_FALSE(editor.CanRedo());
+    }
+}
+
+// Put back on its own cell, the move changes only the hand: still one step, undone to the ball in
+// the hand and redone to the player on its cell.
+TEST(Pick, ALiftPutBackWhereItWasIsOneStepOfTheHand) {
+    LevelEditor editor = Placed();
+    editor.Pick({5, 5});
+    editor.Click(5, 5);
+    const State back = StateOf(editor);
+    ASSERT_EQ(back.grid, Placed().Grid());
+    editor.Undo();
+    EXPECT_EQ(StateOf(editor), StateOf(Placed()));
+    EXPECT_FALSE(editor.CanUndo());
+    editor.Redo();
+    EXPECT_EQ(StateOf(editor), back);
+}
+
+// Only the placement right after the lift joins it: a change between, an undo or a redo between,
+// or another lift between keeps the steps apart.
+TEST(Pick, APlacementAfterAnotherChangeIsAStepOfItsOwn) {
+    const struct {
+        const char* name;
+        std::function<void(LevelEditor&)> between;
+        int undos;  // down to the level before the lift
+    } cases[] = {
+        {"dirt placed between",
+         [](LevelEditor& e) {
+             e.Select(kDirtSlot);
+             e.Click(8, 8);
+             e.Select(kPlayerSlot);
+         },
+         3},
+        {"an undo and a redo between",
+         [](LevelEditor& e) {
+             e.Undo();
+             e.Redo();
+         },
+         2},
+        {"the exit lifted between",
+         [](LevelEditor& e) {
+             e.Pick({12, 8});
+             e.Select(kPlayerSlot);
+         },
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelEditor editor = Placed();
+        editor.Pick({5, 5});
+        c.between(editor);
+        ASSERT_EQ(editor.Palette().SelectedSlot(), kPlayerSlot);
+        editor.Click(9, 3);
+        ASSERT_EQ(editor.Grid().At(9, 3), kPlayer);
+        editor.Undo();
+        EXPECT_EQ(editor.Grid().At(9, 3), kBlank) << "the placement undone alone";
+        EXPECT_TRUE(editor.Palette().Enabled(kPlayerSlot));
+        for (int i = 1; i < c.undos; ++i) editor.Undo();
+        EXPECT_EQ(editor.Grid(), Placed().Grid());
+        EXPECT_FALSE(editor.CanUndo());
+    }
+}
+
+// The exit lifted, then put down: the exit's step joins its lift; the player lifted before stays
+// a step of its own.
+TEST(Pick, OnlyTheLiftedSlotsPlacementJoins) {
+    LevelEditor editor = Placed();
+    editor.Pick({5, 5});
+    editor.Pick({12, 8});
+    editor.Click(12, 3);  // the exit
+    editor.Select(kPlayerSlot);
+    editor.Click(3, 3);  // the player, after the exit's move
+    editor.Undo();
+    EXPECT_EQ(editor.Grid().At(3, 3), kBlank);
+    EXPECT_EQ(editor.Grid().At(12, 3), kExit);
+    editor.Undo();
+    EXPECT_EQ(editor.Grid().At(12, 3), kWall);
+    EXPECT_EQ(editor.Grid().At(12, 8), kExit) << "the exit's lift and placement in one step";
+    EXPECT_EQ(editor.Grid().At(5, 5), kBlank);
+    editor.Undo();
+    EXPECT_EQ(StateOf(editor), StateOf(Placed()));
+    EXPECT_FALSE(editor.CanUndo());
+}
+
 TEST(Pick, ARightClickInTheMiddleOfAStrokeEndsItFirst) {
     LevelEditor editor;
     editor.Select(kDirtSlot);

@@ -22,29 +22,38 @@ namespace {
 
 // ---- undo and redo ----
 
-// One user step: the slot selected for it, then a click, a stroke, a rectangle or a right-click.
-enum class Action { Click, Stroke, Rectangle, Pick };
-struct Recipe {
+// One user action: the slot selected for it, then a click, a stroke, a rectangle, a right-click, a
+// line or a fill.
+enum class Action { Click, Stroke, Rectangle, Pick, Line, Fill };
+struct Move {
     int slot;
-    std::vector<std::optional<Cell>> points;  // the cell, the stroke's points, the two corners
+    std::vector<std::optional<Cell>> points;  // the cell, the stroke's points, the two corners or ends
     Action action;
-    State before, after;  // what the editor showed right before (slot selected) and after it
+};
+// One undo step: its actions (a lift and the placement that joined it, or one action), and what
+// the editor showed right before it (slot selected) and after it.
+struct Recipe {
+    std::vector<Move> moves;
+    State before, after;
 };
 
-void Play(LevelEditor& editor, const Recipe& recipe) {
-    editor.Select(recipe.slot);
-    const Cell first = *recipe.points[0];
-    switch (recipe.action) {
+void Play(LevelEditor& editor, const Move& move) {
+    editor.Select(move.slot);
+    const Cell first = *move.points[0];
+    switch (move.action) {
         case Action::Click: editor.Click(first.row, first.column); break;
-        case Action::Stroke: Stroke(editor, recipe.points); break;
-        case Action::Rectangle: editor.Rectangle(first, *recipe.points[1]); break;
+        case Action::Stroke: Stroke(editor, move.points); break;
+        case Action::Rectangle: editor.Rectangle(first, *move.points[1]); break;
         case Action::Pick: editor.Pick(first); break;
+        case Action::Line: editor.Line(first, *move.points[1]); break;
+        case Action::Fill: editor.Fill(first); break;
     }
 }
 
 State Replay(const std::vector<Recipe>& recipes, std::size_t count) {
     LevelEditor fresh;
-    for (std::size_t i = 0; i < count; ++i) Play(fresh, recipes[i]);
+    for (std::size_t i = 0; i < count; ++i)
+        for (const Move& move : recipes[i].moves) Play(fresh, move);
     return StateOf(fresh);
 }
 
@@ -59,26 +68,31 @@ Cell RandomCell(std::mt19937& random) {
     return {std::uniform_int_distribution(1, 12)(random), std::uniform_int_distribution(0, 17)(random)};
 }
 
-// Clicks and strokes; with `every` also rectangles and right-clicks, half of these on the player
-// or the exit when one is on the board, so that lifts come often.
-Recipe RandomRecipe(std::mt19937& random, const LevelEditor& editor, bool every = false) {
-    const Click click = RandomClick(random, editor.Palette());
-    const unsigned kind = random() % (every ? 4 : 2);
-    Recipe recipe{click.slot, {Cell{click.row, click.column}}, static_cast<Action>(kind), {}, {}};
-    switch (recipe.action) {
-        case Action::Click: break;
+// Clicks and strokes; with `every` also rectangles, right-clicks, lines and fills, three in four of the
+// right-clicks on the player or the exit when one is on the board, so that lifts come often, and
+// after a lift mostly the lifted tile's slot, so that lifts are often followed by their placement.
+Move RandomMove(std::mt19937& random, const LevelEditor& editor, bool every = false) {
+    Click click = RandomClick(random, editor.Palette());
+    const std::optional<int> held = editor.Palette().SelectedSlot();
+    if (every && held && (*held == kPlayerSlot || *held == kExitSlot) && random() % 4 != 0) click.slot = *held;
+    const unsigned kind = random() % (every ? 6 : 2);
+    Move move{click.slot, {Cell{click.row, click.column}}, static_cast<Action>(kind)};
+    switch (move.action) {
+        case Action::Click:
+        case Action::Fill: break;
         case Action::Stroke:
             for (int i = std::uniform_int_distribution(0, 6)(random); i > 0; --i)
-                recipe.points.push_back(random() % 8 == 0 ? std::nullopt : std::optional(RandomCell(random)));
+                move.points.push_back(random() % 8 == 0 ? std::nullopt : std::optional(RandomCell(random)));
             break;
-        case Action::Rectangle: recipe.points.push_back(RandomCell(random)); break;
+        case Action::Rectangle:
+        case Action::Line: move.points.push_back(RandomCell(random)); break;
         case Action::Pick: {
             const auto unique = Find(editor.Grid(), random() % 2 ? kPlayer : kExit);
-            if (unique && random() % 2 == 0) recipe.points = {*unique};
+            if (unique && random() % 4 != 0) move.points = {*unique};
             break;
         }
     }
-    return recipe;
+    return move;
 }
 
 // Where undo or redo of `step` leaves the tile in the hand, `held` being the slot selected before.
@@ -94,20 +108,26 @@ State WithHand(State state, int slot) {
 }
 
 TEST(UndoRedo, MatchesAReplayOfTheStepsStillDone) {
+    int allJoined = 0;  // lifts that the placement after them joined
     for (unsigned seed : {3u, 17u, 2026u, 65'537u}) {
         std::mt19937 random(seed);
         LevelEditor editor;
         std::vector<Recipe> recipes;
         std::size_t done = 0;
-        int undos = 0, redos = 0, dropped = 0, lifts = 0, rectangles = 0;
+        int undos = 0, redos = 0, dropped = 0, lifts = 0, rectangles = 0, lines = 0, fills = 0, joined = 0;
+        // The slot of the tile that the last step done lifted, while nothing else has happened since;
+        // -1 for none.
+        int lifted = -1;
         for (int action = 0; action < 400; ++action) {
             const auto where = [&] { return testing::Message() << "seed " << seed << ", action " << action; };
-            const unsigned kind = random() % 10;
+            // Right after a lift, mostly a new action, so that the lifted tile is often put down.
+            const unsigned kind = lifted >= 0 && random() % 3 != 0 ? 9 : random() % 10;
             if (kind < 3) {  // undo, whatever is selected now
                 editor.Select(RandomClick(random, editor.Palette()).slot);
                 const int held = *editor.Palette().SelectedSlot();
                 ASSERT_EQ(editor.CanUndo(), done > 0) << where();
                 editor.Undo();
+                lifted = -1;
                 if (done == 0) continue;
                 --done;
                 ++undos;
@@ -123,6 +143,7 @@ TEST(UndoRedo, MatchesAReplayOfTheStepsStillDone) {
                 const int held = *editor.Palette().SelectedSlot();
                 ASSERT_EQ(editor.CanRedo(), done < recipes.size()) << where();
                 editor.Redo();
+                lifted = -1;
                 if (done == recipes.size()) continue;
                 ++done;
                 ++redos;
@@ -132,23 +153,39 @@ TEST(UndoRedo, MatchesAReplayOfTheStepsStillDone) {
                 ASSERT_EQ(editor.Grid(), replay.grid) << where();
                 ASSERT_EQ(PaletteDifference(editor.Palette(), replay.palette, false), "") << where();
             } else {
-                Recipe recipe = RandomRecipe(random, editor, true);
-                editor.Select(recipe.slot);
-                recipe.before = StateOf(editor);
-                Play(editor, recipe);
+                const Move move = RandomMove(random, editor, true);
+                editor.Select(move.slot);
+                Recipe recipe{{move}, StateOf(editor), {}};
+                Play(editor, move);
                 recipe.after = StateOf(editor);
                 // Nothing changed: no step. A right-click that only picks a tile is no step either.
                 if (recipe.after.grid == recipe.before.grid &&
-                    (recipe.action == Action::Pick || recipe.after == recipe.before)) {
+                    (move.action == Action::Pick || recipe.after == recipe.before)) {
                     ASSERT_EQ(editor.CanRedo(), done < recipes.size()) << where() << ": the redo steps are kept";
                     continue;
                 }
-                lifts += recipe.action == Action::Pick;
-                rectangles += recipe.action == Action::Rectangle;
-                dropped += static_cast<int>(recipes.size() - done);
-                recipes.resize(done);
-                recipes.push_back(recipe);
-                done = recipes.size();
+                // The lifted tile put down: its slot was in the hand and the placement turned it off.
+                const bool joins = lifted >= 0 && recipe.before.palette.Selected(lifted) &&
+                                   recipe.before.palette.Enabled(lifted) && !recipe.after.palette.Enabled(lifted);
+                lifted = -1;
+                if (joins) {
+                    ++joined;
+                    Recipe& lift = recipes[done - 1];
+                    lift.moves.push_back(move);
+                    lift.after = recipe.after;
+                    if (lift.after == lift.before) recipes.pop_back();  // put back where it was: no step
+                    done = recipes.size();
+                } else {
+                    lifts += move.action == Action::Pick;
+                    rectangles += move.action == Action::Rectangle;
+                    lines += move.action == Action::Line;
+                    fills += move.action == Action::Fill;
+                    if (move.action == Action::Pick) lifted = recipe.after.palette.SelectedSlot().value_or(-1);
+                    dropped += static_cast<int>(recipes.size() - done);
+                    recipes.resize(done);
+                    recipes.push_back(recipe);
+                    done = recipes.size();
+                }
                 ASSERT_FALSE(editor.CanRedo()) << where();
                 ASSERT_EQ(StateOf(editor), Replay(recipes, done)) << where();
             }
@@ -158,7 +195,12 @@ TEST(UndoRedo, MatchesAReplayOfTheStepsStillDone) {
         EXPECT_GT(dropped, 10);
         EXPECT_GT(lifts, 5);
         EXPECT_GT(rectangles, 10);
+        EXPECT_GT(lines, 10);
+        EXPECT_GT(fills, 10);
+        EXPECT_GT(joined, 0);
+        allJoined += joined;
     }
+    EXPECT_GT(allJoined, 25);
 }
 
 TEST(UndoRedo, ANewStepAfterUndoDropsTheUndoneSteps) {
@@ -331,13 +373,13 @@ TEST(History, TenThousandStepsStayWithinAFewHundredKilobytes) {
     int steps = 0;
     std::size_t cells = 0;
     while (steps < 10'000) {
-        Recipe recipe = RandomRecipe(random, editor);
-        editor.Select(recipe.slot);
+        const Move move = RandomMove(random, editor);
+        editor.Select(move.slot);
         const State before = StateOf(editor);
-        Play(editor, recipe);
+        Play(editor, move);
         if (StateOf(editor) == before) continue;
         ++steps;
-        cells += recipe.points.size();
+        cells += move.points.size();
     }
     const std::size_t bytes = editor.HistoryBytes();
     RecordProperty("HistoryBytes", std::to_string(bytes));

@@ -8,6 +8,7 @@
 
 #include "CellLine.h"
 #include "LevelEditor.h"
+#include "PlacementCases.h"
 #include "TileCode.h"
 
 namespace kivo::testing_support {

@@ -6,6 +6,7 @@
 #include <QPixmapCache>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
 #include <set>
 
 #include "EditorFixture.h"
@@ -48,8 +49,31 @@ TEST_F(ClickStream, KeptPicturesStayFlatOverManyClicks) {
     EXPECT_LE(PicturesOnTheBoard(*editor).size(), 7u + 2u);
 }
 
-// What a real pointer reaches at a point of the screen: the topmost window there, a tooltip too.
-QWidget* UnderThePointer(QPoint global) { return QApplication::widgetAt(global); }
+// What a real pointer reaches at a point of the screen: the topmost window there, a tooltip too,
+// unless the window lets input through to the one under it. A real window system answers that
+// itself (on X11 by the windows' input shapes). Qt's offscreen platform stacks its windows without
+// knowing of it, so there a window flagged to let input through is set aside and the one window
+// left that takes input is the one reached; with two, none is known.
+QWidget* UnderThePointer(QPoint global) {
+    if (QGuiApplication::platformName() != "offscreen") {
+        const QWindow* window = QGuiApplication::topLevelAt(global);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (window && top->windowHandle() == window) {
+                QWidget* child = top->childAt(top->mapFromGlobal(global));
+                return child ? child : top;
+            }
+        return nullptr;
+    }
+    const auto passes = [](const QWidget* window) { return window->windowFlags() & Qt::WindowTransparentForInput; };
+    if (QWidget* top = QApplication::widgetAt(global); top && !passes(top->window())) return top;
+    std::vector<QWidget*> taking;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && !passes(window) && window->frameGeometry().contains(global))
+            taking.push_back(window);
+    if (taking.size() != 1) return nullptr;
+    QWidget* child = taking.front()->childAt(taking.front()->mapFromGlobal(global));
+    return child ? child : taking.front();
+}
 
 // A pointer resting on a cell asks for a tooltip: Qt sends the widget under it a tooltip event
 // once the pointer has rested long enough. That event is sent here at once instead of waited for;
@@ -85,8 +109,8 @@ TEST_F(ClickStream, AClickRightAfterRestingOnANeighbourIsPlaced) {
 
 namespace {
 
-// A slot's tip names its tile, or for the placed player where to find it; whatever it covers,
-// a click right after it on any neighbouring slot selects that slot.
+// A slot's tip names its tile, and for an unavailable slot why; whatever it covers, a click right
+// after it on any neighbouring slot selects that slot.
 TEST_F(ClickStream, ASlotsTipNamesItsTileAndTakesNoClick) {
     Start();
     editor->activateWindow();
@@ -99,11 +123,12 @@ TEST_F(ClickStream, ASlotsTipNamesItsTileAndTakesNoClick) {
         QString tip;
         std::vector<int> neighbours;  // below, beside, diagonal
     } cases[] = {
-        {kBlankSlot, "empty cell", {14, kDirtSlot, kWallSlot}},
-        {kEnemyDownSlot, "enemy 1 down", {5, 4, 6}},
-        {kExitSlot, "exit", {0, kPlayerSlot, 13}},
-        {kPlayerSlot, "On the board: right-click it there to move it", {13, kExitSlot, 0}},
-        {0, "ball", {13, 3, 4}},
+        {kBlankSlot, "Empty cell", {14, kDirtSlot, kWallSlot}},
+        {kEnemyDownSlot, "Enemy 1 down", {5, 4, 6}},
+        {kExitSlot, "Exit", {0, kPlayerSlot, 13}},
+        {kPlayerSlot, "Player: placed on the board; right-click it there to move it", {13, kExitSlot, 0}},
+        {0, "Ball", {13, 3, 4}},
+        {9, "Enemy 2 right: the second enemy kind cannot be placed", {10, 5}},
     };
     for (const auto& c : cases) {
         for (int neighbour : c.neighbours) {

@@ -1,7 +1,8 @@
 // The fixed layouts through the real windows: every text inside its box in the one built-in
 // font, the menu titles over the arrows that point at them, the About box's etched rule, and where
-// the windows open. The suite runs once at 96 DPI and once scaled by 1.5.
+// the windows open. The suite runs at 96 DPI and scaled by 1.5 and by 2.
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -49,8 +50,8 @@ TEST_F(Layout, EveryLabelHoldsItsWrappedTextInItsOwnBoxAndNoTwoBoxesOverlap) {
         QRect twips;  // left, top, width, height
     } boxes[] = {
         {"Form2", "Label1", {1440, 960, 4935, 855}},
-        {"Form3", "Label1", {360, 5400, 3135, 495}},
-        {"Form3", "Label2", {1560, 4905, 5295, 450}},
+        {"Form3", "Label1", {360, 5400, 3705, 720}},
+        {"Form3", "Label2", {1560, 4845, 5295, 540}},
         {"Form4", "Label1", {120, 2880, 1575, 495}},
         {"Form4", "Label2", {720, 2160, 1815, 495}},
         {"Form4", "Label3", {1200, 1440, 2775, 495}},
@@ -81,6 +82,20 @@ TEST_F(Layout, EveryLabelHoldsItsWrappedTextInItsOwnBoxAndNoTwoBoxesOverlap) {
                 EXPECT_FALSE(labels[i]->geometry().intersects(labels[j]->geometry()))
                     << name << ": " << labels[i]->objectName().toStdString() << " overlaps "
                     << labels[j]->objectName().toStdString();
+        // Nor a box a button or a frame beside it, in the window's own pixels.
+        QList<QWidget*> others;
+        for (QPushButton* button : Window(name)->findChildren<QPushButton*>()) others << button;
+        for (QGroupBox* frame : Window(name)->findChildren<QGroupBox*>()) others << frame;
+        for (const QLabel* label : labels) {
+            if (label->parentWidget()->inherits("QGroupBox")) continue;
+            const QRect box(label->mapTo(Window(name), QPoint(0, 0)), label->size());
+            for (const QWidget* other : others) {
+                if (other->isAncestorOf(label)) continue;
+                EXPECT_FALSE(box.intersects(QRect(other->mapTo(Window(name), QPoint(0, 0)), other->size())))
+                    << name << ": " << label->objectName().toStdString() << " overlaps "
+                    << other->objectName().toStdString();
+            }
+        }
     }
 }
 

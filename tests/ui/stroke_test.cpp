@@ -7,6 +7,7 @@
 #include "EditorFixture.h"
 #include "LevelEditor.h"
 #include "PlacementCases.h"
+#include "PrintCell.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
@@ -309,4 +310,211 @@ TEST_F(Strokes, EscOrAReleaseOffTheBoardDropsTheRectangle) {
 
     ClickCell(5, 5);  // the board goes on as usual
     EXPECT_EQ(editor->Grid().At(5, 5), kBall);
+}
+
+namespace {
+
+// Mouse events as the system sends them to the board, which holds the mouse from the left press
+// on: `buttons` is what is held once the event has happened.
+void Send(TileBoard* board, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, at, board->mapToGlobal(at), button, buttons, modifiers);
+    QApplication::sendEvent(board, &event);
+}
+
+// How many cells differ between two boards.
+int Differing(const LevelGrid& a, const LevelGrid& b) {
+    int cells = 0;
+    for (int row = 1; row <= 12; ++row)
+        for (int column = 0; column <= 17; ++column) cells += a.At(row, column) != b.At(row, column);
+    return cells;
+}
+
+bool Black(const QImage& image, QPoint at) { return image.pixel(at) == qRgb(0, 0, 0); }
+
+}  // namespace
+
+// A diagonal meant to be 8 cells, dragged by a hand that wanders off it: exactly its 8 cells,
+// outlined while dragging, placed on the release as clicks from the pressed end would place them,
+// Ctrl let go on the way; one undo step.
+TEST_F(Strokes, ACtrlDragDiagonalOfEightPlacesExactlyEight) {
+    ChooseSlot(kBallSlot);
+    QTest::mousePress(Board(), Qt::LeftButton, Qt::ControlModifier, Middle({3, 2}));
+    const std::vector<Cell> diagonal{{3, 2}, {4, 3}, {5, 4}, {6, 5}, {7, 6}, {8, 7}, {9, 8}, {10, 9}};
+    for (const Cell& wander : {Cell{4, 2}, Cell{4, 4}, Cell{6, 4}, Cell{7, 7}, Cell{9, 7}, Cell{10, 8}}) MoveTo(wander);
+    MoveTo(Cell{10, 9});
+    EXPECT_EQ(Board()->LineOutline(), diagonal);
+    EXPECT_EQ(editor->Grid(), LevelGrid{}) << "nothing placed while dragging";
+    EXPECT_EQ(Board()->Outline(), std::nullopt) << "no rectangle";
+    // Each cell of the line outlined, dark outside, and no cell beside it: the middle of a cell's
+    // left edge, which it shares with its left neighbour, off the line for the cells beside it.
+    const QImage shown = Board()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const Cell& cell : diagonal)
+        EXPECT_TRUE(Black(shown, Board()->CellRect(cell).topLeft() + QPoint(0, 12))) << cell;
+    for (const Cell& cell : {Cell{3, 4}, Cell{4, 2}, Cell{10, 8}, Cell{7, 8}})
+        EXPECT_FALSE(Black(shown, Board()->CellRect(cell).topLeft() + QPoint(0, 12))) << cell;
+    ReleaseOn({10, 9});  // Ctrl no longer held
+    EXPECT_TRUE(Board()->LineOutline().empty());
+    EXPECT_EQ(Differing(editor->Grid(), LevelGrid{}), 8);
+    const Seen line = Now();
+    QTest::keyClick(editor.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->Grid(), LevelGrid{}) << "one undo step";
+    EXPECT_FALSE(editor->Editor().CanUndo());
+    EXPECT_EQ(line, ByClicks(kBallSlot, diagonal));
+}
+
+// Esc (with or without the drag's modifier held) or a press of the right button drops a line or
+// a rectangle; it stays dropped until the release, which places nothing, as a release off the
+// board does. The board goes on as usual after it.
+TEST_F(Strokes, EscOrARightClickCancelsALineOrARectangle) {
+    const struct {
+        const char* name;
+        Qt::KeyboardModifier drag;
+        std::optional<Qt::KeyboardModifiers> esc;  // none: the right button
+    } cases[] = {
+        {"a line, Esc", Qt::ControlModifier, Qt::NoModifier},
+        {"a line, Ctrl+Esc", Qt::ControlModifier, Qt::ControlModifier},
+        {"a line, right-click", Qt::ControlModifier, std::nullopt},
+        {"a rectangle, Esc", Qt::ShiftModifier, Qt::NoModifier},
+        {"a rectangle, Shift+Esc", Qt::ShiftModifier, Qt::ShiftModifier},
+        {"a rectangle, right-click", Qt::ShiftModifier, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.reset();
+        Start();
+        ChooseSlot(kDirtSlot);
+        ClickCell(9, 9);
+        ChooseSlot(kBallSlot);
+        const Seen before = Now();
+        const auto outlined = [this] { return !Board()->LineOutline().empty() || Board()->Outline(); };
+        QTest::mousePress(Board(), Qt::LeftButton, c.drag, Middle({3, 3}));
+        MoveTo(Cell{7, 9});
+        ASSERT_TRUE(outlined());
+        if (c.esc) {
+            QTest::keyClick(Board(), Qt::Key_Escape, *c.esc);
+        } else {
+            // Over the dirt, which a right-click alone would pick.
+            Send(Board(), QEvent::MouseButtonPress, Middle({9, 9}), Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+            Send(Board(), QEvent::MouseButtonRelease, Middle({9, 9}), Qt::RightButton, Qt::LeftButton);
+        }
+        EXPECT_FALSE(outlined());
+        MoveTo(Cell{8, 9});
+        EXPECT_FALSE(outlined()) << "dropped until the release";
+        ReleaseOn({8, 9});
+        EXPECT_EQ(Now(), before) << "nothing placed, the ball still in the hand";
+        EXPECT_TRUE(editor->Editor().CanUndo());
+        QTest::keyClick(editor.get(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(editor->Editor().CanUndo()) << "the dirt's click was the only step";
+
+        QTest::mousePress(Board(), Qt::LeftButton, c.drag, Middle({3, 3}));
+        MoveTo(Cell{7, 9});
+        ReleaseAt(QPoint(Board()->width() + 40, Middle({7, 9}).y()));
+        EXPECT_EQ(editor->Grid(), LevelGrid{}) << "released off the board";
+
+        ClickCell(5, 5);  // the board goes on as usual
+        EXPECT_EQ(editor->Grid().At(5, 5), kBall);
+    }
+}
+
+// A Ctrl+click fills the region of the clicked cell's code, inside walls placed round it, as the
+// model's fill does, in one undo step. A Ctrl+press that leaves its cell and comes back to it is a
+// line of that one cell, which is a click.
+TEST_F(Strokes, ACtrlClickFillsAnEnclosedRegion) {
+    ChooseSlot(kWallSlot);
+    for (int column = 3; column <= 8; ++column) {
+        ClickCell(4, column);
+        ClickCell(8, column);
+    }
+    for (int row = 5; row <= 7; ++row) {
+        ClickCell(row, 3);
+        ClickCell(row, 8);
+    }
+    ChooseSlot(kBallSlot);
+    ClickCell(6, 5);  // an island inside
+    const LevelGrid walled = editor->Grid();
+    ChooseSlot(kDirtSlot);
+    QTest::mouseClick(Board(), Qt::LeftButton, Qt::ControlModifier, Middle({5, 4}));
+    LevelEditor model;
+    model.Load(walled);
+    model.Select(kDirtSlot);
+    model.Fill({5, 4});
+    EXPECT_EQ(editor->Grid(), model.Grid());
+    EXPECT_EQ(Differing(editor->Grid(), walled), 3 * 4 - 1) << "the box's inside, less the ball";
+    EXPECT_EQ(editor->Grid().At(3, 3), kBlank) << "nothing outside the walls";
+    for (int row = 5; row <= 7; ++row)
+        for (int column = 4; column <= 7; ++column)
+            EXPECT_EQ(CellShows(row, column), Plain(FileColour(row == 6 && column == 5 ? "ball" : "dirt")))
+                << row << "," << column;
+    QTest::keyClick(editor.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->Grid(), walled) << "one undo step";
+
+    QTest::mousePress(Board(), Qt::LeftButton, Qt::ControlModifier, Middle({6, 6}));
+    MoveTo(Cell{6, 7});
+    MoveTo(Cell{6, 6});
+    ReleaseOn({6, 6});
+    LevelGrid clicked = walled;
+    clicked.Set(6, 6, 1);
+    EXPECT_EQ(editor->Grid(), clicked) << "the one cell of a line, not a fill";
+}
+
+// A right press while the left button paints: no pick, and the stroke goes on and stays one step.
+TEST_F(Strokes, ARightPressDuringAStrokeNeitherPicksNorEndsIt) {
+    ChooseSlot(kBallSlot);
+    ClickCell(8, 8);
+    ChooseSlot(kDirtSlot);
+    PressOn({6, 1});
+    MoveTo(Cell{6, 3});
+    Send(Board(), QEvent::MouseButtonPress, Middle({8, 8}), Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    Send(Board(), QEvent::MouseButtonRelease, Middle({8, 8}), Qt::RightButton, Qt::LeftButton);
+    EXPECT_TRUE(SlotSelected(kDirtSlot)) << "the ball was picked";
+    MoveTo(Cell{6, 5});
+    ReleaseOn({6, 5});
+    for (int column = 1; column <= 5; ++column) EXPECT_EQ(editor->Grid().At(6, column), 1) << column;
+    QTest::keyClick(editor.get(), Qt::Key_Z, Qt::ControlModifier);
+    for (int column = 1; column <= 5; ++column) EXPECT_EQ(editor->Grid().At(6, column), kBlank) << column;
+    EXPECT_EQ(editor->Grid().At(8, 8), kBall) << "the stroke was one step";
+}
+
+// A right double-click on the player: the first click lifts it, and the double-click that follows
+// picks nothing from the cell it left, so the player stays in the hand.
+TEST_F(Strokes, ARightDoubleClickPicksOnce) {
+    ChooseSlot(kPlayerSlot);
+    ClickCell(5, 5);
+    ChooseSlot(kBallSlot);
+    const QPoint at = Middle({5, 5});
+    Send(Board(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    Send(Board(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    Send(Board(), QEvent::MouseButtonDblClick, at, Qt::RightButton, Qt::RightButton);
+    Send(Board(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(editor->Grid().At(5, 5), kBlank);
+    EXPECT_TRUE(SlotSelected(kPlayerSlot)) << "picked again from the blank cell";
+}
+
+// The release of a Shift+drag, a Ctrl+drag or a Ctrl+press went elsewhere (the pointer let go
+// outside the window): the next press starts afresh and places nothing of the earlier one.
+TEST_F(Strokes, APressAfterALostReleasePlacesNoEarlierRectangleLineOrFill) {
+    const struct {
+        const char* name;
+        Qt::KeyboardModifier modifier;
+        std::optional<Cell> movedTo;
+    } cases[] = {{"a rectangle", Qt::ShiftModifier, Cell{5, 6}},
+                 {"a line", Qt::ControlModifier, Cell{5, 6}},
+                 {"a fill", Qt::ControlModifier, std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.reset();
+        Start();
+        ChooseSlot(kBallSlot);
+        QTest::mousePress(Board(), Qt::LeftButton, c.modifier, Middle({3, 3}));
+        if (c.movedTo) MoveTo(*c.movedTo);
+        // No release came. (QTest would make one up before a second press.)
+        Send(Board(), QEvent::MouseButtonPress, Middle({8, 8}), Qt::LeftButton, Qt::LeftButton);
+        EXPECT_TRUE(Board()->LineOutline().empty());
+        EXPECT_EQ(Board()->Outline(), std::nullopt);
+        MoveTo(Cell{8, 9});
+        ReleaseOn({8, 9});
+        const Seen after = Now();
+        EXPECT_EQ(after, ByClicks(kBallSlot, {{8, 8}, {8, 9}}));
+    }
 }

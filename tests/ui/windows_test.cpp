@@ -210,7 +210,13 @@ TEST_F(HelpPages, LayoutTextsAndArrows) {
     Click(Button("Form2", "Command2"));
     QWidget* form3 = Page("Form3");
     EXPECT_EQ(form3->findChild<QWidget*>("client")->size(), QSize(465, 409));
-    EXPECT_EQ(LabelText(form3, "Label1"), "This is the area where you place the tiles you want on the board.");
+    // The page's own sentence first, then how a drag is cancelled and undone; the gestures in Label2.
+    EXPECT_EQ(LabelText(form3, "Label1"),
+              "This is the area where you place the tiles you want on the board.  A right-click or Esc cancels a "
+              "rectangle or line.  Ctrl+Z undo, Ctrl+Y redo.");
+    EXPECT_EQ(LabelText(form3, "Label2"),
+              "Drag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to fill an area.  "
+              "Right-click a cell to pick its tile, or to lift the player or exit.");
     EXPECT_EQ(form3->findChild<LineWidget*>("Line3")->From(), QPoint(88, 360));
 
     Click(Button("Form3", "Command3"));

@@ -1,5 +1,6 @@
 #include "TileBoard.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -23,12 +24,14 @@ QString TileWords(std::string_view pictureName) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-TileBoard::TileBoard(QWidget* parent, const QPixmap& picture, std::string_view pictureName) : QWidget(parent) {
+TileBoard::TileBoard(QWidget* parent, const QPixmap& picture, std::string_view pictureName)
+    : QWidget(parent), tip_(new ItemTip(this)) {
     InstallAccessibleGrids();
     cells_.fill({picture, pictureName});
     resize(kPitch * kLastColumn + kSize, kPitch * (kLastRow - LevelGrid::kFirstRow) + kSize);
     setAttribute(Qt::WA_OpaquePaintEvent);  // the cells cover every pixel
     setFocusPolicy(Qt::TabFocus);           // a click gives the focus only on a cell
+    setMouseTracking(true);                 // to take the tip away once the pointer leaves its cell
 }
 
 void TileBoard::SetPicture(Cell cell, const QPixmap& picture, std::string_view pictureName) {
@@ -42,6 +45,12 @@ void TileBoard::SetPicture(Cell cell, const QPixmap& picture, std::string_view p
 
 QString TileBoard::CellText(Cell cell) const {
     return QStringLiteral("Row %1, column %2: %3").arg(cell.row).arg(cell.column).arg(TileWords(At(cell).name));
+}
+
+QString TileBoard::TipText(Cell cell) const {
+    return CellText(cell) + QStringLiteral(
+                                "\nDrag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to fill."
+                                "\nRight-click to pick a tile, or to cancel a rectangle or line; Esc cancels too.");
 }
 
 void TileBoard::SetCurrent(Cell cell) {
@@ -78,25 +87,33 @@ std::optional<BoardPoint> TileBoard::PointAt(QPointF point) const {
 }
 
 std::optional<std::pair<Cell, Cell>> TileBoard::Outline() const {
-    if (!rectangle_ || !rectangle_->to) return std::nullopt;
-    return std::pair(rectangle_->from, *rectangle_->to);
+    if (!drag_ || drag_->line || !drag_->to) return std::nullopt;
+    return std::pair(drag_->from, *drag_->to);
 }
 
+std::vector<Cell> TileBoard::LineOutline() const {
+    if (!drag_ || !drag_->line || !drag_->to) return {};
+    return CellsOnLine(drag_->from, *drag_->to);
+}
+
+// Both shapes lie inside the rectangle of their two end cells.
 QRect TileBoard::OutlineRect() const {
-    const auto outline = Outline();
-    return outline ? CellRect(outline->first).united(CellRect(outline->second)) : QRect();
+    if (!drag_ || !drag_->to) return {};
+    return CellRect(drag_->from).united(CellRect(*drag_->to));
 }
 
 void TileBoard::SetOutlineEnd(std::optional<Cell> cell) {
-    if (!rectangle_ || rectangle_->dropped || rectangle_->to == cell) return;
+    if (!drag_ || drag_->dropped) return;
+    if (cell != drag_->from) drag_->left = true;
+    if (drag_->to == cell) return;
     update(OutlineRect());
-    rectangle_->to = cell;
+    drag_->to = cell;
     update(OutlineRect());
 }
 
-void TileBoard::DropRectangle() {
+void TileBoard::DropDrag() {
     SetOutlineEnd(std::nullopt);
-    if (rectangle_) rectangle_->dropped = true;
+    if (drag_) drag_->dropped = true;
 }
 
 QAccessible::State TileBoard::ItemState(int index) const {
@@ -153,14 +170,41 @@ void TileBoard::paintEvent(QPaintEvent* event) {
             else
                 PaintPictureFace(painter, colours, CellRect(cell), picture, state);
         }
-    // The rectangle being dragged: a dark line with a light one inside it, seen on any picture.
-    if (const QRect outline = OutlineRect(); !outline.isEmpty()) {
+    // The rectangle being dragged, or each cell of the line: a dark line with a light one inside
+    // it, seen on any picture.
+    const auto outline = [&painter](QRect around) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Qt::black, 1));
-        painter.drawRect(outline.adjusted(0, 0, -1, -1));
+        painter.drawRect(around.adjusted(0, 0, -1, -1));
         painter.setPen(QPen(Qt::white, 1));
-        painter.drawRect(outline.adjusted(1, 1, -2, -2));
+        painter.drawRect(around.adjusted(1, 1, -2, -2));
+    };
+    if (drag_ && drag_->line)
+        for (const Cell& cell : LineOutline()) outline(CellRect(cell));
+    else if (const QRect around = OutlineRect(); !around.isEmpty())
+        outline(around);
+}
+
+bool TileBoard::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const std::optional<Cell> cell = CellAt(static_cast<QHelpEvent*>(event)->pos());
+        if (cell)
+            tip_->Show(IndexOf(*cell), CellRect(*cell), TipText(*cell));
+        else
+            tip_->Hide();
+        return true;
     }
+    return QWidget::event(event);
+}
+
+void TileBoard::leaveEvent(QEvent* event) {
+    tip_->Hide();
+    QWidget::leaveEvent(event);
+}
+
+void TileBoard::hideEvent(QHideEvent* event) {
+    tip_->Hide();
+    QWidget::hideEvent(event);
 }
 
 void TileBoard::changeEvent(QEvent* event) {
@@ -176,10 +220,17 @@ void TileBoard::SetDown(std::optional<Cell> cell) {
 }
 
 void TileBoard::mousePressEvent(QMouseEvent* event) {
+    tip_->Hide();
     const std::optional<Cell> cell = CellAt(event->position().toPoint());
-    const bool left = event->button() == Qt::LeftButton;
+    const bool left = event->button() == Qt::LeftButton, right = event->button() == Qt::RightButton;
+    // The right button while the left one holds a rectangle or a line drops it; while it paints,
+    // it does nothing, so the stroke goes on.
+    if (right && pressed_) {
+        if (drag_) DropDrag();
+        return;
+    }
     // A right double-click would pick again from the cell its first click just lifted the tile off.
-    const bool pick = event->button() == Qt::RightButton && !pressed_ && event->type() != QEvent::MouseButtonDblClick;
+    const bool pick = right && event->type() != QEvent::MouseButtonDblClick;
     if (!cell || !(left || pick)) {
         event->ignore();
         return;
@@ -194,8 +245,9 @@ void TileBoard::mousePressEvent(QMouseEvent* event) {
         return;
     }
     pressed_ = cell;
-    if (event->modifiers() & Qt::ShiftModifier) {
-        rectangle_ = RectangleDrag{*cell, std::nullopt};
+    // The modifier held at the press decides; letting it go while dragging changes nothing.
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        drag_ = Drag{!(event->modifiers() & Qt::ShiftModifier), *cell, std::nullopt};
         SetOutlineEnd(cell);
         return;
     }
@@ -205,12 +257,13 @@ void TileBoard::mousePressEvent(QMouseEvent* event) {
 
 // While held, the pressed cell looks down only while the pointer is on it, as a button does.
 void TileBoard::mouseMoveEvent(QMouseEvent* event) {
+    const std::optional<Cell> cell = CellAt(event->position().toPoint());
+    if (tip_->Item() && (!cell || IndexOf(*cell) != tip_->Item())) tip_->Hide();
     if (!pressed_ || !(event->buttons() & Qt::LeftButton)) {
         event->ignore();
         return;
     }
-    const std::optional<Cell> cell = CellAt(event->position().toPoint());
-    if (rectangle_) {
+    if (drag_) {
         SetOutlineEnd(cell);
         return;
     }
@@ -223,19 +276,30 @@ void TileBoard::mouseReleaseEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    if (rectangle_) SetOutlineEnd(CellAt(event->position().toPoint()));
-    const auto outline = Outline();
+    if (!drag_) {
+        EndPress();
+        return;
+    }
+    SetOutlineEnd(CellAt(event->position().toPoint()));
+    const Drag drag = *drag_;
     EndPress();
-    if (outline && handlers_.rectangle) handlers_.rectangle(outline->first, outline->second);
+    if (drag.dropped || !drag.to) return;
+    if (!drag.line) {
+        if (handlers_.rectangle) handlers_.rectangle(drag.from, *drag.to);
+    } else if (!drag.left) {
+        if (handlers_.fill) handlers_.fill(drag.from);
+    } else if (handlers_.line) {
+        handlers_.line(drag.from, *drag.to);
+    }
 }
 
-// The press is over; a rectangle is reported only by a release over the board, so one whose
-// release never came places nothing.
+// The press is over; a rectangle or a line is reported only by a release over the board, so one
+// whose release never came places nothing.
 void TileBoard::EndPress() {
     pressed_.reset();
-    if (rectangle_) {
-        DropRectangle();
-        rectangle_.reset();
+    if (drag_) {
+        DropDrag();
+        drag_.reset();
         return;
     }
     SetDown(spaceDown_);
@@ -243,6 +307,11 @@ void TileBoard::EndPress() {
 }
 
 void TileBoard::keyPressEvent(QKeyEvent* event) {
+    // Esc drops a rectangle or a line whatever modifier is held, Ctrl for a line included.
+    if (event->key() == Qt::Key_Escape && drag_) {
+        DropDrag();
+        return;
+    }
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         QWidget::keyPressEvent(event);
         return;
@@ -259,13 +328,6 @@ void TileBoard::keyPressEvent(QKeyEvent* event) {
                 spaceDown_ = current_;
                 SetDown(current_);
             }
-            return;
-        case Qt::Key_Escape:
-            if (!rectangle_) {
-                QWidget::keyPressEvent(event);
-                return;
-            }
-            DropRectangle();
             return;
         default: QWidget::keyPressEvent(event); return;
     }

@@ -3,10 +3,13 @@
 // on a pitch of 24, so neighbours overlap by a pixel and the right and lower one covers it. It is
 // one Tab stop: the arrow keys move the focused cell, Space presses it. A press of the left button
 // is reported with the pointer's position, and so is each move while it is held (none off the
-// board), then the release. Shift+press and drag marks a rectangle of cells, outlined while the
-// button is held and reported on a release over the board; Esc while dragging drops it. The right
-// button reports the cell it is pressed on. Screen readers see each cell as a button ("Row 5,
-// column 3: dirt").
+// board), then the release. Shift+press and drag marks a rectangle of cells, Ctrl+press and drag
+// a straight line of them (CellsOnLine), each outlined while the button is held and reported on a
+// release over the board; Esc or a press of the right button while dragging drops it. A Ctrl+press
+// released on its cell without the pointer ever leaving it is a Ctrl+click, reported as a fill.
+// The right button reports the cell it is pressed on, except while the left one is held. Screen
+// readers see each cell as a button ("Row 5, column 3: dirt"); resting the pointer on a cell shows
+// that in a tip beside it, with the board's gestures.
 
 #include <QWidget>
 #include <array>
@@ -14,10 +17,12 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "AccessibleGrid.h"
 #include "Cell.h"
 #include "CellLine.h"
+#include "ItemTip.h"
 #include "LevelGrid.h"
 
 namespace kivo {
@@ -29,6 +34,8 @@ struct BoardHandlers {
     std::function<void(Cell)> activate;                   // Space on the focused cell
     std::function<void(Cell)> pick;                       // the right button pressed on a cell
     std::function<void(Cell, Cell)> rectangle;            // a Shift+drag released over the board
+    std::function<void(Cell, Cell)> line;                 // a Ctrl+drag released over the board: from, to
+    std::function<void(Cell)> fill;                       // a Ctrl+click
 };
 
 class TileBoard final : public QWidget, public AccessibleGrid {
@@ -53,8 +60,14 @@ public:
     std::optional<BoardPoint> PointAt(QPointF point) const;
     // The two corners of the rectangle being dragged, while it is over the board.
     std::optional<std::pair<Cell, Cell>> Outline() const;
-    // A press of the left button is held: a stroke or a rectangle is in progress.
+    // The cells of the line being dragged, while it is over the board; none otherwise.
+    std::vector<Cell> LineOutline() const;
+    // A press of the left button is held: a stroke, a rectangle or a line is in progress.
     bool Held() const { return pressed_.has_value(); }
+
+    QString TipText(Cell cell) const;  // the cell's text, then the gestures
+    QString ShownTip() const { return tip_->Text(); }
+    QRect ShownTipGeometry() const { return tip_->Geometry(); }
 
     // AccessibleGrid: the cells row by row, top to bottom.
     int ItemCount() const override { return LevelGrid::kRows * LevelGrid::kColumns; }
@@ -71,6 +84,9 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -94,7 +110,7 @@ private:
     void EndPress();            // the stroke of the held press ends
     QRect OutlineRect() const;  // around the outlined cells, in pixels; empty with no outline
     void SetOutlineEnd(std::optional<Cell> cell);
-    void DropRectangle();  // no outline any more, and nothing to place
+    void DropDrag();  // no outline any more, and nothing to place
     // A raised cell showing `picture`, drawn once and copied to every cell that shows it.
     const QPixmap& RaisedFace(const QPixmap& picture, qreal scale);
 
@@ -106,14 +122,18 @@ private:
     std::optional<Cell> pressed_;                // by the mouse, until the release
     std::optional<Cell> spaceDown_;              // by Space, until its release
     std::optional<Cell> down_;                   // drawn sunken
-    // A Shift+drag: the pressed cell, and the cell under the pointer while it is over the board;
-    // after Esc it is dropped but lasts until the release, which then places nothing.
-    struct RectangleDrag {
+    // A Shift+drag or a Ctrl+drag: the pressed cell, and the cell under the pointer while it is
+    // over the board; once dropped it lasts until the release, which then places nothing. A Ctrl
+    // drag whose pointer never left the pressed cell is still a click.
+    struct Drag {
+        bool line;
         Cell from;
         std::optional<Cell> to;
         bool dropped = false;
+        bool left = false;
     };
-    std::optional<RectangleDrag> rectangle_;
+    std::optional<Drag> drag_;
+    ItemTip* tip_;
 };
 
 // A tile's name as a person reads it, from the catalogue ("Enemy1left" is "enemy 1 left").

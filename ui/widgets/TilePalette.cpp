@@ -1,14 +1,10 @@
 #include "TilePalette.h"
 
-#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QToolTip>
 #include <algorithm>
 
 #include "Geometry.h"
@@ -36,7 +32,7 @@ std::optional<int> SlotOfPlace(int row, int column) {
 }
 }  // namespace
 
-TilePalette::TilePalette(QWidget* parent, const Palette& start) : QWidget(parent) {
+TilePalette::TilePalette(QWidget* parent, const Palette& start) : QWidget(parent), tip_(new ItemTip(this)) {
     InstallAccessibleGrids();
     for (int slot = 0; slot < kSlotCount; ++slot) At(slot).enabled = start.Enabled(slot);
     selection_ = start.SelectedSlot().value_or(-1);
@@ -81,46 +77,17 @@ QString TilePalette::SlotText(int slot) const {
 }
 
 QString TilePalette::TipText(int slot) const {
-    if (!IsEnabled(slot) && (slot == kPlayerSlot || slot == kExitSlot))
-        return QStringLiteral("On the board: right-click it there to move it");
-    return TileWords(SlotInfo(slot).picture);
+    QString name = TileWords(SlotInfo(slot).picture);
+    if (!name.isEmpty()) name[0] = name[0].toUpper();
+    if (IsEnabled(slot)) return name;
+    if (slot == kPlayerSlot || slot == kExitSlot)
+        return name + QStringLiteral(": placed on the board; right-click it there to move it");
+    return name + QStringLiteral(": the second enemy kind cannot be placed");
 }
 
-QString TilePalette::ShownTip() const { return tip_ && tip_->isVisible() ? tip_->text() : QString(); }
+void TilePalette::ShowTip(int slot) { tip_->Show(slot, SlotRect(slot), TipText(slot)); }
 
-// Qt's own tooltip opens below and right of the pointer, over the next slot, and takes the click
-// meant for it. This tip stands below the slots, where the frame has room for a line, and lets
-// the pointer through wherever the screen's edge pushes it.
-void TilePalette::ShowTip(int slot) {
-    if (!tip_) {
-        tip_ = new QLabel(this, Qt::ToolTip | Qt::WindowTransparentForInput | Qt::FramelessWindowHint);
-        tip_->setObjectName("slotTip");
-        tip_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        tip_->setAttribute(Qt::WA_ShowWithoutActivating);
-        tip_->setForegroundRole(QPalette::ToolTipText);
-        tip_->setBackgroundRole(QPalette::ToolTipBase);
-        tip_->setPalette(QToolTip::palette());
-        tip_->setFont(QToolTip::font());
-        tip_->setFrameStyle(QFrame::Box | QFrame::Plain);
-        tip_->setMargin(2);
-    }
-    tipSlot_ = slot;
-    tip_->setText(TipText(slot));
-    tip_->adjustSize();
-    QPoint place = mapToGlobal(QPoint(0, height() + Px(60)));
-    if (const QScreen* screen = this->screen()) {
-        const QRect room = screen->availableGeometry();
-        place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() + 1 - tip_->width())));
-        place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() + 1 - tip_->height())));
-    }
-    tip_->move(place);
-    tip_->show();
-}
-
-void TilePalette::HideTip() {
-    tipSlot_.reset();
-    if (tip_) tip_->hide();
-}
+void TilePalette::HideTip() { tip_->Hide(); }
 
 bool TilePalette::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
@@ -241,7 +208,7 @@ void TilePalette::mousePressEvent(QMouseEvent* event) {
 
 // While held, the pressed slot looks down only while the pointer is on it, as a button does.
 void TilePalette::mouseMoveEvent(QMouseEvent* event) {
-    if (tipSlot_ && SlotAt(event->position().toPoint()) != tipSlot_) HideTip();
+    if (tip_->Item() && SlotAt(event->position().toPoint()) != tip_->Item()) HideTip();
     if (!pressed_ || !(event->buttons() & Qt::LeftButton)) {
         event->ignore();
         return;

@@ -4,8 +4,8 @@
 // sunken with the pressed face); a click or Space on an enabled slot selects it. It is one Tab
 // stop, entered at the selected slot; the arrow keys move the focus over unavailable slots.
 // Screen readers see each slot as a button ("player, selected", "enemy 2 up, unavailable").
-// Resting the pointer on a slot shows its tile's name in a tip below the palette, which lets every
-// click through to what lies under it.
+// Resting the pointer on a slot shows its tile's name in a tip beside it (ItemTip), and for an
+// unavailable slot why it is unavailable.
 
 #include <QWidget>
 #include <array>
@@ -13,9 +13,8 @@
 #include <optional>
 
 #include "AccessibleGrid.h"
+#include "ItemTip.h"
 #include "TileCode.h"
-
-class QLabel;
 
 namespace kivo {
 
@@ -43,8 +42,11 @@ public:
     void SetCurrent(int slot);
     void EnterAtSelection(bool atSelection) { enterAtSelection_ = atSelection; }
 
-    QString TipText(int slot) const;  // "player"; for a placed player, where to find it
-    QString ShownTip() const;         // the tip on the screen now, or nothing
+    // "Player"; for an unavailable slot also why ("Player: placed on the board; right-click it
+    // there to move it").
+    QString TipText(int slot) const;
+    QString ShownTip() const { return tip_->Text(); }  // the tip on the screen now, or nothing
+    QRect ShownTipGeometry() const { return tip_->Geometry(); }
 
     QRect SlotRect(int slot) const;  // in the palette's pixels
     std::optional<int> SlotAt(QPoint point) const;
@@ -98,8 +100,7 @@ private:
     bool enterAtSelection_ = true;
     std::optional<int> pressed_, spaceDown_, down_;
     std::function<void(int)> selected_;
-    QLabel* tip_ = nullptr;  // made when first shown
-    std::optional<int> tipSlot_;
+    ItemTip* tip_;
 };
 
 }  // namespace kivo
