@@ -21,6 +21,9 @@ struct FileType {
     friend bool operator==(const FileType&, const FileType&) = default;
 };
 
+// The answer to a question that may be put aside: Esc or the close box answers neither Yes nor No.
+enum class Answer { Yes, No, Dismissed };
+
 struct AppVersion {
     int major, minor, revision;
 };
@@ -39,6 +42,9 @@ public:
     // Modal, Yes and No, no icon; true for Yes. Closing the box answers No. Without a title the box
     // carries the application title.
     virtual bool YesNoBox(const std::string& prompt, const std::optional<std::string>& title = std::nullopt) = 0;
+    // Modal, Yes and No, no icon, Yes the default button: for a question whose No loses something,
+    // so that Enter keeps it. Esc and the close box dismiss the box, answering neither.
+    virtual Answer Ask(const std::string& prompt, const std::string& title) = 0;
     // The system's dialog for choosing a file to open, showing every file and starting in the
     // folder; the chosen path, or nothing when cancelled. Paths are UTF-8 on every system.
     virtual std::optional<std::string> OpenFileBox(const std::string& startFolder) = 0;

@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,6 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <utility>
 
 #include "AccessibleWindow.h"
 #include "Geometry.h"
@@ -112,12 +114,35 @@ void Form1::KeepRecovery(RecoveryFiles& files) {
     recovery_.emplace(files, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     recoveryTimer_.setSingleShot(true);
     recoveryTimer_.setInterval(500);
-    connect(&recoveryTimer_, &QTimer::timeout, this, [this] { recovery_->Keep(level_); });
+    connect(&recoveryTimer_, &QTimer::timeout, this, [this] {
+        if (auto failure = recovery_->Keep(level_)) {
+            recoveryOff_ = std::move(failure);
+            TellRecoveryOffWhenFree();
+        }
+    });
+    recoveryOffTimer_.setSingleShot(true);
+    recoveryOffTimer_.setInterval(100);
+    connect(&recoveryOffTimer_, &QTimer::timeout, this, &Form1::TellRecoveryOffWhenFree);
 }
 
 void Form1::OfferRecovery() {
     if (!recovery_) return;
-    Show(OfferLeftBehind(level_, *recovery_));
+    const std::optional<Changed> changed = OfferLeftBehind(level_, *recovery_);
+    Show(changed);
+    // A level brought back is written already; a write that failed is tried again, and told of,
+    // at the user's first change.
+    if (changed) recoveryTimer_.stop();
+}
+
+// The box waits for the stroke or the rectangle to end, and for any other box to close.
+void Form1::TellRecoveryOffWhenFree() {
+    if (!recoveryOff_) return;
+    if (board_->Held() || QApplication::activeModalWidget() != nullptr) {
+        recoveryOffTimer_.start();
+        return;
+    }
+    const Failure failure = *std::exchange(recoveryOff_, std::nullopt);
+    TellRecoveryOff(toolkit_, failure);
 }
 
 void Form1::KeepRecoveryInStep() {

@@ -12,7 +12,7 @@
 namespace kivo::testing_support {
 
 struct Box {
-    // "msg", "input", "yesno", "open" (whose default text is the start folder) or "save" (whose
+    // "msg", "input", "yesno", "ask", "open" (whose default text is the start folder) or "save" (whose
     // prompt is the file name offered and default text the start folder)
     std::string kind;
     std::string prompt;
@@ -47,6 +47,13 @@ public:
         const bool yes = yesNoAnswers.front();
         yesNoAnswers.pop_front();
         return yes;
+    }
+    Answer Ask(const std::string& prompt, const std::string& title) override {
+        boxes.push_back({"ask", prompt, title, ""});
+        if (askAnswers.empty()) return Answer::Dismissed;  // as if closed
+        const Answer answer = askAnswers.front();
+        askAnswers.pop_front();
+        return answer;
     }
     std::optional<std::string> OpenFileBox(const std::string& startFolder) override {
         boxes.push_back({"open", "", std::nullopt, startFolder});
@@ -88,6 +95,7 @@ public:
     AppVersion version{1, 0, 0};
     std::deque<std::string> answers;                     // of the input boxes
     std::deque<bool> yesNoAnswers;                       // of the Yes/No boxes, true for Yes
+    std::deque<Answer> askAnswers;                       // of the questions that may be dismissed
     std::deque<std::optional<std::string>> openAnswers;  // of the open dialogs
     std::deque<std::optional<std::string>> saveAnswers;  // of the save dialogs
     std::vector<std::vector<FileType>> saveTypes;        // the types each save dialog offered

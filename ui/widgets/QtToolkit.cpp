@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>  // the focus window signal's argument
@@ -102,6 +103,25 @@ bool QtToolkit::YesNoBox(const std::string& prompt, const std::optional<std::str
     box.setEscapeButton(QMessageBox::No);
     KeepOffTaskBar(&box);
     return box.exec() == QMessageBox::Yes;
+}
+
+// A message box clicks its escape button on Esc and on the close box, and without one takes No
+// for it: a hidden button of its own tells a dismissed box from a No.
+Answer QtToolkit::Ask(const std::string& prompt, const std::string& title) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString(), QMessageBox::Yes | QMessageBox::No,
+                    BoxOwner());
+    box.setObjectName("AskBox");
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(prompt));
+    box.setDefaultButton(QMessageBox::Yes);
+    QPushButton* dismiss = box.addButton(QMessageBox::Cancel);
+    dismiss->hide();
+    box.setEscapeButton(dismiss);
+    KeepOffTaskBar(&box);
+    box.exec();
+    if (box.clickedButton() == box.button(QMessageBox::Yes)) return Answer::Yes;
+    if (box.clickedButton() == box.button(QMessageBox::No)) return Answer::No;
+    return Answer::Dismissed;
 }
 
 namespace {
