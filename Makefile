@@ -1,17 +1,25 @@
-# KIVO: `make run` builds and starts the editor, `make test` builds and runs every test.
-# Both first install any missing Debian packages (through sudo when not root).
+# KIVO: `make run` builds and starts the editor, `make test` builds and runs every test,
+# `make install` installs it under PREFIX, `make deb` builds its Debian package.
+# All first install any missing Debian packages (through sudo when not root).
 
 BUILD    ?= build
 SANITIZE ?=
 JOBS     ?= $(shell nproc)
-PACKAGES := cmake make g++ qt6-base-dev qt6-base-private-dev libxcb1-dev pkgconf libgtest-dev lua5.1 xvfb xauth clang-format icewm xdotool x11-utils
+PREFIX   ?= /usr/local
+# Qt's Wayland platform for Wayland sessions; the desktop's own tools, which check the installed
+# tree and the package (desktop-file-utils, appstream, groff, shared-mime-info, GLib's gio,
+# file, lintian), and Debian's packaging tools; a window manager and X tools for the focus table
+# (icewm, xdotool, xprop and xev).
+PACKAGES := cmake make g++ qt6-base-dev qt6-base-private-dev libxcb1-dev pkgconf libgtest-dev lua5.1 xvfb xauth clang-format \
+  qt6-wayland desktop-file-utils appstream groff-base shared-mime-info libglib2.0-bin file lintian dpkg-dev \
+  icewm xdotool x11-utils
 
 ifeq ($(SANITIZE),1)
 BUILD := $(BUILD)-sanitize
 CMAKE_FLAGS += -DKIVO_SANITIZE=ON
 endif
 
-.PHONY: all deps build test run bench bench-windows format format-check lint clean windows test-windows
+.PHONY: all deps build test run install deb bench bench-windows format format-check lint clean windows test-windows
 
 all: build
 
@@ -34,6 +42,19 @@ test: build
 
 run: build
 	$(BUILD)/bin/kivo
+
+# PREFIX/bin/kivo, its pictures in PREFIX/share/kivo/Pic and the desktop's files for it, below
+# DESTDIR when given (make install PREFIX=~/.local for one user).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, build-deb/kivo_<version>_<arch>.deb: a build of its own for /usr with
+# Debian's compiler and linker flags with every hardening, packed by linux/deb.sh.
+deb: deps
+	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"; CXXFLAGS="$$CXXFLAGS $$CPPFLAGS" \
+	  cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build build-deb -j $(JOBS) --target kivo tile_pictures hicolor_icons
+	linux/deb.sh build-deb
 
 # The Windows program, cross-built on Debian: build-windows/kivo-<version>-windows-x64.zip. The
 # first run also builds Qt for Windows once into ~/.cache/kivo (minutes); see windows/.
@@ -70,4 +91,4 @@ lint: build
 	clang-tidy -p $(BUILD) --quiet $(filter model/% leveltext/% app/% platform/% ui/%,$(filter %.cpp,$(SOURCES)))
 
 clean:
-	rm -rf build build-sanitize build-bench build-windows
+	rm -rf build build-sanitize build-bench build-windows build-deb

@@ -100,9 +100,12 @@ bool EditedLevel::MayWriteOver(const std::string& path) {
                                       kFileChangedTitle);
 }
 
-// Where the file dialogs start: the folder of the last file opened or saved, at first the program's.
+// Where the file dialogs start: the folder of the last file opened or saved, at first the one
+// Save to Disk writes into.
 std::string EditedLevel::StartFolder() const {
-    return folder_.empty() ? services_.toolkit.ProgramFolder().ValueOr(std::string()) : folder_;
+    if (!folder_.empty()) return folder_;
+    const Result<std::string> folder = services_.toolkit.LevelFolder();
+    return folder ? *folder : std::string();
 }
 
 std::string EditedLevel::WindowTitle() const {

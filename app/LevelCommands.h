@@ -77,7 +77,7 @@ public:
     // (Commands.NewAndOpenAskOnlyWhileModified, Commands.ADroppedFileOpensAfterTheQuestionAndSeveralAreRefused).
     std::optional<Changed> New();
     // The file chosen in the system's dialog, which starts in the folder of the last file opened or
-    // saved (at first the program's folder).
+    // saved (at first the folder Save to Disk writes into).
     std::optional<Changed> Open();
     // The file read as a level, asking nothing first; a refused one leaves the level exactly as it
     // was (RefusedOpens, Commands.ARefusedTextNamesTheFileTheLineAndColumnAndLeavesTheLevel).

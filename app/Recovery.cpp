@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "ElideText.h"
 #include "LevelReader.h"
 #include "LevelText.h"
 #include "TextFile.h"
@@ -21,88 +22,130 @@ std::string LocalTime(std::int64_t seconds) {
     return text;
 }
 
+// C0, DEL and C1 (as UTF-8), and the two Unicode line and paragraph separators.
+bool HasControls(const std::string& path) {
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(path[i]);
+        const auto next = i + 1 < path.size() ? static_cast<unsigned char>(path[i + 1]) : 0;
+        const auto third = i + 2 < path.size() ? static_cast<unsigned char>(path[i + 2]) : 0;
+        if (byte < 0x20 || byte == 0x7f || (byte == 0xc2 && next >= 0x80 && next <= 0x9f) ||
+            (byte == 0xe2 && next == 0x80 && (third == 0xa8 || third == 0xa9)))
+            return true;
+    }
+    return false;
+}
+
+// "/…" on POSIX; "C:\…" or "\\server\share…" on Windows, where "/" separates too.
+bool IsAbsolute(const std::string& path, PathStyle style) {
+    if (style == PathStyle::Posix) return path.starts_with('/');
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    const bool drive = path.size() >= 3 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':' &&
+                       separator(path[2]);
+    return drive || (path.size() >= 3 && separator(path[0]) && separator(path[1]) && !separator(path[2]));
+}
+
+// What is wrong with the name of the level's file in a recovery file, or nothing.
+std::optional<std::string> WrongName(const std::string& path, PathStyle style) {
+    if (path.empty()) return std::nullopt;  // a level never saved
+    if (HasControls(path)) return "the level's file is named with control characters";
+    if (!IsAbsolute(path, style)) return "the level's file is not named by an absolute path";
+    return std::nullopt;
+}
+
 void SetAside(RecoveryFiles& files, const LeftBehind& file, const std::string& why, const Warn& warn) {
-    try {
-        const std::string aside = files.SetAside(file);
-        warn("KIVO: the recovery file " + file.path + " is not one to restore (" + why + "); moved aside as " + aside);
-    } catch (const FileError& error) {
+    const Result<std::string> aside = files.SetAside(file);
+    if (aside) {
+        warn("KIVO: the recovery file " + file.path + " is not one to restore (" + why + "); moved aside as " + *aside);
+    } else {
         warn("KIVO: the recovery file " + file.path + " is not one to restore (" + why +
-             ") and could not be moved aside (" + error.Reason() + ")");
+             ") and could not be moved aside (" + aside.Error().reason + "); it stays for a later start");
     }
 }
 
 }  // namespace
 
 std::string RecoveryText(const EditedLevel& level) {
+    const std::string& path = WrongName(level.Path(), level.Services().style) ? std::string() : level.Path();
     std::string text = kRecoveryHeader;
     text += '\n';
     text += kFileField;
-    text += std::to_string(level.Path().size()) + " " + level.Path() + "\n";
-    if (const std::optional<FileStamp> held = level.FileHeld())
-        text += std::string(kHeldField) + StampText(*held) + "\n";
+    text += std::to_string(path.size()) + " " + path + "\n";
+    const std::optional<FileStamp> held = level.FileHeld();
+    if (held && !path.empty()) text += std::string(kHeldField) + StampText(*held) + "\n";
     MemoryText levelText;
     WriteLevelText(level.Editor().Grid(), levelText);
     return text + levelText.Text();
 }
 
-std::variant<RecoveredLevel, std::string> ReadRecoveryText(const std::string& text) {
+Result<RecoveredLevel> ReadRecoveryText(const std::string& text, PathStyle style) {
+    const auto wrong = [](std::string why) { return Failure{{}, std::move(why)}; };
+    if (text.size() > kRecoveryFileLimit) return wrong("larger than " + std::to_string(kRecoveryFileLimit) + " bytes");
     const std::string header = std::string(kRecoveryHeader) + "\n";
-    if (!text.starts_with(header)) return std::string("not a recovery file of this program");
+    if (!text.starts_with(header)) return wrong("not a recovery file of this program");
     // The path may hold any byte, LF included: its length says where it ends.
     std::size_t at = header.size();
     const std::string malformed = "the line naming the level's file is cut short or malformed";
-    if (text.compare(at, kFileField.size(), kFileField) != 0) return malformed;
+    if (text.compare(at, kFileField.size(), kFileField) != 0) return wrong(malformed);
     at += kFileField.size();
     std::size_t length = 0, digits = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 6; ++at, ++digits)
         length = length * 10 + static_cast<std::size_t>(text[at] - '0');
     if (digits == 0 || at >= text.size() || text[at] != ' ' || text.size() - at - 1 <= length ||
         text[at + 1 + length] != '\n')
-        return malformed;
+        return wrong(malformed);
     RecoveredLevel recovered{text.substr(at + 1, length), {}, {}};
+    if (auto why = WrongName(recovered.path, style)) return wrong(std::move(*why));
     at += 1 + length + 1;
     // What the level's file held at the last open or save, when known: a line of its own.
     if (text.compare(at, kHeldField.size(), kHeldField) == 0) {
         const std::size_t start = at + kHeldField.size(), end = text.find('\n', start);
         if (end != std::string::npos) recovered.held = ReadStampText(std::string_view(text).substr(start, end - start));
-        if (!recovered.held) return std::string("the line with what the level's file held is malformed");
+        if (!recovered.held) return wrong("the line with what the level's file held is malformed");
         at = end + 1;
     }
     const auto read = ReadLevelText(std::string_view(text).substr(at));
     if (const auto* error = std::get_if<ReadError>(&read))
-        return "the level text, line " + std::to_string(error->line) + ", column " + std::to_string(error->column) +
-               ": " + error->what;
+        return wrong("the level text, line " + std::to_string(error->line) + ", column " +
+                     std::to_string(error->column) + ": " + error->what);
     recovered.grid = std::get<LevelGrid>(read);
     return recovered;
 }
 
-std::string RestoreQuestion(const std::string& levelPath, std::int64_t modified, PathStyle style) {
-    const std::string name = levelPath.empty() ? "a new level" : FileNameOf(levelPath, style);
-    return "KIVO ended before this level was saved: " + name + ", last changed " + LocalTime(modified) +
-           ". Restore it?";
+std::string RestoreQuestion(const std::string& levelPath, std::int64_t modified) {
+    const std::string when = "last changed " + LocalTime(modified) + ". Restore it?";
+    if (levelPath.empty()) return "KIVO ended before this level was saved: a new level, " + when;
+    return "The level last saved as " + levelPath + " was not saved when KIVO ended, " + when;
 }
 
 std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own) {
     Toolkit& toolkit = level.Services().toolkit;
-    FileReader& reader = level.Services().reader;
     const PathStyle style = level.Services().style;
     RecoveryFiles& files = own.Files();
     const Warn& warn = own.Warning();
     std::optional<Changed> changed;
-    for (const LeftBehind& file : files.TakeLeftBehind()) {
-        const Result<std::string> text = reader.Read(file.path, kRecoveryFileLimit);
+    for (const LeftBehind& file : files.LeftBehindFiles()) {
+        if (!files.Take(file)) continue;  // its editor still runs
+        // A read that fails says nothing of the file: it stays to be offered at a later start.
+        const Result<std::string> text = files.Read(file, kRecoveryFileLimit);
         if (!text) {
-            SetAside(files, file, text.Error().reason, warn);
+            warn("KIVO: cannot read the recovery file " + file.path + " (" + text.Error().reason +
+                 "); it stays for a later start");
+            files.Release(file);
             continue;
         }
-        auto read = ReadRecoveryText(*text);
-        if (const auto* wrong = std::get_if<std::string>(&read)) {
-            SetAside(files, file, *wrong, warn);
+        Result<RecoveredLevel> read = ReadRecoveryText(*text, style);
+        if (!read) {
+            SetAside(files, file, read.Error().reason, warn);
             continue;
         }
-        auto& recovered = std::get<RecoveredLevel>(read);
-        if (!toolkit.YesNoBox(RestoreQuestion(recovered.path, file.modified, style), kRestoreTitle)) {
-            files.Discard(file);
+        const RecoveredLevel& recovered = *read;
+        const Answer answer = toolkit.Ask(RestoreQuestion(recovered.path, file.modified), kRestoreTitle);
+        if (answer != Answer::Yes) {
+            if (answer == Answer::No) {
+                files.Discard(file);
+            } else {
+                files.Release(file);
+            }
             continue;
         }
         if (!level.MayDiscardChanges()) {
@@ -120,35 +163,47 @@ std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own) {
     return changed;
 }
 
-void KeptRecovery::Keep(const EditedLevel& level) {
+std::optional<Failure> KeptRecovery::Keep(const EditedLevel& level) {
     if (!level.Modified()) {
         Remove();
-        return;
+        return std::nullopt;
     }
-    if (std::string text = RecoveryText(level); text != text_) Write(std::move(text));
+    std::string text = RecoveryText(level);
+    if (text == text_) return std::nullopt;
+    Result<> written = Write(std::move(text));
+    if (written || !told_.insert(written.Error().path + '\n' + written.Error().reason).second) return std::nullopt;
+    return written.Error();
 }
 
-bool KeptRecovery::WriteNow(const EditedLevel& level) { return Write(RecoveryText(level)); }
+bool KeptRecovery::WriteNow(const EditedLevel& level) { return Write(RecoveryText(level)).Ok(); }
 
-bool KeptRecovery::Write(std::string text) {
-    try {
-        files_.Write(text);
-    } catch (const FileError& error) {
-        if (error.Reason() != failure_)
-            warn_("KIVO: cannot write the recovery file " + error.Path() + " (" + error.Reason() +
+Result<> KeptRecovery::Write(std::string text) {
+    Result<> written = files_.Write(text);
+    if (!written) {
+        const Failure& failure = written.Error();
+        if (failure.reason != failure_)
+            warn_("KIVO: cannot write the recovery file " + failure.path + " (" + failure.reason +
                   "); editing goes on without it");
-        failure_ = error.Reason();
-        return false;
+        failure_ = failure.reason;
+        return written;
     }
     text_ = std::move(text);
     failure_.clear();
-    return true;
+    return written;
 }
 
 void KeptRecovery::Remove() {
     if (text_.empty()) return;
     files_.Remove();
     text_.clear();
+}
+
+void TellRecoveryOff(Toolkit& toolkit, const Failure& failure) {
+    const auto text = [&](const std::string& path) {
+        return "KIVO cannot keep a recovery copy of this level (" + path + ": " + failure.reason +
+               "); saving the level keeps the work.";
+    };
+    MsgBoxShortened(toolkit, text(ElideMiddle(failure.path, kShownPathLength)), text(failure.path), kRecoveryOffTitle);
 }
 
 }  // namespace kivo

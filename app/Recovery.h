@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
-#include <variant>
 
-#include "FileReader.h"
+#include "Failure.h"
 #include "LevelCommands.h"
 #include "PathStyle.h"
 #include "RecoveryFiles.h"
@@ -21,6 +21,7 @@
 namespace kivo {
 
 inline constexpr const char* kRestoreTitle = "Restore Level";
+inline constexpr const char* kRecoveryOffTitle = "Recovery Off";
 inline constexpr const char* kRecoveryHeader = "KIVO recovery 1";
 // A path and a level text fit many times over; anything larger is not a recovery file.
 inline constexpr std::size_t kRecoveryFileLimit = kLevelFileLimit;
@@ -34,40 +35,58 @@ struct RecoveredLevel {
     std::optional<FileStamp> held;  // what the file held at the last open or save, when known
 };
 
+// A level whose file has a name that a recovery file could not offer (see ReadRecoveryText) is
+// kept as one never saved: the board is what matters, and the user saves it again.
 std::string RecoveryText(const EditedLevel& level);
-// The level in a recovery file's text, or what is wrong with it.
-std::variant<RecoveredLevel, std::string> ReadRecoveryText(const std::string& text);
+// The level in a recovery file's text, or what is wrong with it. A file named with a control
+// character (which could hide part of its name) or by a path that is not absolute is wrong too:
+// a recovery file only ever names a file the user chose.
+Result<RecoveredLevel> ReadRecoveryText(const std::string& text, PathStyle style);
 
-// "KIVO ended before this level was saved: lvl.x, last changed 2026-12-21 21:15. Restore it?"
-std::string RestoreQuestion(const std::string& levelPath, std::int64_t modified, PathStyle style);
+// "The level last saved as /levels/lvl.x was not saved when KIVO ended, last changed 2026-12-21
+// 21:15. Restore it?", or "KIVO ended before this level was saved: a new level, last changed …";
+// the time is local.
+std::string RestoreQuestion(const std::string& levelPath, std::int64_t modified);
 
-// Offers each recovery file left behind by an editor no longer running, newest first, through the
-// level's own toolkit and reader; what changed, if a level came back. Pinned by the Offer tests
-// (recovery_test.cpp) and recovery_program_test.cpp.
+// Offers each recovery file left behind by an editor no longer running, newest first, one at a
+// time, through the level's own toolkit. Yes brings the level back, once the changes of one brought
+// back before may be dropped, and this editor's own recovery file takes it over; No removes the
+// file; a dismissed question leaves it for a later start. A file whose text is not a recovery file
+// of this program is moved aside; one that cannot be read stays for a later start; each with a line
+// on standard error. What changed, if a level came back. Pinned by the Offer tests
+// (recovery_test.cpp), Offered (recovery_commands_test.cpp) and recovery_program_test.cpp.
 class KeptRecovery;
 std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own);
 
 // This editor's own recovery file, kept in step with the level: written while the level holds
-// changes not saved, removed once it holds none. A write that fails is reported once, until one
-// succeeds or fails for another reason, and editing goes on.
+// changes not saved, removed once it holds none. A write that fails is reported on standard error
+// once, until one succeeds or fails for another reason, and editing goes on.
 class KeptRecovery {
 public:
     KeptRecovery(RecoveryFiles& files, Warn warn) : files_(files), warn_(std::move(warn)) {}
 
-    void Keep(const EditedLevel& level);
-    // Writes the level whatever was written before, as a level brought back must be.
+    // After a change. A failure to tell the user of in a "Recovery Off" box: one whose reason they
+    // have not been told of yet.
+    std::optional<Failure> Keep(const EditedLevel& level);
+    // Writes the level whatever was written before, as a level brought back must be; tells the user
+    // nothing, since no change of theirs asked for it.
     bool WriteNow(const EditedLevel& level);
     void Remove();
     RecoveryFiles& Files() { return files_; }
     const Warn& Warning() const { return warn_; }
 
 private:
-    bool Write(std::string text);
+    Result<> Write(std::string text);
 
     RecoveryFiles& files_;
     Warn warn_;
-    std::string text_;  // of the last write that succeeded since the file was last removed; never empty then
-    std::string failure_;
+    std::string text_;            // of the last write that succeeded since the file was last removed; never empty then
+    std::string failure_;         // the reason of the last write, when it failed
+    std::set<std::string> told_;  // the failures the user was told of, path and reason
 };
+
+// The "Recovery Off" box: KIVO cannot keep a recovery copy of this level, why, and that saving it
+// keeps the work.
+void TellRecoveryOff(Toolkit& toolkit, const Failure& failure);
 
 }  // namespace kivo

@@ -10,7 +10,6 @@ namespace {
 
 constexpr const char* kSaveErrorTitle = "Save Error";
 constexpr const char* kDiskFileName = "Created Levels";
-constexpr const char* kNoProgramFolder = "the program's folder cannot be found: ";
 constexpr const char* kDriveHint = "Just enter the letter of the drive. Not x:\\ , where x is the drive letter.";
 
 // The game's folders below the stick, then its level file.
@@ -106,10 +105,12 @@ std::optional<std::string> AskPspLevelPath(Toolkit& toolkit, PathStyle style, co
 }
 
 std::optional<std::string> FindDiskLevelPath(Toolkit& toolkit, PathStyle style) {
-    const Result<std::string> folder = toolkit.ProgramFolder();
-    // Without the folder there is no file beside the program, and none is written anywhere else.
+    const Result<std::string> folder = toolkit.LevelFolder();
+    // Without the folder there is no file to write, and none is written anywhere else.
     if (!folder) {
-        ReportSaveError(toolkit, kDiskFileName, kNoProgramFolder + folder.Error().reason);
+        const Failure& failure = folder.Error();
+        ReportSaveError(toolkit, failure.path.empty() ? kDiskFileName : DiskLevelPath(failure.path, style),
+                        failure.reason);
         return std::nullopt;
     }
     return DiskLevelPath(*folder, style);

@@ -23,7 +23,8 @@ std::string DiskLevelPath(const std::string& programFolder, PathStyle style);
 
 // Where Save to PSP and Save to Disk write, or nothing once the user was told why there is no such
 // file: the PSP's asks for the drive, offering the memory stick found among the drives or else the
-// hint, and warns about the "lvl5" folder; the disk's is "Created Levels" in the program's folder.
+// hint, and warns about the "lvl5" folder; the disk's is "Created Levels" in the toolkit's level
+// folder (the program's own, or the user's for an installed program).
 std::optional<std::string> AskPspLevelPath(Toolkit& toolkit, PathStyle style, const Drives& drives = {});
 std::optional<std::string> FindDiskLevelPath(Toolkit& toolkit, PathStyle style);
 
@@ -32,7 +33,7 @@ std::optional<std::string> FindDiskLevelPath(Toolkit& toolkit, PathStyle style);
 // the save failed and said so).
 std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style,
                                      const Drives& drives = {});
-// Writes the level to "Created Levels" in the program's folder without asking anything. The path
+// Writes the level to "Created Levels" in the toolkit's level folder without asking anything. The path
 // written, or nothing when the save failed and said so.
 std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style);
 // Writes the level to the file at path, as the two saves above do. The path, or nothing when the

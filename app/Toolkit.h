@@ -11,12 +11,18 @@
 
 namespace kivo {
 
+// The reason given when the program's own folder is unknown, followed by the system's.
+inline constexpr const char* kNoProgramFolder = "the program's folder cannot be found: ";
+
 // A kind of file a save dialog offers: "Levels" for "*.x"; an empty suffix offers every file.
 struct FileType {
     std::string name;
     std::string suffix;  // without the dot
     friend bool operator==(const FileType&, const FileType&) = default;
 };
+
+// The answer to a question that may be put aside: Esc or the close box answers neither Yes nor No.
+enum class Answer { Yes, No, Dismissed };
 
 struct AppVersion {
     int major, minor, revision;
@@ -36,6 +42,9 @@ public:
     // Modal, Yes and No, no icon; true for Yes. Closing the box answers No. Without a title the box
     // carries the application title.
     virtual bool YesNoBox(const std::string& prompt, const std::optional<std::string>& title = std::nullopt) = 0;
+    // Modal, Yes and No, no icon, Yes the default button: for a question whose No loses something,
+    // so that Enter keeps it. Esc and the close box dismiss the box, answering neither.
+    virtual Answer Ask(const std::string& prompt, const std::string& title) = 0;
     // The system's dialog for choosing a file to open, showing every file and starting in the
     // folder; the chosen path, or nothing when cancelled. Paths are UTF-8 on every system.
     virtual std::optional<std::string> OpenFileBox(const std::string& startFolder) = 0;
@@ -49,6 +58,10 @@ public:
     // The folder of the program file, as the system's bytes and without a final separator, or why
     // it cannot be found.
     virtual Result<std::string> ProgramFolder() const = 0;
+    // Where Save to Disk writes and the file dialogs first start, made when missing: the program's
+    // folder, or a folder of the user's for an installed program. A failure names the folder when
+    // it is known.
+    virtual Result<std::string> LevelFolder() = 0;
     virtual std::string AppTitle() const = 0;
     virtual AppVersion Version() const = 0;
     // Stops the program at once.

@@ -178,7 +178,7 @@ BENCHMARK(BoardClick)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicro
 // for starting the timer; the pairs whose burst met a write show up in the mean, not the median.
 void ClickBurstWithRecovery(benchmark::State& state) {
     const TempFolder stateFolder;
-    RecoveryFolder recovery({(stateFolder.Path() / "kivo").string(), {}});
+    RecoveryFolder recovery((stateFolder.Path() / "kivo").string());
     ShownEditor kept, plain;
     kept.editor.KeepRecovery(recovery);
     // Dirt and blank by turns from burst to burst, so that every burst changes its cells.

@@ -12,12 +12,12 @@ constexpr std::array<std::string_view, kSlotCount> kPictureOrder{
 };
 }  // namespace
 
-PicturePaths::PicturePaths(const std::string& programFolder, PathStyle style) {
+PicturePaths::PicturePaths(const std::string& pictureHome, PathStyle style) {
     const char sep = Separator(style);
     for (std::size_t i = 0; i < kPictureOrder.size(); ++i)
-        paths_[i] = {kPictureOrder[i], programFolder.empty() ? std::string()
-                                                             : programFolder + sep + "Pic" + sep +
-                                                                   std::string(kPictureOrder[i]) + ".BMP"};
+        paths_[i] = {kPictureOrder[i], pictureHome.empty()
+                                           ? std::string()
+                                           : pictureHome + sep + "Pic" + sep + std::string(kPictureOrder[i]) + ".BMP"};
 }
 
 const std::string& PicturePaths::PathOf(std::string_view pictureName) const {

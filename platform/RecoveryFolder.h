@@ -5,8 +5,14 @@
 // Each editor's file is "level-<id>.recovery" beside its lock file "level-<id>.lock", which the
 // editor holds locked while it runs (flock on POSIX, a handle shared with no one on Windows). The
 // system lets the lock go when the process ends however it ends, so a recovery file whose lock
-// can be taken is one that no running editor owns. The recovery file itself is written as a level
-// file is (temporary file, flush, rename), so it is whole or absent. Pinned by recovery_test,
+// can be taken is one that no running editor owns.
+//
+// The folder must be the user's own: opened without following a link, owned by the user and
+// writable by no one else (on Windows: owned by the user, and granting write access to no one but
+// the user, the system and the administrators); otherwise no file there is written or read. No
+// name in it is followed as a link: the recovery file is written to a new file of its own, flushed
+// and renamed over its name, so it is whole or absent, mode 0600, and a link planted at its name
+// is replaced, never written through. Pinned by recovery_test, recovery_posix_test,
 // recovery_windows_test and recovery_program_test.
 //
 // Not QLockFile: it judges a lock by the process id written in it and by the file's age, and
@@ -17,8 +23,8 @@
 #include <optional>
 #include <string>
 
+#include "Failure.h"
 #include "RecoveryFiles.h"
-#include "Toolkit.h"
 
 namespace kivo {
 
@@ -27,40 +33,50 @@ inline constexpr const char* kLockSuffix = ".lock";
 inline constexpr const char* kSetAsideSuffix = ".damaged";
 
 // The editor's folder in the user's state folder, without a final separator, or why there is none.
+// A relative XDG_STATE_HOME is ignored, as the base directory rules say.
 Result<std::string> StateFolder();
 
 class RecoveryFolder final : public RecoveryFiles {
 public:
-    // A folder that is not there is made on the first write.
+    // The folder is opened and checked when it is first needed; one that is not there is made,
+    // mode 0700 with any folder above it that is missing, on the first write.
     explicit RecoveryFolder(Result<std::string> folder);
     ~RecoveryFolder() override;  // lets every lock go; removes nothing
     RecoveryFolder(const RecoveryFolder&) = delete;
     RecoveryFolder& operator=(const RecoveryFolder&) = delete;
 
-    void Write(const std::string& text) override;
+    Result<> Write(const std::string& text) override;
     void Remove() override;
-    std::vector<LeftBehind> TakeLeftBehind() override;
+    std::vector<LeftBehind> LeftBehindFiles() override;
+    bool Take(const LeftBehind& file) override;
+    Result<std::string> Read(const LeftBehind& file, std::size_t limit) override;
     void Discard(const LeftBehind& file) override;
-    std::string SetAside(const LeftBehind& file) override;
+    Result<std::string> SetAside(const LeftBehind& file) override;
     void Release(const LeftBehind& file) override;
 
     // This editor's own file, once written.
-    const std::optional<std::string>& OwnPath() const { return own_; }
+    std::optional<std::string> OwnPath() const;
 
 #ifdef _WIN32
-    using Lock = void*;  // a HANDLE
+    using Handle = void*;  // a HANDLE
 #else
-    using Lock = int;
+    using Handle = int;
 #endif
 
 private:
-    void TakeOwnName();
-    void Forget(const std::string& recoveryPath);
+    // Opens the folder, made first when `make`, and checks that it is the user's own; once.
+    Result<> SetUp(bool make);
+    Result<> TakeOwnName();
+    std::string PathOf(const std::string& name) const;
+    std::string NameOf(const LeftBehind& file) const;
+    void Forget(const std::string& name);
 
     Result<std::string> folder_;
-    std::optional<std::string> own_;  // the recovery file's path
-    Lock ownLock_;
-    std::map<std::string, Lock> held_;  // by recovery file path
+    Handle opened_;                   // the folder, once checked
+    std::optional<Failure> refused_;  // why the folder is not the user's own
+    std::optional<std::string> own_;  // the recovery file's name
+    Handle ownLock_;
+    std::map<std::string, Handle> held_;  // by recovery file name
 };
 
 }  // namespace kivo

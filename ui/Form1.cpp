@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,10 +10,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <utility>
 
 #include "AccessibleWindow.h"
 #include "Geometry.h"
 #include "HelpPages.h"
+#include "InstallLayout.h"
 #include "LocalPath.h"
 #include "MenuBarPitch.h"
 #include "NativePathStyle.h"
@@ -27,7 +30,7 @@ namespace kivo {
 
 Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServices& system)
     : toolkit_(toolkit),
-      paths_(toolkit.ProgramFolder().ValueOr(std::string()), kNativePathStyle),
+      paths_(PictureHome(toolkit.ProgramFolder().ValueOr(std::string())), kNativePathStyle),
       level_({toolkit, files, reader, kNativePathStyle}),
       windows_([&toolkit] { toolkit.End(); }) {
     InstallAccessibleWindows();  // screen readers read the editor as a window, named by its title
@@ -71,7 +74,8 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
     // The help pages and the About box are owned by the editor and so stay above it.
     windows_.Register(WindowName::Form2, [this] { return MakeForm2(windows_, this); });
     windows_.Register(WindowName::Form3, [this] { return MakeForm3(windows_, this); });
-    windows_.Register(WindowName::Form4, [this] { return MakeForm4(windows_, this); });
+    windows_.Register(WindowName::Form4,
+                      [this] { return MakeForm4(windows_, this, toolkit_.ProgramFolder().ValueOr(std::string())); });
     windows_.Register(WindowName::frmAbout, [this, &system] { return new frmAbout(windows_, toolkit_, system, this); });
     // Filters run latest first, so the question before closing comes before the window set sees
     // the close and, with no other window open, ends the program.
@@ -110,12 +114,35 @@ void Form1::KeepRecovery(RecoveryFiles& files) {
     recovery_.emplace(files, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     recoveryTimer_.setSingleShot(true);
     recoveryTimer_.setInterval(500);
-    connect(&recoveryTimer_, &QTimer::timeout, this, [this] { recovery_->Keep(level_); });
+    connect(&recoveryTimer_, &QTimer::timeout, this, [this] {
+        if (auto failure = recovery_->Keep(level_)) {
+            recoveryOff_ = std::move(failure);
+            TellRecoveryOffWhenFree();
+        }
+    });
+    recoveryOffTimer_.setSingleShot(true);
+    recoveryOffTimer_.setInterval(100);
+    connect(&recoveryOffTimer_, &QTimer::timeout, this, &Form1::TellRecoveryOffWhenFree);
 }
 
 void Form1::OfferRecovery() {
     if (!recovery_) return;
-    Show(OfferLeftBehind(level_, *recovery_));
+    const std::optional<Changed> changed = OfferLeftBehind(level_, *recovery_);
+    Show(changed);
+    // A level brought back is written already; a write that failed is tried again, and told of,
+    // at the user's first change.
+    if (changed) recoveryTimer_.stop();
+}
+
+// The box waits for the stroke or the rectangle to end, and for any other box to close.
+void Form1::TellRecoveryOffWhenFree() {
+    if (!recoveryOff_) return;
+    if (board_->Held() || QApplication::activeModalWidget() != nullptr) {
+        recoveryOffTimer_.start();
+        return;
+    }
+    const Failure failure = *std::exchange(recoveryOff_, std::nullopt);
+    TellRecoveryOff(toolkit_, failure);
 }
 
 void Form1::KeepRecoveryInStep() {

@@ -65,6 +65,8 @@ private:
     // A write within the timer's interval after a change, so a burst of clicks writes a few
     // times a second at most; a level with nothing left to save has no recovery file.
     void KeepRecoveryInStep();
+    // The "Recovery Off" box for the failure waiting to be told, once no press is held.
+    void TellRecoveryOffWhenFree();
     void New();
     void Open();
     void Undo();
@@ -82,6 +84,8 @@ private:
     std::optional<KeptRecovery> recovery_;
     Drives drives_;
     QTimer recoveryTimer_;
+    std::optional<Failure> recoveryOff_;  // a failure the user is yet to be told of
+    QTimer recoveryOffTimer_;
 };
 
 }  // namespace kivo

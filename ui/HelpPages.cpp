@@ -5,6 +5,7 @@
 #include "AccessibleWindow.h"
 #include "Controls.h"
 #include "Geometry.h"
+#include "InstallLayout.h"
 #include "LineWidget.h"
 #include "MenuBarPitch.h"
 #include "Pictures.h"
@@ -44,6 +45,26 @@ std::function<void()> MoveTo(WindowSet& windows, WindowName target, WindowName c
         windows.Show(target);
         windows.Unload(current);
     };
+}
+
+// The folder as a user types it: the home folder as "~".
+QString Tilde(const std::string& folder) {
+    const QString path = QString::fromStdString(folder), home = qEnvironmentVariable("HOME");
+    if (home.size() > 1 && path.startsWith(home + QLatin1Char('/'))) return QLatin1Char('~') + path.mid(home.size());
+    return path;
+}
+
+// Where Save to Disk writes, in the box below the Save text: the folder on a line of its own,
+// shortened in the middle when it is wider than the box.
+void ShowDiskFolder(QWidget* client, const std::string& programFolder) {
+    const QString lead = QStringLiteral("Save to Disk writes \"Created Levels\"");
+    QLabel* label = MakeBoxedLabel(client, "Label6", lead + QStringLiteral(" beside the program."),
+                                   TwipsRect(2640, 2160, 2535, 495));
+    if (!IsInstalled(programFolder)) return;
+    const Result<std::string> folder = UserDataFolder();
+    const QString shown = folder ? Tilde(*folder) : QStringLiteral("$XDG_DATA_HOME/kivo");
+    const int room = label->contentsRect().width() - 2 * std::max(label->indent(), 0);
+    label->setText(lead + QStringLiteral(" into\n") + label->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
 }
 
 }  // namespace
@@ -107,7 +128,7 @@ QWidget* MakeForm3(WindowSet& windows, QWidget* editor) {
     return page;
 }
 
-QWidget* MakeForm4(WindowSet& windows, QWidget* editor) {
+QWidget* MakeForm4(WindowSet& windows, QWidget* editor, const std::string& programFolder) {
     QWidget* page = NewPage(windows, WindowName::Form4, editor);
     // The editor's menu titles again, none of them opening a menu.
     auto* bar = new QMenuBar(page);
@@ -129,6 +150,7 @@ QWidget* MakeForm4(WindowSet& windows, QWidget* editor) {
                    TwipsRect(1200, 1440, 2775, 495));
     MakeBoxedLabel(client, "Label4", QStringLiteral("Quit the Program."), TwipsRect(1680, 840, 1335, 255));
     MakeBoxedLabel(client, "Label5", QStringLiteral("Doesn't need an explanation."), TwipsRect(3000, 480, 2175, 255));
+    ShowDiskFolder(client, programFolder);
 
     // One arrow under each menu title, its tip at the top of the page.
     const struct {

@@ -24,12 +24,14 @@ public:
     }
     std::string InputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
     bool YesNoBox(const std::string&, const std::optional<std::string>&) override { return false; }
+    Answer Ask(const std::string&, const std::string&) override { return Answer::Dismissed; }
     std::optional<std::string> OpenFileBox(const std::string&) override { return std::nullopt; }
     std::optional<std::string> SaveFileBox(const std::string&, const std::string&, const std::string&,
                                            const std::vector<FileType>&) override {
         return std::nullopt;
     }
     Result<std::string> ProgramFolder() const override { return program_.ProgramFolder(); }
+    Result<std::string> LevelFolder() override { return program_.LevelFolder(); }
     std::string AppTitle() const override { return program_.AppTitle(); }
     AppVersion Version() const override { return program_.Version(); }
     void End() override {}

@@ -13,6 +13,7 @@
 #include "LevelFile.h"
 #include "LevelPicture.h"
 #include "NativeSystem.h"
+#include "PlatformPlugins.h"
 #include "QtToolkit.h"
 #include "RecoveryFolder.h"
 #include "frmAbout.h"
@@ -53,6 +54,11 @@ int main(int argc, char** argv) {
         return kivo::WriteLevelPicture(*line.file, line.picture, line.scale);
     }
 
+    // Before the display: a platform that cannot be loaded at all is the first thing to fix.
+    if (const std::optional<QString> missingPlugin = kivo::MissingPlatformPlugin()) {
+        std::fprintf(stderr, "%s\n", qPrintable(*missingPlugin));
+        return 1;
+    }
     if (const char* missing = kivo::MissingDisplayMessage()) {
         std::fprintf(stderr, "%s\n", missing);
         return 1;

@@ -37,9 +37,11 @@ if [ "${1:-}" = "--options" ]; then
 fi
 prefix="$cache/qt-$qtver-mingw-$key"
 # The notices are collected again, without building Qt again, when the way of collecting them
-# changes: the mark left beside them names the way that collected them.
-licenses_kind="attribution files 2"
-if [ -f "$prefix/.complete" ] && [ "$(cat "$prefix/licenses/.complete" 2>/dev/null)" = "$licenses_kind" ]; then
+# changes: the mark left beside them names the way that collected them. They are kept in
+# notices/, apart from the licenses/ that an earlier way of collecting them wrote, so that
+# checkouts of either way can share the cached Qt.
+licenses_kind="attribution files 3, with the DLLs holding their code"
+if [ -f "$prefix/.complete" ] && [ "$(cat "$prefix/notices/.complete" 2>/dev/null)" = "$licenses_kind" ]; then
   echo "$prefix"
   exit 0
 fi
@@ -50,7 +52,7 @@ log() { echo "qt.sh: $*" >&2; }
 mkdir -p "$cache"
 exec 9>"$cache/.lock"
 flock 9
-if [ -f "$prefix/.complete" ] && [ "$(cat "$prefix/licenses/.complete" 2>/dev/null)" = "$licenses_kind" ]; then
+if [ -f "$prefix/.complete" ] && [ "$(cat "$prefix/notices/.complete" 2>/dev/null)" = "$licenses_kind" ]; then
   echo "$prefix"
   exit 0
 fi
@@ -100,7 +102,8 @@ fi
 # into them, each folder with its qt_attribution.json, which names the code and its licence and
 # copyright files. Every file it names is kept where it names it, beside the licence files found
 # in the folder.
-licenses="$prefix/licenses"
+# They are gathered beside their place and moved there whole at the end.
+licenses="$prefix/notices.new"
 rm -rf "$licenses"
 mkdir -p "$licenses/qt"
 cp "$src/tree/LICENSES/"*.txt "$licenses/qt/"
@@ -115,5 +118,23 @@ cp "$src/tree/LICENSES/"*.txt "$licenses/qt/"
   done
 done
 cp "$src/tree/debian/copyright" "$licenses/qt/debian-copyright"
+
+# Which DLL holds the code that each of those folders' notices covers, worked out from this very
+# build's configuration: Qt configured again (not built) with the same options and toolchain, its
+# code model and compile commands read by qt-notice-code.py. One "FOLDER<tab>DLL" a line; the
+# packing takes the notices of the DLLs it packs.
+toolchain="$cache/toolchain-mingw64-$key.cmake"
+[ -f "$toolchain" ] || cp "$here/toolchain-mingw64.cmake" "$toolchain"
+configured="$cache/configure-qt-$qtver-$key"
+rm -rf "$configured"
+mkdir -p "$configured/.cmake/api/v1/query"
+touch "$configured/.cmake/api/v1/query/codemodel-v2"
+log "working out which Qt DLL holds the code of each notice (a configure, then the compiler's view of each file)"
+cmake -S "$src/tree" -B "$configured" "${options[@]}" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+python3 "$here/qt-notice-code.py" "$configured" "$src/tree" "$jobs" > "$licenses/qt-third-party-code.tsv"
+rm -rf "$configured"
 echo "$licenses_kind" > "$licenses/.complete"
+rm -rf "$prefix/notices"
+mv "$licenses" "$prefix/notices"
 echo "$prefix"

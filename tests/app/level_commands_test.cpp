@@ -88,6 +88,44 @@ TEST_F(Commands, WithoutTheProgramsFolderTheDialogStartsWhereTheSystemChooses) {
     EXPECT_EQ(Title(), "lvl.x - KIVO alpha");
 }
 
+// An installed program's level folder is the user's, not the program's: Save to Disk writes there,
+// and the dialogs start there until a file is opened or saved elsewhere.
+TEST_F(Commands, AnInstalledProgramSavesToDiskInTheUsersFolderAndTheDialogsStartThere) {
+    FakeToolkit installed{"/usr/bin"};
+    installed.levelFolder = Result<std::string>("/home/u/.local/share/kivo");
+    EditedLevel level{{installed, files, reader, PathStyle::Posix}};
+    installed.openAnswers.push_back(std::nullopt);
+    level.Open();
+    level.SaveAs();  // cancelled
+    level.SaveToDisk();
+    EXPECT_EQ(files.paths, std::vector<std::string>{"/home/u/.local/share/kivo/Created Levels"});
+    EXPECT_EQ(files.files["/home/u/.local/share/kivo/Created Levels"], TextOf(LevelGrid{}));
+    ASSERT_EQ(installed.boxes.size(), 2u);
+    EXPECT_EQ(installed.boxes[0], OpenDialogAt("/home/u/.local/share/kivo"));
+    EXPECT_EQ(installed.boxes[1].kind, "save");
+    EXPECT_EQ(installed.boxes[1].defaultText, "/home/u/.local/share/kivo");
+}
+
+// A level folder that cannot be made is a failed save that names the file and why; the first
+// dialog then starts where the system chooses.
+TEST_F(Commands, ALevelFolderThatCannotBeMadeIsAFailedSaveToDisk) {
+    toolkit.levelFolder = Result<std::string>(Failure{"/home/u/.local/share/kivo", "the folder cannot be made"});
+    Change(2, 2);
+    EXPECT_FALSE(level.SaveToDisk());
+    EXPECT_TRUE(files.paths.empty());
+    EXPECT_TRUE(level.Editor().Modified());
+    toolkit.yesNoAnswers.push_back(true);  // the changes may go
+    toolkit.openAnswers.push_back(std::nullopt);
+    level.Open();
+    ASSERT_EQ(toolkit.boxes.size(), 3u);
+    EXPECT_EQ(toolkit.boxes[0],
+              (Box{"msg",
+                   "The level could not be saved to \"/home/u/.local/share/kivo/Created Levels\": the folder cannot "
+                   "be made",
+                   "Save Error", ""}));
+    EXPECT_EQ(toolkit.boxes[2], OpenDialogAt(""));
+}
+
 // The title names the level's file from an Open or a save on, until New; a failed save names nothing new.
 TEST_F(Commands, TitleFollowsTheLevelsFile) {
     reader.files["/levels/lvl.x"] = TextOf(LevelGrid{});

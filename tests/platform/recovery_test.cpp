@@ -3,17 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 
 #include "FakeToolkit.h"
-#include "FileRead.h"
-#include "LevelFile.h"
 #include "LevelText.h"
-#include "MemoryFiles.h"
-#include "MemoryReader.h"
 #include "NativePathStyle.h"
 #include "Recovery.h"
+#include "RecoveryFixture.h"
 #include "RecoveryFolder.h"
 #include "SystemWords.h"
 #include "TempFolder.h"
@@ -24,117 +22,30 @@ using namespace kivo::testing_support;
 
 namespace {
 
-// The folder's entries whose names end so.
-std::vector<std::string> EndingIn(const TempFolder& folder, const std::string& end) {
-    std::vector<std::string> found;
-    for (const std::string& name : folder.Entries())
-        if (name.ends_with(end)) found.push_back(name);
-    return found;
-}
-
-LevelGrid Built() {
-    LevelGrid grid;
-    grid.Set(4, 6, kPlayer);
-    grid.Set(12, 8, kExit);
-    grid.Set(7, 3, 61);
-    return grid;
-}
-
-// A level with the board in the file at path (none when empty), and the services it was made with.
-struct Made {
-    Made(const std::string& path, const LevelGrid& grid) {
-        if (path.empty()) {
-            level.Editor().Load(grid);
-        } else {
-            reader.files[path] = TextOf(grid);
-            EXPECT_TRUE(level.OpenFile(path)) << path;
-        }
-    }
-    FakeToolkit toolkit;
-    MemoryFiles files;
-    MemoryReader reader;
-    EditedLevel level{{toolkit, files, reader, kNativePathStyle}};
-};
-
-// A level as the editor holds it after a few clicks, in the file at path.
-struct Edited : Made {
-    explicit Edited(const std::string& path = {}) : Made(path, LevelGrid{}) {
-        level.Editor().Select(4);
-        level.Editor().Click(5, 5);
-        level.Editor().Click(5, 6);
-    }
-};
-
-struct Lines {
-    std::vector<std::string> lines;
-    Warn Sink() {
-        return [this](const std::string& line) { lines.push_back(line); };
-    }
-};
-
-// Sets the file's time of last change to the local time given.
-void SetChanged(const std::filesystem::path& path, int hour, int minute) {
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 11;
-    local.tm_mday = 21;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_isdst = -1;
-    const auto when = std::chrono::system_clock::from_time_t(std::mktime(&local));
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::from_sys(when));
-}
-
-class RecoveryTest : public testing::Test {
-protected:
-    TempFolder folder;
-    std::string Folder() const { return (folder.Path() / "state" / "kivo").string(); }
-    Result<std::string> Found() const { return Folder(); }
-    // A file left behind by an editor that no longer runs: one without its lock held.
-    std::filesystem::path LeaveBehind(const std::string& id, const std::string& text) const {
-        std::filesystem::create_directories(Folder());
-        const auto path = std::filesystem::u8path(Folder()) / ("level-" + id + kRecoverySuffix);
-        WriteBytes(path, text);
-        return path;
-    }
-};
-
-TEST_F(RecoveryTest, TheTextGivesBackTheBoardAndTheFileWhateverItsName) {
-    for (const std::string& path : {std::string(), std::string("/levels/lvl.x"), std::string("/a\nb\r\n c \xff.x")}) {
-        SCOPED_TRACE(path);
-        Edited edited(path);
-        const EditedLevel& level = edited.level;
-        const auto read = ReadRecoveryText(RecoveryText(level));
-        ASSERT_TRUE(std::holds_alternative<RecoveredLevel>(read)) << std::get<std::string>(read);
-        EXPECT_EQ(std::get<RecoveredLevel>(read).path, path);
-        EXPECT_EQ(std::get<RecoveredLevel>(read).grid, level.Editor().Grid());
-    }
-}
-
 // The text keeps what the level's file held when it was opened, by size and hash; a text without
 // that line, as an earlier KIVO wrote it, still gives back the level.
 TEST_F(RecoveryTest, TheTextKeepsWhatTheLevelsFileHeld) {
-    for (const std::string& path : {std::string("/levels/lvl.x"), std::string("/a\nb\r\n c \xff.x")}) {
+    for (const std::string& path : {LevelPath(), LevelPath("a b \xff.x")}) {
         SCOPED_TRACE(path);
         Edited edited(path);
         const std::optional<FileStamp> held = edited.level.FileHeld();
         ASSERT_TRUE(held);
         EXPECT_TRUE(Holds(*held, TextOf(LevelGrid{}))) << "the file as it was opened";
         const std::string text = RecoveryText(edited.level);
-        const auto read = ReadRecoveryText(text);
-        ASSERT_TRUE(std::holds_alternative<RecoveredLevel>(read)) << std::get<std::string>(read);
-        const auto& recovered = std::get<RecoveredLevel>(read);
-        ASSERT_TRUE(recovered.held);
-        EXPECT_EQ(recovered.held->size, held->size);
-        EXPECT_EQ(recovered.held->hash, held->hash);
+        const Result<RecoveredLevel> read = ReadRecoveryText(text, kNativePathStyle);
+        ASSERT_TRUE(read) << read.Error().reason;
+        ASSERT_TRUE(read->held);
+        EXPECT_EQ(read->held->size, held->size);
+        EXPECT_EQ(read->held->hash, held->hash);
 
         const std::size_t line = text.find("\nheld ");
         ASSERT_NE(line, std::string::npos);
-        const auto earlier = ReadRecoveryText(text.substr(0, line + 1) + text.substr(text.find('\n', line + 1) + 1));
-        ASSERT_TRUE(std::holds_alternative<RecoveredLevel>(earlier)) << std::get<std::string>(earlier);
-        EXPECT_EQ(std::get<RecoveredLevel>(earlier).path, path);
-        EXPECT_EQ(std::get<RecoveredLevel>(earlier).grid, edited.level.Editor().Grid());
-        EXPECT_FALSE(std::get<RecoveredLevel>(earlier).held);
+        const Result<RecoveredLevel> earlier =
+            ReadRecoveryText(text.substr(0, line + 1) + text.substr(text.find('\n', line + 1) + 1), kNativePathStyle);
+        ASSERT_TRUE(earlier) << earlier.Error().reason;
+        EXPECT_EQ(earlier->path, path);
+        EXPECT_EQ(earlier->grid, edited.level.Editor().Grid());
+        EXPECT_FALSE(earlier->held);
     }
     Edited unnamed;
     EXPECT_EQ(RecoveryText(unnamed.level).find("\nheld "), std::string::npos) << "a level never saved has no file";
@@ -143,67 +54,68 @@ TEST_F(RecoveryTest, TheTextKeepsWhatTheLevelsFileHeld) {
 // Each editor writes a file of its own and holds it: another running editor never takes it, one
 // started after the first has ended does.
 TEST_F(RecoveryTest, TwoEditorsAtOnceNeverTakeEachOthersFile) {
-    auto first = std::make_unique<RecoveryFolder>(Found());
-    RecoveryFolder second(Found());
-    first->Write("first");
-    first->Write("first again");
-    second.Write("second");
+    auto first = std::make_unique<RecoveryFolder>(Folder());
+    RecoveryFolder second(Folder());
+    ASSERT_TRUE(first->Write("first"));
+    ASSERT_TRUE(first->Write("first again"));
+    ASSERT_TRUE(second.Write("second"));
     ASSERT_TRUE(first->OwnPath() && second.OwnPath());
     EXPECT_NE(*first->OwnPath(), *second.OwnPath());
-    EXPECT_EQ(EndingIn(folder, kRecoverySuffix).size(), 2u);
+    EXPECT_EQ(EndingIn(kRecoverySuffix).size(), 2u);
     EXPECT_EQ(ReadBytes(std::filesystem::u8path(*first->OwnPath())), "first again");
-    EXPECT_TRUE(second.TakeLeftBehind().empty());
-    EXPECT_TRUE(first->TakeLeftBehind().empty());
+    EXPECT_EQ(Takeable(second), std::vector<std::string>{});
+    EXPECT_EQ(Takeable(*first), std::vector<std::string>{});
 
     const std::string firstPath = *first->OwnPath();
     first.reset();  // ended without removing its file, as a killed editor does
-    RecoveryFolder third(Found());
-    const auto taken = second.TakeLeftBehind();
-    ASSERT_EQ(taken.size(), 1u);
-    EXPECT_EQ(taken[0].path, firstPath);
-    EXPECT_TRUE(third.TakeLeftBehind().empty()) << "held by the second editor";
-    second.Release(taken[0]);
-    EXPECT_EQ(third.TakeLeftBehind().size(), 1u);
+    RecoveryFolder third(Folder());
+    const auto listed = second.LeftBehindFiles();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].path, firstPath);
+    ASSERT_TRUE(second.Take(listed[0]));
+    EXPECT_EQ(Takeable(third), std::vector<std::string>{}) << "held by the second editor";
+    second.Release(listed[0]);
+    EXPECT_EQ(Takeable(third), std::vector<std::string>{firstPath});
 }
 
 TEST_F(RecoveryTest, AtANormalEndNeitherTheFileNorItsLockStays) {
     {
-        RecoveryFolder own(Found());
-        own.Write("level");
+        RecoveryFolder own(Folder());
+        ASSERT_TRUE(own.Write("level"));
         own.Remove();
     }
-    EXPECT_EQ(EndingIn(folder, kRecoverySuffix), std::vector<std::string>{});
-    EXPECT_EQ(EndingIn(folder, kLockSuffix), std::vector<std::string>{});
+    EXPECT_EQ(EndingIn(kRecoverySuffix), std::vector<std::string>{});
+    EXPECT_EQ(EndingIn(kLockSuffix), std::vector<std::string>{});
 }
 
 // A lock file without its recovery file, which an editor killed after a save leaves, is removed
 // at the next look for files left behind; one that a running editor holds stays, and so does the
 // lock beside a file left behind.
 TEST_F(RecoveryTest, ALockFileLeftWithoutItsRecoveryFileIsRemovedAtTheNextLook) {
-    RecoveryFolder running(Found());
-    running.Write("level");
+    RecoveryFolder running(Folder());
+    ASSERT_TRUE(running.Write("level"));
     running.Remove();  // saved: its recovery file gone, its lock still held
     const auto kept = std::filesystem::u8path(*running.OwnPath()).replace_extension(kLockSuffix);
     LeaveBehind("8", TextOf(LevelGrid{}));
-    WriteBytes(std::filesystem::u8path(Folder()) / ("level-8" + std::string(kLockSuffix)), "");
-    WriteBytes(std::filesystem::u8path(Folder()) / ("level-7" + std::string(kLockSuffix)), "");
-    RecoveryFolder next(Found());
-    EXPECT_EQ(next.TakeLeftBehind().size(), 1u);
+    WriteBytes(State() / ("level-8" + std::string(kLockSuffix)), "");
+    WriteBytes(State() / ("level-7" + std::string(kLockSuffix)), "");
+    RecoveryFolder next(Folder());
+    EXPECT_EQ(next.LeftBehindFiles().size(), 1u);
     std::vector<std::string> stay{"state/kivo/" + kept.filename().string(),
                                   "state/kivo/level-8" + std::string(kLockSuffix)};
     std::sort(stay.begin(), stay.end());
-    EXPECT_EQ(EndingIn(folder, kLockSuffix), stay);
+    EXPECT_EQ(EndingIn(kLockSuffix), stay);
 }
 
 // Written while the level holds changes not saved, removed once it holds none: after a save, or
-// an undo back to the saved board.
+// an undo back to the saved board; a redo from there writes it again.
 TEST_F(RecoveryTest, TheFileFollowsTheLevelsChanges) {
-    RecoveryFolder files(Found());
+    RecoveryFolder files(Folder());
     Lines errors;
     KeptRecovery kept(files, errors.Sink());
-    Edited edited("/levels/lvl.x");
+    Edited edited(LevelPath());
     EditedLevel& level = edited.level;
-    kept.Keep(level);
+    EXPECT_FALSE(kept.Keep(level));
     ASSERT_TRUE(files.OwnPath());
     const auto own = std::filesystem::u8path(*files.OwnPath());
     EXPECT_EQ(ReadBytes(own), RecoveryText(level));
@@ -223,21 +135,21 @@ TEST_F(RecoveryTest, TheFileFollowsTheLevelsChanges) {
 // A level whose file another program changed or removed is saved nowhere: it is kept too, though
 // its board is as it was opened, until the file holds it again.
 TEST_F(RecoveryTest, ALevelWhoseFileAnotherProgramChangedIsKept) {
-    RecoveryFolder files(Found());
+    RecoveryFolder files(Folder());
     Lines errors;
     KeptRecovery kept(files, errors.Sink());
-    Made made("/levels/lvl.x", Built());
+    Made made(LevelPath(), Built());
     kept.Keep(made.level);
-    EXPECT_EQ(EndingIn(folder, kRecoverySuffix), std::vector<std::string>{});
-    made.reader.files.erase("/levels/lvl.x");
+    EXPECT_EQ(EndingIn(kRecoverySuffix), std::vector<std::string>{});
+    made.reader.files.erase(LevelPath());
     made.level.LookAtFile();
     kept.Keep(made.level);
     ASSERT_TRUE(files.OwnPath());
     EXPECT_EQ(ReadBytes(std::filesystem::u8path(*files.OwnPath())), RecoveryText(made.level));
-    made.reader.files["/levels/lvl.x"] = TextOf(Built());
+    made.reader.files[LevelPath()] = TextOf(Built());
     made.level.LookAtFile();
     kept.Keep(made.level);
-    EXPECT_EQ(EndingIn(folder, kRecoverySuffix), std::vector<std::string>{});
+    EXPECT_EQ(EndingIn(kRecoverySuffix), std::vector<std::string>{});
     EXPECT_EQ(errors.lines, std::vector<std::string>{});
 }
 
@@ -251,12 +163,15 @@ TEST_F(RecoveryTest, AWriteThatFailsIsReportedOnceOnStandardError) {
     KeptRecovery kept(files, errors.Sink());
     Edited edited;
     EditedLevel& level = edited.level;
-    kept.Keep(level);
+    const auto failure = kept.Keep(level);
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->path.find((folder.Path() / "file").string()), std::string::npos) << failure->path;
+    EXPECT_FALSE(failure->reason.empty());
     level.Editor().Click(6, 6);
     kept.Keep(level);
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_TRUE(errors.lines[0].starts_with("KIVO: cannot write the recovery file ")) << errors.lines[0];
-    EXPECT_NE(errors.lines[0].find(through), std::string::npos) << errors.lines[0];
+    EXPECT_NE(errors.lines[0].find(failure->path), std::string::npos) << errors.lines[0];
     EXPECT_EQ(errors.lines[0].find('\n'), std::string::npos);
 }
 
@@ -273,44 +188,33 @@ TEST_F(RecoveryTest, AWriteThatFailsGivesTheSystemsWords) {
     RecoveryFolder files(through.string());
     Lines errors;
     KeptRecovery kept(files, errors.Sink());
-    kept.Keep(Edited().level);
+    Edited edited;
+    const std::optional<Failure> failure = kept.Keep(edited.level);
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_TRUE(errors.lines[0].ends_with(" (" + words + "); editing goes on without it")) << errors.lines[0];
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, words) << "the box says the same";
 }
-
-class Offer : public RecoveryTest {
-protected:
-    FakeToolkit toolkit;
-    SmallFileReader reader;
-    RecoveryFolder files{Found()};
-    Lines errors;
-    KeptRecovery kept{files, errors.Sink()};
-    MemoryFiles levelFiles;
-    EditedLevel level{{toolkit, levelFiles, reader, kNativePathStyle}};
-
-    std::optional<Changed> OfferAll() { return OfferLeftBehind(level, kept); }
-    static std::string TextOfLevel(const std::string& path, const LevelGrid& grid) {
-        return RecoveryText(Made(path, grid).level);
-    }
-};
 
 // Newest first; No removes the file, Yes brings the level back as an Open would, but with
 // changes not saved and this editor's own file holding it.
 TEST_F(Offer, EachFileInTurnNewestFirst) {
-    const std::string levelPath = (folder.Path() / "levels" / "lvl.x").string();
+    const std::string levelPath = LevelPath();
     const auto older = LeaveBehind("100", TextOfLevel(levelPath, Built()));
     const auto newer = LeaveBehind("200", TextOfLevel("", LevelGrid{}));
     SetChanged(older, 9, 5);
     SetChanged(newer, 21, 15);
-    toolkit.yesNoAnswers = {false, true};
+    toolkit.askAnswers = {Answer::No, Answer::Yes};
     const auto changed = OfferAll();
     ASSERT_TRUE(changed);
     EXPECT_EQ(
         toolkit.boxes,
         (std::vector<Box>{
-            {"yesno", "KIVO ended before this level was saved: a new level, last changed 2026-12-21 21:15. Restore it?",
+            {"ask", "KIVO ended before this level was saved: a new level, last changed 2026-12-21 21:15. Restore it?",
              kRestoreTitle, ""},
-            {"yesno", "KIVO ended before this level was saved: lvl.x, last changed 2026-12-21 09:05. Restore it?",
+            {"ask",
+             "The level last saved as " + levelPath +
+                 " was not saved when KIVO ended, last changed 2026-12-21 09:05. Restore it?",
              kRestoreTitle, ""}}));
     EXPECT_EQ(level.Editor().Grid(), Built());
     EXPECT_TRUE(level.Editor().Modified());
@@ -324,7 +228,7 @@ TEST_F(Offer, EachFileInTurnNewestFirst) {
     EXPECT_FALSE(std::filesystem::exists(newer));
     ASSERT_TRUE(files.OwnPath());
     EXPECT_EQ(ReadBytes(std::filesystem::u8path(*files.OwnPath())), TextOfLevel(levelPath, Built()));
-    EXPECT_EQ(EndingIn(folder, kLockSuffix).size(), 1u) << "this editor's own only";
+    EXPECT_EQ(EndingIn(kLockSuffix).size(), 1u) << "this editor's own only";
     EXPECT_EQ(errors.lines, std::vector<std::string>{});
 }
 
@@ -335,21 +239,43 @@ TEST_F(Offer, ASecondYesAsksBeforeTheFirstLevelIsDropped) {
     const auto newer = LeaveBehind("200", TextOfLevel("", Built()));
     SetChanged(older, 9, 5);
     SetChanged(newer, 21, 15);
-    toolkit.yesNoAnswers = {true, true, false};
+    toolkit.askAnswers = {Answer::Yes, Answer::Yes};
+    toolkit.yesNoAnswers = {false};
     OfferAll();
     ASSERT_EQ(toolkit.boxes.size(), 3u);
     EXPECT_EQ(toolkit.boxes[2].prompt, "Discard the changes to this level?");
     EXPECT_EQ(level.Editor().Grid(), Built());
     EXPECT_EQ(level.WindowTitle(), "KIVO alpha*");
     EXPECT_TRUE(std::filesystem::exists(older));
-    RecoveryFolder later(Found());
-    EXPECT_EQ(later.TakeLeftBehind().size(), 1u) << "let go for a later start";
+    RecoveryFolder later(Folder());
+    EXPECT_EQ(Takeable(later), std::vector<std::string>{older.string()}) << "let go for a later start";
+}
+
+// Esc or the close box leaves the file where it is, to be offered at the next start; the running
+// editor does not ask again.
+TEST_F(Offer, ADismissedQuestionLeavesTheFileForTheNextStart) {
+    const auto path = LeaveBehind("100", TextOfLevel(LevelPath(), Built()));
+    toolkit.askAnswers = {Answer::Dismissed};
+    EXPECT_FALSE(OfferAll());
+    EXPECT_EQ(toolkit.boxes.size(), 1u);
+    EXPECT_EQ(ReadBytes(path), TextOfLevel(LevelPath(), Built()));
+    EXPECT_FALSE(level.Editor().Modified());
+    EXPECT_EQ(level.Editor().Grid(), LevelGrid{});
+    RecoveryFolder next(Folder());
+    EXPECT_EQ(Takeable(next), std::vector<std::string>{path.string()});
+    EXPECT_EQ(errors.lines, std::vector<std::string>{});
 }
 
 // A file that is not one this program wrote whole is never offered: it is moved aside with one
 // line on standard error, and the level stays as it was.
 TEST_F(Offer, ADamagedFileIsMovedAsideAndNeverOffered) {
-    const std::string whole = TextOfLevel("/levels/lvl.x", Built());
+    const std::string whole = TextOfLevel(LevelPath(), Built());
+    const auto named = [](const std::string& path) {
+        return std::string(kRecoveryHeader) + "\nfile " + std::to_string(path.size()) + " " + path + "\n" +
+               TextOf(Built());
+    };
+    std::string heldMalformed = named(LevelPath());
+    heldMalformed.insert(heldMalformed.find(TextOf(Built())), "held 12 not-a-hash\n");
     const struct {
         const char* what;
         std::string text;
@@ -359,12 +285,17 @@ TEST_F(Offer, ADamagedFileIsMovedAsideAndNeverOffered) {
         {"cut short in the file's line", whole.substr(0, 24)},
         {"the file's length past the end", std::string(kRecoveryHeader) + "\nfile 900 /levels/lvl.x\n"},
         {"not a level", std::string(kRecoveryHeader) + "\nfile 0 \nlevel={}\r\n"},
-        {"too large, though whole", TextOfLevel("/" + std::string(kRecoveryFileLimit, 'a'), Built())},
+        {"too large, though whole", TextOfLevel(LevelPath() + std::string(kRecoveryFileLimit, 'a'), Built())},
         {"another program's", "[Desktop Entry]\nName=KIVO\n"},
         {"a later format", "KIVO recovery 2\n" + whole.substr(whole.find('\n') + 1)},
         {"a level text alone", TextOf(Built())},
-        {"what the file held, malformed",
-         std::string(kRecoveryHeader) + "\nfile 13 /levels/lvl.x\nheld 12 not-a-hash\n" + TextOf(Built())},
+        {"a file named with a line feed", named(LevelPath() + "\n" + LevelPath())},
+        {"a file named with an escape", named(LevelPath("\x1b[2Jlvl.x"))},
+        {"a file named with a C1 control", named(LevelPath("\xc2\x9blvl.x"))},
+        {"a file named with a line separator", named(LevelPath("\xe2\x80\xa8lvl.x"))},
+        {"a relative path", named("levels/lvl.x")},
+        {"a bare name", named("lvl.x")},
+        {"what the file held, malformed", heldMalformed},
         {"what the file held, cut short", whole.substr(0, whole.find("\nheld ") + 12)},
     };
     for (const auto& c : cases) {
@@ -382,6 +313,35 @@ TEST_F(Offer, ADamagedFileIsMovedAsideAndNeverOffered) {
         EXPECT_FALSE(level.Editor().Modified());
         std::filesystem::remove(path.string() + kSetAsideSuffix);
     }
+}
+
+// A damaged file that cannot be renamed aside (a folder holds its new name) is reported and let
+// go: the next start finds it again.
+TEST_F(Offer, ARenameAsideThatFailsIsReportedAndTheFileIsOfferedAgain) {
+    const auto path = LeaveBehind("7", "not a recovery file");
+    std::filesystem::create_directories(path.string() + kSetAsideSuffix + "/full");
+    EXPECT_FALSE(OfferAll());
+    EXPECT_EQ(ReadBytes(path), "not a recovery file");
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("could not be moved aside"), std::string::npos) << errors.lines[0];
+    RecoveryFolder next(Folder());
+    EXPECT_EQ(Takeable(next), std::vector<std::string>{path.string()});
+}
+
+// After Yes the level has its file's folder, where Open and Save As start.
+TEST_F(Offer, TheDialogsStartInTheFolderOfTheLevelBroughtBack) {
+    const std::string levelPath = LevelPath();
+    LeaveBehind("100", TextOfLevel(levelPath, Built()));
+    toolkit.askAnswers = {Answer::Yes};
+    ASSERT_TRUE(OfferAll());
+    const std::string levels = (folder.Path() / "levels").string();
+    toolkit.yesNoAnswers = {true};
+    level.Open();
+    level.SaveAs();
+    ASSERT_EQ(toolkit.boxes.size(), 4u);
+    EXPECT_EQ(toolkit.boxes[2], (Box{"open", "", std::nullopt, levels}));
+    EXPECT_EQ(toolkit.boxes[3].kind, "save");
+    EXPECT_EQ(toolkit.boxes[3].defaultText, levels);
 }
 
 // After Yes, the first save onto the level's file asks "File Changed" when the file is not the
@@ -417,7 +377,8 @@ TEST_F(Offer, AfterYesTheFirstSaveAsksWhenTheFileIsNotWhatItHeld) {
         FakeToolkit toolkit;
         SaveFileSystem levelFiles;
         EditedLevel level({toolkit, levelFiles, reader, kNativePathStyle});
-        toolkit.yesNoAnswers = {true, false, true};  // Restore Level; then No and Yes when asked
+        toolkit.askAnswers = {Answer::Yes};    // Restore Level
+        toolkit.yesNoAnswers = {false, true};  // then No and Yes when asked
         ASSERT_TRUE(OfferLeftBehind(level, kept));
         ASSERT_EQ(level.Path(), levelFile.string());
         EXPECT_EQ(level.Save(), !c.asks);

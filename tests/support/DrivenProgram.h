@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -36,6 +37,8 @@ struct Session {
     std::string steps, answers;
     std::vector<std::string> arguments;
     std::map<std::string, std::string> environment;
+    std::function<void()> prepare;       // in the child, before the program: limits
+    std::function<void(pid_t)> started;  // in the test, as soon as the program has its process id
 };
 
 struct Ended {
@@ -43,7 +46,12 @@ struct Ended {
     std::string output, errors;
     bool Well() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
     bool Killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
-    bool Asked(const std::string& title) const { return output.find("box: " + title + " | ") != std::string::npos; }
+    bool Asked(const std::string& title) const { return Boxes(title) > 0; }
+    std::size_t Boxes(const std::string& title) const {
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = output.find("box: " + title + " | ", at)) != std::string::npos; ++at) ++count;
+        return count;
+    }
 };
 
 class DrivenProgram : public testing::Test {
@@ -66,9 +74,11 @@ protected:
                 setenv("KIVO_DRIVE_STEPS", run.steps.c_str(), 1);
                 setenv("KIVO_DRIVE_ANSWERS", run.answers.c_str(), 1);
                 for (const auto& [name, value] : run.environment) setenv(name.c_str(), value.c_str(), 1);
+                if (run.prepare) run.prepare();
             });
         Ended ended;
         if (child.pid < 0) return ended;
+        if (run.started) run.started(child.pid);
         if (!until.empty()) {
             char chunk[512];
             for (ssize_t got; ended.output.find(until + "\n") == std::string::npos &&

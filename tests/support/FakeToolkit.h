@@ -12,7 +12,7 @@
 namespace kivo::testing_support {
 
 struct Box {
-    // "msg", "input", "yesno", "open" (whose default text is the start folder) or "save" (whose
+    // "msg", "input", "yesno", "ask", "open" (whose default text is the start folder) or "save" (whose
     // prompt is the file name offered and default text the start folder)
     std::string kind;
     std::string prompt;
@@ -48,6 +48,13 @@ public:
         yesNoAnswers.pop_front();
         return yes;
     }
+    Answer Ask(const std::string& prompt, const std::string& title) override {
+        boxes.push_back({"ask", prompt, title, ""});
+        if (askAnswers.empty()) return Answer::Dismissed;  // as if closed
+        const Answer answer = askAnswers.front();
+        askAnswers.pop_front();
+        return answer;
+    }
     std::optional<std::string> OpenFileBox(const std::string& startFolder) override {
         boxes.push_back({"open", "", std::nullopt, startFolder});
         if (openAnswers.empty()) return std::nullopt;  // as if cancelled
@@ -68,6 +75,13 @@ public:
         if (!folderReason.empty()) return Failure{{}, folderReason};
         return folder_;
     }
+    // The program's folder, as a portable program has it, unless the test names another.
+    Result<std::string> LevelFolder() override {
+        if (levelFolder) return *levelFolder;
+        const Result<std::string> program = ProgramFolder();
+        if (!program) return Failure{{}, kNoProgramFolder + program.Error().reason};
+        return *program;
+    }
     std::string AppTitle() const override { return title; }
     AppVersion Version() const override { return version; }
     void End() override { ++ends; }
@@ -75,11 +89,13 @@ public:
     // An answer that confirms whatever the input box showed.
     static constexpr const char* kConfirmHint = "\x01confirm";
 
-    std::string folderReason;  // when set, the program's folder is not found, for this reason
+    std::string folderReason;                        // when set, the program's folder is not found, for this reason
+    std::optional<Result<std::string>> levelFolder;  // when set, the level folder, or why there is none
     std::string title = "KIVO";
     AppVersion version{1, 0, 0};
     std::deque<std::string> answers;                     // of the input boxes
     std::deque<bool> yesNoAnswers;                       // of the Yes/No boxes, true for Yes
+    std::deque<Answer> askAnswers;                       // of the questions that may be dismissed
     std::deque<std::optional<std::string>> openAnswers;  // of the open dialogs
     std::deque<std::optional<std::string>> saveAnswers;  // of the save dialogs
     std::vector<std::vector<FileType>> saveTypes;        // the types each save dialog offered

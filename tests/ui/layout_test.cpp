@@ -43,6 +43,15 @@ protected:
     static constexpr const char* kAllWindows[] = {"Form1", "Form2", "Form3", "Form4", "frmAbout"};
 };
 
+void ExpectTextInsideItsBox(const QLabel* label) {
+    EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "its text runs out of its box";
+    // The same measured apart from the label: the wrapped text inside the box less border and indent.
+    const QRect inside = label->contentsRect().adjusted(std::max(label->indent(), 0), 0, 0, 0);
+    const QRect text = label->fontMetrics().boundingRect(inside, Qt::TextWordWrap, label->text());
+    EXPECT_TRUE(inside.contains(text)) << text.width() << "x" << text.height() << " in " << inside.width() << "x"
+                                       << inside.height();
+}
+
 TEST_F(Layout, EveryLabelHoldsItsWrappedTextInItsOwnBoxAndNoTwoBoxesOverlap) {
     const struct {
         const char* window;
@@ -57,6 +66,7 @@ TEST_F(Layout, EveryLabelHoldsItsWrappedTextInItsOwnBoxAndNoTwoBoxesOverlap) {
         {"Form4", "Label3", {1200, 1440, 2775, 495}},
         {"Form4", "Label4", {1680, 840, 1335, 255}},
         {"Form4", "Label5", {3000, 480, 2175, 255}},
+        {"Form4", "Label6", {2640, 2160, 2535, 495}},  // where Save to Disk writes
         {"frmAbout", "lblTitle", {1050, 240, 3885, 480}},
         {"frmAbout", "lblVersion", {1050, 780, 3885, 225}},
         {"frmAbout", "lblDescription", {1050, 1125, 3885, 1170}},
@@ -68,12 +78,7 @@ TEST_F(Layout, EveryLabelHoldsItsWrappedTextInItsOwnBoxAndNoTwoBoxesOverlap) {
         ASSERT_TRUE(label);
         const QRect& t = box.twips;
         EXPECT_EQ(label->geometry(), TwipsRect(t.x(), t.y(), t.width(), t.height())) << "not the box of the layout";
-        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "its text runs out of its box";
-        // The same measured apart from the label: the wrapped text inside the box less border and indent.
-        const QRect inside = label->contentsRect().adjusted(std::max(label->indent(), 0), 0, 0, 0);
-        const QRect text = label->fontMetrics().boundingRect(inside, Qt::TextWordWrap, label->text());
-        EXPECT_TRUE(inside.contains(text))
-            << text.width() << "x" << text.height() << " in " << inside.width() << "x" << inside.height();
+        ExpectTextInsideItsBox(label);
     }
     for (const char* name : kWindows) {
         const auto labels = Window(name)->findChildren<QLabel*>();
@@ -204,6 +209,66 @@ TEST_F(Layout, AboutBoxRuleShowsItsGreyAndWhiteRows) {
     EXPECT_EQ(image.pixel(column, lastGrey + 1), white) << "no white row below the grey one";
     EXPECT_NEAR(firstGrey / scale, Px(2445), 1);
 }
+
+// The menu page says where Save to Disk writes: beside a portable program, and for an installed
+// one the user's data folder, on a line of its own, the home folder as "~", shortened in the
+// middle when it is wider than the box.
+TEST_F(Layout, TheMenuPageSaysWhereSaveToDiskWrites) {
+    const auto* label = Window("Form4")->findChild<QLabel*>("Label6");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "Save to Disk writes \"Created Levels\" beside the program.");
+}
+
+#ifndef _WIN32
+// The editor of a program in PREFIX/bin with its pictures in PREFIX/share/kivo/Pic, under a home
+// folder and data folder of the test's.
+class LayoutInstalled : public Layout {
+protected:
+    const std::filesystem::path bin = folder.Path() / "usr" / "bin";
+    const QByteArray oldXdg = qgetenv("XDG_DATA_HOME"), oldHome = qgetenv("HOME");
+    std::unique_ptr<FakeToolkit> installed;
+
+    void SetUp() override {
+        qputenv("HOME", "/home/ann");
+        std::filesystem::create_directories(bin);
+        std::filesystem::create_directories(folder.Path() / "usr" / "share" / "kivo");
+        std::filesystem::copy(KIVO_PIC_DIR, folder.Path() / "usr" / "share" / "kivo" / "Pic");
+    }
+    void TearDown() override {
+        Close();
+        oldXdg.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", oldXdg);
+        qputenv("HOME", oldHome);
+    }
+    void Close() {
+        Layout::TearDown();
+        installed.reset();
+    }
+    // The text of the menu page's Save to Disk box, which must fit inside the box.
+    QString DiskLabelFor(const std::optional<std::string>& data) {
+        Close();
+        data ? qputenv("XDG_DATA_HOME", data->c_str()) : qunsetenv("XDG_DATA_HOME");
+        installed = std::make_unique<FakeToolkit>(bin.string());
+        editor = std::make_unique<Form1>(*installed, files, reader, system);
+        editor->Windows().Show(WindowName::Form4);
+        const auto* label = Window("Form4")->findChild<QLabel*>("Label6");
+        if (!label) return "(no Label6)";
+        ExpectTextInsideItsBox(label);
+        return label->text();
+    }
+};
+
+TEST_F(LayoutInstalled, TheMenuPageNamesTheUsersDataFolderWithinItsBox) {
+    const QString lead = "Save to Disk writes \"Created Levels\" into\n";
+    EXPECT_EQ(DiskLabelFor(std::nullopt), lead + "~/.local/share/kivo");
+    EXPECT_EQ(DiskLabelFor("/srv/levels"), lead + "/srv/levels/kivo");
+    EXPECT_EQ(DiskLabelFor("/home/ann/data"), lead + "~/data/kivo");
+    EXPECT_EQ(DiskLabelFor("/home/annex/data"), lead + "/home/annex/data/kivo") << "not the home folder";
+    const QString shortened = DiskLabelFor("/media/" + std::string(80, 'x') + "/end");
+    EXPECT_TRUE(shortened.startsWith(lead + "/media/x")) << shortened.toStdString();
+    EXPECT_TRUE(shortened.endsWith("/end/kivo")) << shortened.toStdString();
+    EXPECT_TRUE(shortened.contains(QChar(0x2026))) << shortened.toStdString();
+}
+#endif
 
 TEST_F(Layout, PagesAndEditorOpenCentredOnTheScreenFrameIncludedAndTheAboutBoxAtItsPlace) {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -3,10 +3,15 @@
 // or a power cut ends it, then started again.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <functional>
 #include <thread>
 
 #include "DrivenProgram.h"
 #include "LevelEditor.h"
+#include "Recovery.h"
 #include "RecoveryFolder.h"
 #include "TextOf.h"
 #include "TilePalette.h"
@@ -15,6 +20,17 @@ using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
+
+// The program's own lines on standard error; a box offscreen makes Qt add some of its own.
+std::vector<std::string> KivoLines(const std::string& errors) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < errors.size();) {
+        const std::size_t end = std::min(errors.find('\n', at), errors.size());
+        if (errors.compare(at, 5, "KIVO:") == 0) lines.push_back(errors.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
 
 // The program, and what its state folder keeps.
 class Recovery : public DrivenProgram {
@@ -124,7 +140,8 @@ TEST_F(Recovery, ADamagedFileIsMovedAsideWithALineOnStandardError) {
     EXPECT_TRUE(run.errors.starts_with("KIVO: the recovery file ")) << run.errors;
 }
 
-// The state folder's path runs through a regular file: one line, no box, and editing goes on.
+// The state folder's path runs through a regular file: one line, one box at the first change,
+// and editing goes on.
 TEST_F(Recovery, AWriteThatFailsPrintsOneLineAndEditingGoesOn) {
     WriteBytes(folder.Path() / "file", "");
     const Ended run = Start({kClicks + " wait:1500 cell:8,8 wait:1500 save exit",
@@ -132,10 +149,19 @@ TEST_F(Recovery, AWriteThatFailsPrintsOneLineAndEditingGoesOn) {
                              {},
                              {{"XDG_STATE_HOME", (folder.Path() / "file").string()}}});
     EXPECT_TRUE(run.Well()) << run.status;
-    EXPECT_EQ(run.output, "window: KIVO alpha\ndone\n");
-    EXPECT_TRUE(run.errors.starts_with("KIVO: cannot write the recovery file ")) << run.errors;
-    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-    EXPECT_FALSE(SavedLevel().empty());
+    EXPECT_TRUE(
+        run.output.starts_with("window: KIVO alpha\nbox: Recovery Off | KIVO cannot keep a recovery copy of "
+                               "this level ("))
+        << run.output;
+    EXPECT_EQ(run.Boxes("Recovery Off"), 1u) << run.output;
+    const std::vector<std::string> lines = KivoLines(run.errors);
+    ASSERT_EQ(lines.size(), 1u) << run.errors;
+    EXPECT_TRUE(lines[0].starts_with("KIVO: cannot write the recovery file ")) << run.errors;
+    LevelEditor placed;
+    placed.Load(ClicksBuild());
+    placed.Select(3);
+    placed.Click(8, 8);
+    EXPECT_EQ(SavedLevel(), TextOf(placed.Grid()));
 }
 
 // With "kivo FILE" the question comes first; FILE is opened after the question before the
@@ -153,6 +179,180 @@ TEST_F(Recovery, AFileOnTheCommandLineIsOpenedAfterTheQuestion) {
     EXPECT_LT(restore, discard);
     EXPECT_NE(run.output.find("window: lvl.x - KIVO alpha\ndone\n"), std::string::npos) << run.output;
     EXPECT_EQ(Kept(), std::vector<std::string>{});
+}
+
+// A level as the editor writes it into a recovery file, with the file named.
+std::string RecoveryOf(const std::string& path, const LevelGrid& grid) {
+    return std::string(kRecoveryHeader) + "\nfile " + std::to_string(path.size()) + " " + path + "\n" + TextOf(grid);
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// The state folder as the user may find it: clicks, a wait for the recovery write, Save to Disk,
+// another click and a wait, then a kill. Editing and the save go on in every case; a folder that is
+// not the user's own, or a write that cannot be made, gets no recovery file and one box.
+TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
+    const auto level = folder.Path() / "levels" / "castle.x";
+    const auto kivo = state / "kivo";
+    LevelEditor placed;
+    placed.Load(ClicksBuild());
+    placed.Select(3);
+    placed.Click(8, 8);
+    const rlim_t fullAt = TextOf(ClicksBuild()).size();  // the saves fit; a recovery file does not
+    ASSERT_GT(RecoveryOf("", placed.Grid()).size(), fullAt);
+    ASSERT_GT(RecoveryOf("", ClicksBuild()).size(), fullAt);
+    const auto makeFolder = [&](mode_t mode) {
+        std::filesystem::create_directories(kivo);
+        chmod(state.c_str(), 0700);
+        chmod(kivo.c_str(), mode);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        std::function<void(pid_t)> started;
+        rlim_t fileSizeLimit;
+        bool kept;  // a recovery file written; else one "Recovery Off" box
+        bool needsRoot;
+    } cases[] = {
+        {"none yet: the editor makes it", [] {}, {}, RLIM_INFINITY, true, false},
+        {"the user's own, mode 0700", [&] { makeFolder(0700); }, {}, RLIM_INFINITY, true, false},
+        {"a link at the recovery file's name to a level", [&] { makeFolder(0700); },
+         [&](pid_t pid) {
+             std::filesystem::create_symlink(level, kivo / ("level-" + std::to_string(pid) + kRecoverySuffix));
+         },
+         RLIM_INFINITY, true, false},
+        {"mode 0777", [&] { makeFolder(0777); }, {}, RLIM_INFINITY, false, false},
+        {"owned by another user",
+         [&] {
+             makeFolder(0700);
+             EXPECT_EQ(chown(kivo.c_str(), 65534, 65534), 0);
+         },
+         {},
+         RLIM_INFINITY,
+         false,
+         true},
+        {"a full file system (a file-size limit)", [] {}, {}, fullAt, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0) continue;  // only root can give a folder away
+        std::filesystem::remove_all(state);
+        std::filesystem::remove(program.parent_path() / "Created Levels");
+        std::filesystem::create_directories(level.parent_path());
+        WriteBytes(level, TextOf(LevelGrid{}));
+        c.before();
+        Session session(kClicks + " wait:1500 save cell:8,8 wait:1500");
+        session.started = c.started;
+        const rlim_t limit = c.fileSizeLimit;
+        session.prepare = [limit] {
+            rlimit size{};
+            getrlimit(RLIMIT_FSIZE, &size);
+            size.rlim_cur = limit;
+            setrlimit(RLIMIT_FSIZE, &size);
+        };
+        const Ended run = Start(session, "done", 0.3);
+        EXPECT_TRUE(run.Killed()) << run.status << run.errors;
+        EXPECT_EQ(SavedLevel(), TextOf(ClicksBuild())) << run.errors;
+        EXPECT_EQ(ReadBytes(level), TextOf(LevelGrid{})) << "the level stays byte for byte";
+        const std::vector<std::string> kept = RecoveryFiles();
+        if (c.kept) {
+            EXPECT_EQ(run.Boxes("Recovery Off"), 0u) << run.output;
+            ASSERT_EQ(kept.size(), 1u) << run.output << run.errors;
+            const auto file = folder.Path() / kept[0];
+            EXPECT_FALSE(std::filesystem::is_symlink(file));
+            EXPECT_EQ(ModeOf(file), 0600u);
+            EXPECT_EQ(ModeOf(kivo), 0700u);
+            const Result<RecoveredLevel> read = ReadRecoveryText(ReadBytes(file), PathStyle::Posix);
+            ASSERT_TRUE(read) << read.Error().reason;
+            EXPECT_EQ(read->grid, placed.Grid());
+        } else {
+            EXPECT_EQ(kept, std::vector<std::string>{});
+            EXPECT_EQ(run.Boxes("Recovery Off"), 1u) << run.output;
+            EXPECT_NE(run.output.find("box: Recovery Off | KIVO cannot keep a recovery copy of this level ("),
+                      std::string::npos)
+                << run.output;
+        }
+    }
+}
+
+// Esc and the close box leave the file for the next start, which offers it again; Enter, on the
+// default button, restores the level.
+TEST_F(Recovery, RestoreLevelAnsweredWithEscIsOfferedAgainAndEnterRestores) {
+    ASSERT_TRUE(Start({kClicks}, "done").Killed());
+    ASSERT_EQ(RecoveryFiles().size(), 1u);
+    for (const char* dismiss : {"esc", "close"}) {
+        SCOPED_TRACE(dismiss);
+        const Ended run = Start({"exit", dismiss});
+        EXPECT_TRUE(run.Well()) << run.status << run.errors;
+        EXPECT_EQ(run.Boxes("Restore Level"), 1u) << run.output;
+        EXPECT_NE(run.output.find("Restore it?\nwindow: KIVO alpha\ndone\n"), std::string::npos) << run.output;
+        EXPECT_EQ(RecoveryFiles().size(), 1u);
+    }
+    const Ended restored = Start({"save exit", "enter"});
+    EXPECT_TRUE(restored.Well()) << restored.status << restored.errors;
+    EXPECT_NE(restored.output.find("Restore it?\nwindow: KIVO alpha*\ndone\n"), std::string::npos) << restored.output;
+    EXPECT_EQ(SavedLevel(), TextOf(ClicksBuild()));
+    EXPECT_EQ(Kept(), std::vector<std::string>{});
+}
+
+// A recovery file planted by another program: one naming a file is offered by that file's whole
+// path; one whose name hides characters or is relative is moved aside unasked.
+TEST_F(Recovery, APlantedFileShowsTheWholePathOrIsMovedAside) {
+    const std::string other = (folder.Path() / "some where" / "other.x").string();
+    const struct {
+        const char* what;
+        std::string path;
+        bool offered;
+    } cases[] = {
+        {"another file", other, true},
+        {"a name with a line feed and escapes", other + "\n\x1b[1A\x1b[2Klvl.x", false},
+        {"a relative path", "lvl.x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(state);
+        std::filesystem::create_directories(state / "kivo");
+        chmod((state / "kivo").c_str(), 0700);
+        WriteBytes(state / "kivo" / "level-1.recovery", RecoveryOf(c.path, ClicksBuild()));
+        const Ended run = Start({"exit"});
+        EXPECT_TRUE(run.Well()) << run.status;
+        if (c.offered) {
+            EXPECT_TRUE(run.output.starts_with("box: Restore Level | The level last saved as " + other +
+                                               " was not saved when KIVO ended, last changed "))
+                << run.output;
+            EXPECT_EQ(KivoLines(run.errors), std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(run.output, "window: KIVO alpha\ndone\n");
+            EXPECT_TRUE(std::filesystem::exists(state / "kivo" / "level-1.recovery.damaged"));
+            EXPECT_EQ(KivoLines(run.errors).size(), 1u) << run.errors;
+        }
+    }
+}
+
+// A thousand files left behind under a limit of 64 descriptors: all offered in turn, none moved aside.
+TEST_F(Recovery, AThousandFilesUnderALowDescriptorLimitAreAllOffered) {
+    constexpr int kFiles = 1000;
+    std::filesystem::create_directories(state / "kivo");
+    chmod((state / "kivo").c_str(), 0700);
+    for (int i = 0; i < kFiles; ++i)
+        WriteBytes(state / "kivo" / ("level-" + std::to_string(100000 + i) + kRecoverySuffix),
+                   RecoveryOf("", ClicksBuild()));
+    Session session("exit");  // every question answered No
+    session.prepare = [] {
+        rlimit files{};
+        getrlimit(RLIMIT_NOFILE, &files);
+        files.rlim_cur = 64;
+        setrlimit(RLIMIT_NOFILE, &files);
+    };
+    const Ended run = Start(session);
+    EXPECT_TRUE(run.Well()) << run.status << run.errors;
+    EXPECT_EQ(run.Boxes("Restore Level"), static_cast<std::size_t>(kFiles));
+    EXPECT_EQ(KivoLines(run.errors), std::vector<std::string>{});
+    EXPECT_EQ(Kept(), std::vector<std::string>{});
+    for (const std::string& name : folder.Entries()) EXPECT_FALSE(name.ends_with(kSetAsideSuffix)) << name;
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTreeView>
 
 #include "Activation.h"
+#include "InstallLayout.h"
 #include "LocalPath.h"
 #include "ProgramFolder.h"
 #include "TaskBar.h"
@@ -81,6 +83,25 @@ bool QtToolkit::YesNoBox(const std::string& prompt, const std::optional<std::str
     box.setEscapeButton(QMessageBox::No);
     KeepOffTaskBar(&box);
     return RunBox(box) == QMessageBox::Yes;
+}
+
+// A message box clicks its escape button on Esc and on the close box, and without one takes No
+// for it: a hidden button of its own tells a dismissed box from a No.
+Answer QtToolkit::Ask(const std::string& prompt, const std::string& title) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString(), QMessageBox::Yes | QMessageBox::No,
+                    BoxOwner());
+    box.setObjectName("AskBox");
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(prompt));
+    box.setDefaultButton(QMessageBox::Yes);
+    QPushButton* dismiss = box.addButton(QMessageBox::Cancel);
+    dismiss->hide();
+    box.setEscapeButton(dismiss);
+    KeepOffTaskBar(&box);
+    RunBox(box);
+    if (box.clickedButton() == box.button(QMessageBox::Yes)) return Answer::Yes;
+    if (box.clickedButton() == box.button(QMessageBox::No)) return Answer::No;
+    return Answer::Dismissed;
 }
 
 namespace {
@@ -163,6 +184,12 @@ Result<std::string> QtToolkit::ProgramFolder() const {
     const QString folder = QCoreApplication::applicationDirPath();
     if (folder.isEmpty()) return Failure{{}, "the system does not say where the program is"};
     return QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString();
+}
+
+Result<std::string> QtToolkit::LevelFolder() {
+    const Result<std::string> program = ProgramFolder();
+    if (!program) return Failure{{}, kNoProgramFolder + program.Error().reason};
+    return LevelFolderOf(*program);
 }
 
 std::string QtToolkit::AppTitle() const { return KIVO_TITLE; }

@@ -14,10 +14,12 @@ public:
                 const std::string& details = {}) override;
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
     bool YesNoBox(const std::string& prompt, const std::optional<std::string>& title) override;
+    Answer Ask(const std::string& prompt, const std::string& title) override;
     std::optional<std::string> OpenFileBox(const std::string& startFolder) override;
     std::optional<std::string> SaveFileBox(const std::string& title, const std::string& startFolder,
                                            const std::string& fileName, const std::vector<FileType>& types) override;
     Result<std::string> ProgramFolder() const override;
+    Result<std::string> LevelFolder() override;
     std::string AppTitle() const override;
     AppVersion Version() const override;
     void End() override;

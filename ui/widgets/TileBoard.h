@@ -67,6 +67,8 @@ public:
     std::optional<std::pair<Cell, Cell>> Outline() const;
     // The cells of the line being dragged, while it is over the board; none otherwise.
     std::vector<Cell> LineOutline() const;
+    // A press of the left button is held: a stroke, a rectangle or a line is in progress.
+    bool Held() const { return pressed_.has_value(); }
 
     QString TipText(Cell cell) const;  // the cell's text, then the gestures
     QString ShownTip() const { return tip_->Text(); }

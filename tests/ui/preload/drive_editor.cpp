@@ -1,16 +1,17 @@
 // Preloaded into the real program by its tests (LD_PRELOAD), a user at the keyboard: it answers
-// each Yes/No box it meets from KIVO_DRIVE_ANSWERS ("yes,no", No once they run out) and closes
-// each message box, printing the box ("box: ", its title, " | ", its text), and confirms each input
-// box as it stands, printing it ("input: ", its title, " | ", the text in it). Once the program's
-// event loop runs, it prints the window's title as shown ("window: " and the title) and takes the
-// steps of KIVO_DRIVE_STEPS in turn: "slot:N" presses the palette's Nth slot as a screen reader
-// finds them (in reading order, from 0), "cell:R,C" the board's cell, "save" chooses Save ▸ Save
-// to Disk, "psp" Save ▸ Save to PSP, "ctrl+s" presses Ctrl+S, "exit" the menu's Exit, "wait:MS"
-// lets the program run that many milliseconds, "await" until the file KIVO_DRIVE_AWAIT names
-// exists (as another program's signal), "activate" gives another window the activation and then
-// the editor again, as a user going to another program and back does, and "title" prints the
-// window's title again; then it prints "done". Without an "exit" the program then runs on until it
-// is ended from outside. The program itself is unchanged.
+// each Yes/No box it meets from KIVO_DRIVE_ANSWERS ("yes,no", No once they run out; "esc" and
+// "enter" press that key, "close" closes the box as its close box does) and closes each message
+// box, printing the box ("box: ", its title, " | ", its text), and confirms each input box as it
+// stands, printing it ("input: ", its title, " | ", the text in it). Once the program's event loop
+// runs, it prints the window's title as shown ("window: " and the title) and takes the steps of
+// KIVO_DRIVE_STEPS in turn: "slot:N" presses the palette's Nth slot as a screen reader finds them
+// (in reading order, from 0), "cell:R,C" the board's cell, "save" chooses Save ▸ Save to Disk,
+// "psp" Save ▸ Save to PSP, "ctrl+s" presses Ctrl+S, "exit" the menu's Exit, "wait:MS" lets the
+// program run that many milliseconds, "await" until the file KIVO_DRIVE_AWAIT names exists (as
+// another program's signal), "activate" gives another window the activation and then the editor
+// again, as a user going to another program and back does, and "title" prints the window's title
+// again; then it prints "done". Without an "exit" the program then runs on until it is ended from
+// outside. The program itself is unchanged.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -60,8 +62,17 @@ void AnswerBox() {
         ok->click();
         return;
     }
-    const bool yes = !answers.isEmpty() && answers.takeFirst() == u"yes";
-    box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    const QString answer = answers.isEmpty() ? QStringLiteral("no") : answers.takeFirst();
+    if (answer == u"close") {
+        box->close();  // as the title bar's close box closes it
+    } else if (answer == u"esc" || answer == u"enter") {
+        // To the widget with the focus, as a key from the keyboard goes.
+        QKeyEvent key(QEvent::KeyPress, answer == u"esc" ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
+        QWidget* focus = QApplication::focusWidget();
+        QApplication::sendEvent(focus != nullptr && box->isAncestorOf(focus) ? focus : box, &key);
+    } else {
+        box->button(answer == u"yes" ? QMessageBox::Yes : QMessageBox::No)->click();
+    }
 }
 
 QWidget* Editor() {

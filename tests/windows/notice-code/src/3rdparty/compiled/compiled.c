@@ -1,0 +1,1 @@
+int compiled(void) { return 1; }

@@ -1,0 +1,1 @@
+inline int owned() { return 7; }

@@ -1,0 +1,3 @@
+#include "../3rdparty/named/used.h"
+#include "../core/core.h"
+int gui() { return core() + NAMED; }

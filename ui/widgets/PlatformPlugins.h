@@ -1,0 +1,24 @@
+#pragma once
+// Whether Qt has a plugin for the window platform the user named, asked before the toolkit starts:
+// without one Qt aborts with a message of its own that does not say what to install.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kivo {
+
+// The platforms that the plugins in these folders provide, by the names QT_QPA_PLATFORM takes
+// ("xcb", "wayland", "offscreen"), as each plugin declares them; no plugin is loaded.
+QStringList PlatformsIn(const QStringList& pluginFolders);
+
+// For a QT_QPA_PLATFORM value (names separated by ";", each with ":options" after it or not),
+// the one line that says none of the named platforms has its plugin among those available;
+// nothing when one has, or none is named.
+std::optional<QString> MissingPlatformLine(const QString& requested, const QStringList& available);
+
+// The line for the environment's QT_QPA_PLATFORM and the folders Qt looks in for platform
+// plugins (its own, QT_PLUGIN_PATH, QT_QPA_PLATFORM_PLUGIN_PATH, "platforms" beside the program).
+std::optional<QString> MissingPlatformPlugin();
+
+}  // namespace kivo
