@@ -108,15 +108,19 @@ start_program() {
   editor="$(visible_named "KIVO alpha")"
 }
 
-# Gives the editor the focus as the user would when it has lost it: a click on its client area.
-click_editor() {
-  for _ in 1 2 3; do
-    eval "$(xdotool getwindowgeometry --shell "$editor")"
-    xdotool mousemove $((X + 200)) $((Y + 120)) click 1
-    until_true '[ "$(active)" -eq "$editor" ]' 20 && return 0
+# Gives a window the focus as the user would when it has none: a click into it, again while it
+# is not active (under Wine with IceWM a click may be lost as the focus offered after a close is;
+# see below).
+click_until_active() {
+  local window="$1" dx="$2" dy="$3"
+  for _ in 1 2 3 4 5; do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + dx)) $((Y + dy)) click 1
+    until_true '[ "$(active)" -eq "$window" ]' 20 && return 0
   done
   return 1
 }
+click_editor() { click_until_active "$editor" 200 120; }
 
 # A change to the level by the mouse: a tile of the palette placed on the board's first cells.
 make_change() {
@@ -183,9 +187,7 @@ check_box() {
   elif [ "$owner_left_without_focus" = 1 ] && [ "$(active)" -eq 0 ] && until_true '[ -n "$(visible_named "$box")" ]'; then
     # Opened over an owner that the window manager left without the focus: the user clicks it.
     onopen="none, clicked"
-    eval "$(xdotool getwindowgeometry --shell "$(visible_named "$box")")"
-    xdotool mousemove $((X + 10)) $((Y + 10)) click 1
-    until_true '[ "$(active_title)" = "$box" ]' || onopen="FAILED: $(active_title)"
+    click_until_active "$(visible_named "$box")" 10 10 || onopen="FAILED: $(active_title)"
   else
     onopen="FAILED: $(active_title)"
   fi
@@ -205,9 +207,11 @@ check_box() {
     after="-"
   else
     if until_true '[ "$(active)" -eq "$editor" ]'; then :;
-    elif [ "$kind" = wine ] && [ "$(active)" -eq 0 ]; then onclose="none (Wine, IceWM)"; click_editor
+    elif [ "$kind" = wine ] && [ "$(active)" -eq 0 ]; then
+      onclose="none (Wine, IceWM)"
+      click_editor || after="FAILED"
     else onclose="FAILED: $(active_title)"; fi
-    case "$onclose" in FAILED*) after="FAILED" ;; *) editor_takes_keys || after="FAILED" ;; esac
+    case "$onclose$after" in *FAILED*) after="FAILED" ;; *) editor_takes_keys || after="FAILED" ;; esac
   fi
   row "$box" "$how" "$onopen" "$reached" "$taskbar" "$onclose" "$after"
   case "$onopen$reached$taskbar$onclose$after" in *FAILED*) failures=$((failures + 1)) ;; esac
