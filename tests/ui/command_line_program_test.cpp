@@ -17,6 +17,7 @@
 #include "CommandLine.h"
 #include "Pictures.h"
 #include "QtToolkit.h"
+#include "SampleLevels.h"
 #include "TempFolder.h"
 #include "TextOf.h"
 #include "TileCode.h"
@@ -130,16 +131,6 @@ TEST_F(CommandLineProgram, TheOptionsTable) {
     }
 }
 
-// A level with a player, an exit and one of each other tile.
-LevelGrid EveryTile() {
-    LevelGrid grid;
-    int column = 1;
-    for (const TileInfo& tile : kCatalogue)
-        if (tile.code != kWall && tile.code != kExit) grid.Set(2 + column % 10, column, tile.code), ++column;
-    grid.Set(12, 6, kExit);
-    return grid;
-}
-
 QImage Loaded(const std::filesystem::path& path) {
     QImage image;
     image.load(QString::fromStdString(path.string()));
@@ -154,7 +145,7 @@ TEST_F(CommandLineProgram, APictureWithoutADisplayShowsTheProgramsOwnPictures) {
     plain.fill(qRgb(10, 200, 30));
     ASSERT_TRUE(plain.save(QString::fromStdString((pictures / "rock.BMP").string()), "BMP"));
     const auto level = folder.Path() / "maze.x";
-    WriteBytes(level, TextOf(EveryTile()));
+    WriteBytes(level, TextOf(EveryTileLevel()));
     const auto out = folder.Path() / "maze.png";
     const Ran run = Start({"--picture", level.string(), out.string()}, kNoDisplay, "");
     ASSERT_EQ(run.Status(), 0) << run.errors;
@@ -165,7 +156,7 @@ TEST_F(CommandLineProgram, APictureWithoutADisplayShowsTheProgramsOwnPictures) {
     for (int row = 1; row <= 12; ++row)
         for (int column = 0; column <= 17; ++column) {
             SCOPED_TRACE(testing::Message() << row << "," << column);
-            const std::string name(PictureName(EveryTile().At(row, column)).value());
+            const std::string name(PictureName(EveryTileLevel().At(row, column)).value());
             const QImage tile = Loaded(pictures / (name + ".BMP"));
             ASSERT_EQ(tile.size(), QSize(kPictureSize, kPictureSize));
             // In the middle of the cell's button, inside its two-pixel edge.

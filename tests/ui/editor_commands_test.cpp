@@ -18,22 +18,13 @@
 #include "LevelText.h"
 #include "NativePathStyle.h"
 #include "QtToolkit.h"
+#include "SampleLevels.h"
 #include "TextOf.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
-
-// A level with a player, an exit and one of each other tile.
-LevelGrid MixedLevel() {
-    LevelGrid grid;
-    int column = 1;
-    for (const TileInfo& tile : kCatalogue)
-        if (tile.code != kWall && tile.code != kExit) grid.Set(2 + column % 10, column, tile.code), ++column;
-    grid.Set(12, 6, kExit);
-    return grid;
-}
 
 class LevelWindow : public EditorFixture {
 protected:
@@ -82,7 +73,7 @@ class DiscardQuestion : public LevelWindow, public testing::WithParamInterface<Q
 
 TEST_P(DiscardQuestion, AskedOnlyWhileChangedAndNoCancels) {
     const QuestionCase& c = GetParam();
-    const std::string level = WriteLevel("lvl.x", MixedLevel());
+    const std::string level = WriteLevel("lvl.x", EveryTileLevel());
     Start();
     if (c.before != Before::Unchanged) {
         ChooseSlot(2);
@@ -106,7 +97,7 @@ TEST_P(DiscardQuestion, AskedOnlyWhileChangedAndNoCancels) {
     EXPECT_EQ(toolkit.boxes.size(), boxes) << "the file dialog follows a Yes only";
     switch (c.command) {
         case Command::New: EXPECT_EQ(editor->Grid(), goesOn ? LevelGrid{} : before); break;
-        case Command::Open: EXPECT_EQ(editor->Grid(), goesOn ? MixedLevel() : before); break;
+        case Command::Open: EXPECT_EQ(editor->Grid(), goesOn ? EveryTileLevel() : before); break;
         case Command::Exit:
         case Command::Close:
             EXPECT_EQ(toolkit.ends, goesOn ? 1 : 0);
@@ -151,12 +142,12 @@ TEST_F(LevelWindow, ExitAfterASaveAsksNothingAndEndsEveryWindow) {
 // ---- Open, New, the title ---------------------------------------------------------------------
 
 TEST_F(LevelWindow, OpenRepaintsEveryCellAndLeavesThePaletteAsTheRulesWould) {
-    const std::string level = WriteLevel("lvl.x", MixedLevel());
+    const std::string level = WriteLevel("lvl.x", EveryTileLevel());
     Start();
     ChooseSlot(kPlayerSlot);
     toolkit.openAnswers = {level};
     Menu("mnuOpen")->trigger();
-    ASSERT_EQ(editor->Grid(), MixedLevel());
+    ASSERT_EQ(editor->Grid(), EveryTileLevel());
     EXPECT_EQ(toolkit.boxes, (std::vector<Box>{{"open", "", std::nullopt, folder.Str()}}));
     ExpectShowsTheLevel();
     for (int slot = 0; slot < kSlotCount; ++slot)
@@ -168,7 +159,7 @@ TEST_F(LevelWindow, OpenRepaintsEveryCellAndLeavesThePaletteAsTheRulesWould) {
 }
 
 TEST_F(LevelWindow, NewGivesTheStartBoardAndPalette) {
-    const std::string level = WriteLevel("lvl.x", MixedLevel());
+    const std::string level = WriteLevel("lvl.x", EveryTileLevel());
     Start();
     toolkit.openAnswers = {level};
     Menu("mnuOpen")->trigger();
@@ -282,11 +273,11 @@ TEST_F(LevelWindow, UndoAndRedoFromTheKeyboardRestoreBoardPicturesAndPalette) {
 }
 
 TEST_F(LevelWindow, NewAndOpenFromTheKeyboardWithTheMenuBarAsDrawn) {
-    const std::string level = WriteLevel("lvl.x", MixedLevel());
+    const std::string level = WriteLevel("lvl.x", EveryTileLevel());
     Start();
     toolkit.openAnswers = {level};
     Keys(Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(editor->Grid(), MixedLevel());
+    EXPECT_EQ(editor->Grid(), EveryTileLevel());
     ChooseSlot(2);
     ClickCell(3, 3);
     toolkit.yesNoAnswers = {true};
@@ -547,7 +538,7 @@ void DropAsUriList(Form1* window, const std::string& path) {
 }
 
 TEST_F(LevelWindow, ADroppedLevelOpensAfterTheQuestionAndSeveralAreRefused) {
-    const std::string level = WriteLevel("lvl.x", MixedLevel());
+    const std::string level = WriteLevel("lvl.x", EveryTileLevel());
     Start();
     ChooseSlot(2);
     ClickCell(4, 4);
@@ -564,7 +555,7 @@ TEST_F(LevelWindow, ADroppedLevelOpensAfterTheQuestionAndSeveralAreRefused) {
     EXPECT_EQ(editor->Grid(), changed) << "No keeps the changes";
     DropFiles(editor.get(), {level});
     EXPECT_EQ(toolkit.boxes, (std::vector<Box>{kQuestion, kQuestion}));
-    EXPECT_EQ(editor->Grid(), MixedLevel());
+    EXPECT_EQ(editor->Grid(), EveryTileLevel());
     ExpectShowsTheLevel();
     EXPECT_EQ(ShownTitle(), "lvl.x - KIVO alpha");
 }
@@ -578,7 +569,7 @@ TEST_F(LevelWindow, ADroppedFileOpensByEveryByteOfItsName) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         SCOPED_TRACE(testing::PrintToString(name));
-        LevelGrid grid = MixedLevel();
+        LevelGrid grid = EveryTileLevel();
         grid.Set(5, 14 + static_cast<int>(i), 1);
         const std::filesystem::path file = folder.Path() / NameOf(name);
         WriteBytes(file, TextOf(grid));

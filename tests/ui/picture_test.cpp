@@ -5,6 +5,7 @@
 
 #include "EditorFixture.h"
 #include "PngPicture.h"
+#include "SampleLevels.h"
 #include "TextOf.h"
 
 using namespace kivo;
@@ -13,16 +14,6 @@ using namespace kivo::testing_support;
 namespace {
 
 constexpr int kCell = 24;
-
-// A level with a player, an exit and one of each other tile.
-LevelGrid EveryTile() {
-    LevelGrid grid;
-    int column = 1;
-    for (const TileInfo& tile : kCatalogue)
-        if (tile.code != kWall && tile.code != kExit) grid.Set(2 + column % 10, column, tile.code), ++column;
-    grid.Set(12, 6, kExit);
-    return grid;
-}
 
 QImage CellOf(const QImage& picture, Cell cell, int scale = 1) {
     return picture.copy((cell.column * kCell) * scale, (cell.row - 1) * kCell * scale, kCell * scale, kCell * scale);
@@ -34,9 +25,9 @@ protected:
         EditorFixture::SetUp();
         Start();
         const auto level = folder.Path() / "maze.x";
-        WriteBytes(level, TextOf(EveryTile()));
+        WriteBytes(level, TextOf(EveryTileLevel()));
         editor->OpenFile(level.string());
-        ASSERT_EQ(editor->Grid(), EveryTile());
+        ASSERT_EQ(editor->Grid(), EveryTileLevel());
     }
     // The board as the screen shows it, at a scale of one.
     QImage BoardShown() const {
