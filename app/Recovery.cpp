@@ -5,7 +5,7 @@
 #include "ElideText.h"
 #include "LevelReader.h"
 #include "LevelText.h"
-#include "TextFile.h"
+#include "FileSystem.h"
 
 namespace kivo {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "Failure.h"
-#include "LevelCommands.h"
+#include "EditedLevel.h"
 #include "PathStyle.h"
 #include "RecoveryFiles.h"
 #include "Toolkit.h"

@@ -8,7 +8,7 @@
 #include "LevelGrid.h"
 #include "MemoryStick.h"
 #include "PathStyle.h"
-#include "TextFile.h"
+#include "FileSystem.h"
 #include "Toolkit.h"
 
 namespace kivo {

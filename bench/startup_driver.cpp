@@ -13,9 +13,9 @@
 #include <cstring>
 
 #include "AppFont.h"
-#include "FileRead.h"
+#include "SmallFileReader.h"
 #include "Form1.h"
-#include "LevelFile.h"
+#include "SaveFileSystem.h"
 #include "NativeSystem.h"
 #include "QtToolkit.h"
 #include "frmAbout.h"

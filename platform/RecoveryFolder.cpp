@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "LevelFile.h"
+#include "SaveFileSystem.h"
 #include "SystemText.h"
 
 #ifdef _WIN32

@@ -18,8 +18,8 @@ using SystemCode = int;  // an errno
 #endif
 
 // The system's own words for the code, without a line end: the message Windows keeps for it
-// (FormatMessageW), strerror elsewhere. Pinned by the failed-save tests (level_file_test and,
-// on Windows, level_file_windows_test).
+// (FormatMessageW), strerror elsewhere. Pinned by the failed-save tests (save_file_system_test and,
+// on Windows, save_file_system_windows_test).
 std::string SystemMessage(SystemCode code);
 
 // The C library's words for an errno its own calls (open, read) set: on POSIX systems those of

@@ -21,7 +21,7 @@
 #include "NativePathStyle.h"
 #include "PngPicture.h"
 #include "SysInfo.h"
-#include "TextFile.h"
+#include "FileSystem.h"
 #include "TileFrames.h"
 #include "Toolkit.h"
 #include "frmAbout.h"

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "LevelCommands.h"
+#include "EditedLevel.h"
 #include "MemoryStick.h"
 #include "PicturePaths.h"
 #include "Pictures.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "FileRead.h"
+#include "SmallFileReader.h"
 #include "Form1.h"
-#include "LevelFile.h"
+#include "SaveFileSystem.h"
 #include "NativeSystem.h"
 #include "PngPicture.h"
 #include "QtToolkit.h"

@@ -6,7 +6,7 @@
 
 #include "DiscardQuestion.h"
 #include "FakeToolkit.h"
-#include "LevelCommands.h"
+#include "EditedLevel.h"
 #include "MemoryFiles.h"
 #include "MemoryReader.h"
 #include "TextOf.h"

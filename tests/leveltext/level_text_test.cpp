@@ -5,7 +5,7 @@
 #include <memory>
 #include <sstream>
 
-#include "LevelFile.h"
+#include "SaveFileSystem.h"
 #include "LevelText.h"
 #include "LuaRun.h"
 #include "NativePathStyle.h"

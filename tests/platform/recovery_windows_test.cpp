@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "FakeToolkit.h"
-#include "FileRead.h"
+#include "SmallFileReader.h"
 #include "MemoryFiles.h"
 #include "MemoryReader.h"
 #include "NativePathStyle.h"

@@ -13,9 +13,9 @@
 
 #include "FakeSystem.h"
 #include "FakeToolkit.h"
-#include "FileRead.h"
+#include "SmallFileReader.h"
 #include "Form1.h"
-#include "LevelFile.h"
+#include "SaveFileSystem.h"
 #include "Pictures.h"
 #include "TempFolder.h"
 #include "TileBoard.h"

@@ -8,7 +8,7 @@
 
 #include "FakeToolkit.h"
 #include "HeldFiles.h"
-#include "LevelFile.h"
+#include "SaveFileSystem.h"
 #include "NativePathStyle.h"
 #include "SaveCommands.h"
 #include "SystemWords.h"

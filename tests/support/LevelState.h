@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "LevelCommands.h"
+#include "EditedLevel.h"
 
 namespace kivo::testing_support {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TextFile.h"
+#include "FileSystem.h"
 
 namespace kivo::testing_support {
 

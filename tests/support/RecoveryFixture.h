@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "FakeToolkit.h"
-#include "FileRead.h"
-#include "LevelFile.h"
+#include "SmallFileReader.h"
+#include "SaveFileSystem.h"
 #include "MemoryFiles.h"
 #include "MemoryReader.h"
 #include "NativePathStyle.h"

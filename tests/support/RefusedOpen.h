@@ -8,9 +8,9 @@
 #include <string>
 
 #include "FakeToolkit.h"
-#include "FileRead.h"
+#include "SmallFileReader.h"
 #include "HeldFiles.h"
-#include "LevelCommands.h"
+#include "EditedLevel.h"
 #include "LevelState.h"
 #include "MemoryFiles.h"
 #include "NativePathStyle.h"

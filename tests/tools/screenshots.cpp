@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "AppFont.h"
-#include "FileRead.h"
+#include "SmallFileReader.h"
 #include "Form1.h"
-#include "LevelFile.h"
+#include "SaveFileSystem.h"
 #include "NativeSystem.h"
 #include "QtToolkit.h"
 

@@ -226,7 +226,7 @@ TEST_F(MissingPictures, NoPicFolderAtAll) {
 using EditorMenus = EditorFixture;
 
 // Each item of the Save menu runs its command on the board as it stands. The commands themselves,
-// their boxes and their failures: level_file_test and save_commands_test.
+// their boxes and their failures: save_file_system_test and save_commands_test.
 TEST_F(EditorMenus, SaveItemsWriteTheBoardToDiskAndBelowThePspsMount) {
     Start();
     ChooseSlot(kPlayerSlot);

@@ -7,7 +7,7 @@
 
 #include "CommandLine.h"
 #include "FakeToolkit.h"
-#include "LevelFile.h"
+#include "SaveFileSystem.h"
 #include "NativePathStyle.h"
 #include "QtToolkit.h"
 #include "SaveCommands.h"

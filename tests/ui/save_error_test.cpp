@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "AnswerModal.h"
-#include "LevelFile.h"
+#include "SaveFileSystem.h"
 #include "NativePathStyle.h"
 #include "QtToolkit.h"
 #include "SaveCommands.h"
@@ -72,7 +72,7 @@ TEST(SaveErrorBox, ShowsTheReasonAndOkOnScreenForAnyAnswer) {
         const char* name;
         QString answer;
         bool shortened;
-        QString reason;  // on POSIX systems; Windows' words are its own (level_file_windows_test)
+        QString reason;  // on POSIX systems; Windows' words are its own (save_file_system_windows_test)
     };
     const Case cases[] = {
         {"over-long", mount + "/" + QString(20000, 'x'), true, std::strerror(ENAMETOOLONG)},

@@ -8,7 +8,7 @@
 #include <QImageReader>
 
 #include "BmpPicture.h"
-#include "FileRead.h"
+#include "SmallFileReader.h"
 
 namespace kivo {
 

@@ -3,13 +3,13 @@
 // and kSaveSuffix, which the next save of a killed one reuses), flushed to the disk and only then
 // renamed over it, so a failed save leaves the earlier level as it was. A target that is not a
 // regular file, or that another program holds locked, is refused; a link is followed to its file.
-// Pinned by level_file_test, level_file_posix_test, level_file_windows_test and SaveFaults.
+// Pinned by save_file_system_test, save_file_system_posix_test, save_file_system_windows_test and SaveFaults.
 //
 // Written by hand rather than with QSaveFile, which ignores a failed flush, never flushes the
 // folder after the rename, replaces a FIFO or a file another program holds locked, and takes the
 // name as a QString, which cannot carry the bytes of a name that is not valid in the locale.
 
-#include "TextFile.h"
+#include "FileSystem.h"
 
 namespace kivo {
 

@@ -1,4 +1,4 @@
-#include "FileRead.h"
+#include "SmallFileReader.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -16,7 +16,7 @@
 #include "MemoryStick.h"
 #include "PathParts.h"
 #include "PathStyle.h"
-#include "TextFile.h"
+#include "FileSystem.h"
 #include "Toolkit.h"
 
 namespace kivo {
@@ -39,7 +39,7 @@ struct LevelServices {
 };
 
 // The one level being edited and where it lives on disk. Its file and folder change only through
-// its commands, which all set them in one place; the rules are pinned by level_commands_test.cpp,
+// its commands, which all set them in one place; the rules are pinned by edited_level_test.cpp,
 // outside_changes_test.cpp, open_level_test.cpp and recovery_test.cpp.
 //
 // Saved means the file holds this level: for its file, and for the files it last wrote by Save to

@@ -1,4 +1,4 @@
-#include "LevelCommands.h"
+#include "EditedLevel.h"
 
 #include <variant>
 

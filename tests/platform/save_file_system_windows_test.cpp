@@ -11,7 +11,7 @@
 #include "FailedSave.h"
 #include "FakeToolkit.h"
 #include "ImportHook.h"
-#include "LevelFile.h"
+#include "SaveFileSystem.h"
 #include "NativePathStyle.h"
 #include "PlaceTile.h"
 #include "SaveBoxes.h"

@@ -5,7 +5,7 @@
 
 #include "DiscardQuestion.h"
 #include "FakeToolkit.h"
-#include "LevelCommands.h"
+#include "EditedLevel.h"
 #include "LevelState.h"
 #include "MemoryFiles.h"
 #include "MemoryReader.h"

@@ -1,4 +1,4 @@
-#include "LevelFile.h"
+#include "SaveFileSystem.h"
 
 #include <cstring>
 #include <utility>

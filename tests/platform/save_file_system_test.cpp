@@ -6,7 +6,7 @@
 
 #include "FailedSave.h"
 #include "FakeToolkit.h"
-#include "LevelFile.h"
+#include "SaveFileSystem.h"
 #include "NativePathStyle.h"
 #include "PlaceTile.h"
 #include "SaveBoxes.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr unsigned long ERROR_PATH_NOT_FOUND = 3;
 #endif
 
-// On Windows the answer is a drive letter; level_file_windows_test covers these on a mapped drive.
+// On Windows the answer is a drive letter; save_file_system_windows_test covers these on a mapped drive.
 constexpr const char* kMountOnly = "the answer names a mount folder, which only systems without drive letters take";
 
 // A PSP mounted at a folder, with the game's folders made down to "lvl5".
@@ -58,7 +58,7 @@ TEST(SaveCommands, WriteTheBoardsTextToDiskOrBelowTheMountFolder) {
     grid.Set(12, 9, kExit);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        if (!row.toDisk && kNativePathStyle == PathStyle::Windows) continue;  // level_file_windows_test: a drive letter
+        if (!row.toDisk && kNativePathStyle == PathStyle::Windows) continue;  // save_file_system_windows_test: a drive letter
         TempFolder program;
         MountedPsp psp;
         std::filesystem::create_directories(psp.file.parent_path());
