@@ -1,11 +1,11 @@
-#include "EditedLevel.h"
+#include "app/EditedLevel.h"
 
 #include <variant>
 
-#include "ElideText.h"
-#include "LevelReader.h"
-#include "LevelText.h"
-#include "SaveCommands.h"
+#include "app/ElideText.h"
+#include "app/SaveCommands.h"
+#include "leveltext/LevelReader.h"
+#include "leveltext/LevelText.h"
 
 namespace kivo {
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "FileReader.h"
-#include "FileStamp.h"
-#include "LevelEditor.h"
-#include "LevelReader.h"
-#include "MemoryStick.h"
-#include "PathParts.h"
-#include "PathStyle.h"
-#include "FileSystem.h"
-#include "Toolkit.h"
+#include "app/FileReader.h"
+#include "app/FileStamp.h"
+#include "app/FileSystem.h"
+#include "app/MemoryStick.h"
+#include "app/PathParts.h"
+#include "app/Toolkit.h"
+#include "leveltext/LevelReader.h"
+#include "model/LevelEditor.h"
+#include "model/PathStyle.h"
 
 namespace kivo {
 

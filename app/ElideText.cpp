@@ -1,4 +1,4 @@
-#include "ElideText.h"
+#include "app/ElideText.h"
 
 namespace kivo {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "Toolkit.h"
+#include "app/Toolkit.h"
 
 namespace kivo {
 

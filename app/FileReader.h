@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Failure.h"
+#include "app/Failure.h"
 
 namespace kivo {
 

@@ -1,4 +1,4 @@
-#include "FileStamp.h"
+#include "app/FileStamp.h"
 
 #include <charconv>
 

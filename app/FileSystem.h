@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "Failure.h"
-#include "TextOutput.h"
+#include "app/Failure.h"
+#include "leveltext/TextOutput.h"
 
 namespace kivo {
 

@@ -1,4 +1,4 @@
-#include "MemoryStick.h"
+#include "app/MemoryStick.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "PathParts.h"
+#include "app/PathParts.h"
 
 namespace kivo {
 

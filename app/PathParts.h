@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "PathStyle.h"
+#include "model/PathStyle.h"
 
 namespace kivo {
 

@@ -1,11 +1,11 @@
-#include "Recovery.h"
+#include "app/Recovery.h"
 
 #include <ctime>
 
-#include "ElideText.h"
-#include "LevelReader.h"
-#include "LevelText.h"
-#include "FileSystem.h"
+#include "app/ElideText.h"
+#include "app/FileSystem.h"
+#include "leveltext/LevelReader.h"
+#include "leveltext/LevelText.h"
 
 namespace kivo {
 

@@ -12,11 +12,11 @@
 #include <set>
 #include <string>
 
-#include "Failure.h"
-#include "EditedLevel.h"
-#include "PathStyle.h"
-#include "RecoveryFiles.h"
-#include "Toolkit.h"
+#include "app/EditedLevel.h"
+#include "app/Failure.h"
+#include "app/RecoveryFiles.h"
+#include "app/Toolkit.h"
+#include "model/PathStyle.h"
 
 namespace kivo {
 

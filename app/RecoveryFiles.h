@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Failure.h"
+#include "app/Failure.h"
 
 namespace kivo {
 

@@ -1,8 +1,8 @@
-#include "SaveCommands.h"
+#include "app/SaveCommands.h"
 
-#include "ElideText.h"
-#include "LevelText.h"
-#include "MemoryStick.h"
+#include "app/ElideText.h"
+#include "app/MemoryStick.h"
+#include "leveltext/LevelText.h"
 
 namespace kivo {
 

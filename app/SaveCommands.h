@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "LevelGrid.h"
-#include "MemoryStick.h"
-#include "PathStyle.h"
-#include "FileSystem.h"
-#include "Toolkit.h"
+#include "app/FileSystem.h"
+#include "app/MemoryStick.h"
+#include "app/Toolkit.h"
+#include "model/LevelGrid.h"
+#include "model/PathStyle.h"
 
 namespace kivo {
 

@@ -1,4 +1,4 @@
-#include "SysInfo.h"
+#include "app/SysInfo.h"
 
 #include <array>
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "Failure.h"
-#include "SystemServices.h"
-#include "Toolkit.h"
+#include "app/Failure.h"
+#include "app/SystemServices.h"
+#include "app/Toolkit.h"
 
 namespace kivo {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Failure.h"
+#include "app/Failure.h"
 
 namespace kivo {
 

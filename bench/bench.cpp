@@ -18,18 +18,18 @@
 #include <optional>
 #include <vector>
 
-#include "CellLine.h"
-#include "FakeSystem.h"
-#include "FakeToolkit.h"
-#include "SmallFileReader.h"
-#include "Form1.h"
-#include "SaveFileSystem.h"
-#include "LevelText.h"
-#include "NativePathStyle.h"
-#include "PlaceTile.h"
-#include "RecoveryFolder.h"
-#include "SaveCommands.h"
-#include "TempFolder.h"
+#include "app/SaveCommands.h"
+#include "leveltext/LevelText.h"
+#include "model/CellLine.h"
+#include "model/PlaceTile.h"
+#include "platform/NativePathStyle.h"
+#include "platform/RecoveryFolder.h"
+#include "platform/SaveFileSystem.h"
+#include "platform/SmallFileReader.h"
+#include "tests/support/FakeSystem.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/TempFolder.h"
+#include "ui/Form1.h"
 
 extern char** environ;
 

@@ -12,14 +12,14 @@
 #include <QTimer>
 #include <cstring>
 
-#include "AppFont.h"
-#include "SmallFileReader.h"
-#include "Form1.h"
-#include "SaveFileSystem.h"
-#include "NativeSystem.h"
-#include "QtToolkit.h"
-#include "frmAbout.h"
-#include "kivo_version.h"
+#include "generated/kivo_version.h"
+#include "platform/NativeSystem.h"
+#include "platform/SaveFileSystem.h"
+#include "platform/SmallFileReader.h"
+#include "ui/Form1.h"
+#include "ui/frmAbout.h"
+#include "ui/widgets/AppFont.h"
+#include "ui/widgets/QtToolkit.h"
 
 namespace {
 

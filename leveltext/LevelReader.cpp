@@ -1,4 +1,4 @@
-#include "LevelReader.h"
+#include "leveltext/LevelReader.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "TileCode.h"
+#include "model/TileCode.h"
 
 namespace kivo {
 

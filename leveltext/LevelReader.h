@@ -15,7 +15,7 @@
 #include <string_view>
 #include <variant>
 
-#include "LevelGrid.h"
+#include "model/LevelGrid.h"
 
 namespace kivo {
 

@@ -1,8 +1,8 @@
-#include "LevelText.h"
+#include "leveltext/LevelText.h"
 
 #include <string>
 
-#include "BoardQueries.h"
+#include "model/BoardQueries.h"
 
 namespace kivo {
 

@@ -2,8 +2,8 @@
 // The level as the game reads it: a Lua `level` table of the board's codes, then whether an enemy
 // is present and how many balls there are.
 
-#include "LevelGrid.h"
-#include "TextOutput.h"
+#include "leveltext/TextOutput.h"
+#include "model/LevelGrid.h"
 
 namespace kivo {
 

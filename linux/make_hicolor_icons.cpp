@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "IconPicture.h"
+#include "ui/icon/IconPicture.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) {

@@ -1,4 +1,4 @@
-#include "BoardQueries.h"
+#include "model/BoardQueries.h"
 
 namespace kivo {
 

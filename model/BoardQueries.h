@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "LevelGrid.h"
+#include "model/LevelGrid.h"
 
 namespace kivo {
 

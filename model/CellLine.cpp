@@ -1,10 +1,10 @@
-#include "CellLine.h"
+#include "model/CellLine.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
-#include "LevelGrid.h"
+#include "model/LevelGrid.h"
 
 namespace kivo {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Cell.h"
+#include "model/Cell.h"
 
 namespace kivo {
 

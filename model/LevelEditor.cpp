@@ -1,10 +1,10 @@
-#include "LevelEditor.h"
+#include "model/LevelEditor.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "BoardQueries.h"
-#include "PlaceTile.h"
+#include "model/BoardQueries.h"
+#include "model/PlaceTile.h"
 
 namespace kivo {
 

@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "Cell.h"
-#include "CellLine.h"
-#include "LevelGrid.h"
-#include "Palette.h"
+#include "model/Cell.h"
+#include "model/CellLine.h"
+#include "model/LevelGrid.h"
+#include "model/Palette.h"
 
 namespace kivo {
 

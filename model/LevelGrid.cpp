@@ -1,4 +1,4 @@
-#include "LevelGrid.h"
+#include "model/LevelGrid.h"
 
 #include <stdexcept>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "TileCode.h"
+#include "model/TileCode.h"
 
 namespace kivo {
 

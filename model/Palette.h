@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "TileCode.h"
+#include "model/TileCode.h"
 
 namespace kivo {
 

@@ -1,4 +1,4 @@
-#include "PicturePaths.h"
+#include "model/PicturePaths.h"
 
 #include <stdexcept>
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "PathStyle.h"
-#include "TileCode.h"
+#include "model/PathStyle.h"
+#include "model/TileCode.h"
 
 namespace kivo {
 

@@ -1,9 +1,9 @@
-#include "PlaceTile.h"
+#include "model/PlaceTile.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "BoardQueries.h"
+#include "model/BoardQueries.h"
 
 namespace kivo {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "LevelGrid.h"
-#include "Palette.h"
+#include "model/LevelGrid.h"
+#include "model/Palette.h"
 
 namespace kivo {
 

@@ -1,4 +1,4 @@
-#include "TileCode.h"
+#include "model/TileCode.h"
 
 #include <stdexcept>
 

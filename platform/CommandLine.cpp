@@ -1,9 +1,9 @@
-#include "CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <charconv>
 
 #ifdef _WIN32
-#include "SystemText.h"
+#include "platform/SystemText.h"
 
 #include <windows.h>
 // shellapi.h needs windows.h first.

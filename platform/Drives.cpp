@@ -1,10 +1,10 @@
-#include "Drives.h"
+#include "platform/Drives.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include "SystemText.h"
+#include "platform/SystemText.h"
 
 #ifdef _WIN32
 #include <windows.h>

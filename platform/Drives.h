@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MemoryStick.h"
+#include "app/MemoryStick.h"
 
 namespace kivo {
 

@@ -1,4 +1,4 @@
-#include "Foreground.h"
+#include "platform/Foreground.h"
 
 #ifdef _WIN32
 #include <windows.h>

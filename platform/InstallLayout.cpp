@@ -1,10 +1,10 @@
-#include "InstallLayout.h"
+#include "platform/InstallLayout.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#include "NativePathStyle.h"
+#include "platform/NativePathStyle.h"
 
 #ifdef _WIN32
 #include <filesystem>

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "Failure.h"
+#include "app/Failure.h"
 
 namespace kivo {
 

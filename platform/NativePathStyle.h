@@ -1,7 +1,7 @@
 #pragma once
 // The separator of the system the editor runs on.
 
-#include "PathStyle.h"
+#include "model/PathStyle.h"
 
 namespace kivo {
 

@@ -1,4 +1,4 @@
-#include "NativeSystem.h"
+#include "platform/NativeSystem.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "SysInfo.h"
+#include "app/SysInfo.h"
 
 namespace kivo {
 

@@ -1,8 +1,8 @@
-#include "ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
 #include <cerrno>
 
-#include "SystemText.h"
+#include "platform/SystemText.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Failure.h"
+#include "app/Failure.h"
 
 namespace kivo {
 

@@ -1,12 +1,12 @@
-#include "RecoveryFolder.h"
+#include "platform/RecoveryFolder.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#include "SaveFileSystem.h"
-#include "SystemText.h"
+#include "platform/SaveFileSystem.h"
+#include "platform/SystemText.h"
 
 #ifdef _WIN32
 #include <aclapi.h>

@@ -23,8 +23,8 @@
 #include <optional>
 #include <string>
 
-#include "Failure.h"
-#include "RecoveryFiles.h"
+#include "app/Failure.h"
+#include "app/RecoveryFiles.h"
 
 namespace kivo {
 

@@ -1,10 +1,10 @@
-#include "SaveFileSystem.h"
+#include "platform/SaveFileSystem.h"
 
 #include <cstring>
 #include <utility>
 
-#include "PathParts.h"
-#include "SystemText.h"
+#include "app/PathParts.h"
+#include "platform/SystemText.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -9,7 +9,7 @@
 // folder after the rename, replaces a FIFO or a file another program holds locked, and takes the
 // name as a QString, which cannot carry the bytes of a name that is not valid in the locale.
 
-#include "FileSystem.h"
+#include "app/FileSystem.h"
 
 namespace kivo {
 

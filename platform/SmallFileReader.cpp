@@ -1,9 +1,9 @@
-#include "SmallFileReader.h"
+#include "platform/SmallFileReader.h"
 
 #include <cerrno>
 #include <filesystem>
 
-#include "SystemText.h"
+#include "platform/SystemText.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Failure.h"
-#include "FileReader.h"
+#include "app/Failure.h"
+#include "app/FileReader.h"
 
 namespace kivo {
 

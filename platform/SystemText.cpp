@@ -1,4 +1,4 @@
-#include "SystemText.h"
+#include "platform/SystemText.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "TaskBarHint.h"
+#include "platform/TaskBarHint.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "Form1.h"
+#include "ui/Form1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,19 +12,19 @@
 #include <cstdio>
 #include <utility>
 
-#include "AccessibleWindow.h"
-#include "Geometry.h"
-#include "HelpPages.h"
-#include "InstallLayout.h"
-#include "LocalPath.h"
-#include "MenuBarPitch.h"
-#include "NativePathStyle.h"
-#include "PngPicture.h"
-#include "SysInfo.h"
-#include "FileSystem.h"
-#include "TileFrames.h"
-#include "Toolkit.h"
-#include "frmAbout.h"
+#include "app/FileSystem.h"
+#include "app/SysInfo.h"
+#include "app/Toolkit.h"
+#include "platform/InstallLayout.h"
+#include "platform/NativePathStyle.h"
+#include "ui/HelpPages.h"
+#include "ui/frmAbout.h"
+#include "ui/widgets/AccessibleWindow.h"
+#include "ui/widgets/Geometry.h"
+#include "ui/widgets/LocalPath.h"
+#include "ui/widgets/MenuBarPitch.h"
+#include "ui/widgets/PngPicture.h"
+#include "ui/widgets/TileFrames.h"
 
 namespace kivo {
 

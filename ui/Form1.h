@@ -6,14 +6,14 @@
 #include <QWidget>
 #include <optional>
 
-#include "EditedLevel.h"
-#include "MemoryStick.h"
-#include "PicturePaths.h"
-#include "Pictures.h"
-#include "Recovery.h"
-#include "TileBoard.h"
-#include "TilePalette.h"
-#include "WindowSet.h"
+#include "app/EditedLevel.h"
+#include "app/MemoryStick.h"
+#include "app/Recovery.h"
+#include "model/PicturePaths.h"
+#include "ui/widgets/Pictures.h"
+#include "ui/widgets/TileBoard.h"
+#include "ui/widgets/TilePalette.h"
+#include "ui/widgets/WindowSet.h"
 
 class QMenuBar;
 

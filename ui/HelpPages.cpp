@@ -1,19 +1,19 @@
-#include "HelpPages.h"
+#include "ui/HelpPages.h"
 
 #include <QShortcut>
 
-#include "AccessibleWindow.h"
-#include "Controls.h"
-#include "Geometry.h"
-#include "InstallLayout.h"
-#include "LineWidget.h"
-#include "MenuBarPitch.h"
-#include "Pictures.h"
-#include "TaskBar.h"
-#include "TileBoard.h"
-#include "TileFrames.h"
-#include "TilePalette.h"
-#include "WindowSet.h"
+#include "platform/InstallLayout.h"
+#include "ui/widgets/AccessibleWindow.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/Geometry.h"
+#include "ui/widgets/LineWidget.h"
+#include "ui/widgets/MenuBarPitch.h"
+#include "ui/widgets/Pictures.h"
+#include "ui/widgets/TaskBar.h"
+#include "ui/widgets/TileBoard.h"
+#include "ui/widgets/TileFrames.h"
+#include "ui/widgets/TilePalette.h"
+#include "ui/widgets/WindowSet.h"
 
 namespace kivo {
 

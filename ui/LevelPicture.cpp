@@ -1,14 +1,14 @@
-#include "LevelPicture.h"
+#include "ui/LevelPicture.h"
 
 #include <cstdio>
 
-#include "SmallFileReader.h"
-#include "Form1.h"
-#include "SaveFileSystem.h"
-#include "NativeSystem.h"
-#include "PngPicture.h"
-#include "QtToolkit.h"
-#include "SaveCommands.h"
+#include "app/SaveCommands.h"
+#include "platform/NativeSystem.h"
+#include "platform/SaveFileSystem.h"
+#include "platform/SmallFileReader.h"
+#include "ui/Form1.h"
+#include "ui/widgets/PngPicture.h"
+#include "ui/widgets/QtToolkit.h"
 
 namespace kivo {
 

@@ -1,19 +1,19 @@
-#include "frmAbout.h"
+#include "ui/frmAbout.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 
-#include "AccessibleWindow.h"
-#include "Controls.h"
-#include "Geometry.h"
-#include "IconSizes.h"
-#include "LineWidget.h"
-#include "SysInfo.h"
-#include "TaskBar.h"
-#include "Toolkit.h"
-#include "WindowSet.h"
+#include "app/SysInfo.h"
+#include "app/Toolkit.h"
+#include "ui/icon/IconSizes.h"
+#include "ui/widgets/AccessibleWindow.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/Geometry.h"
+#include "ui/widgets/LineWidget.h"
+#include "ui/widgets/TaskBar.h"
+#include "ui/widgets/WindowSet.h"
 
 namespace kivo {
 

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "IconPicture.h"
+#include "ui/icon/IconPicture.h"
 
 namespace kivo {
 

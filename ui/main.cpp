@@ -2,22 +2,22 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "Activation.h"
-#include "AppFont.h"
-#include "CommandLine.h"
-#include "Console.h"
-#include "Display.h"
-#include "Drives.h"
-#include "SmallFileReader.h"
-#include "Form1.h"
-#include "SaveFileSystem.h"
-#include "LevelPicture.h"
-#include "NativeSystem.h"
-#include "PlatformPlugins.h"
-#include "QtToolkit.h"
-#include "RecoveryFolder.h"
-#include "frmAbout.h"
-#include "kivo_version.h"
+#include "generated/kivo_version.h"
+#include "platform/CommandLine.h"
+#include "platform/Console.h"
+#include "platform/Display.h"
+#include "platform/Drives.h"
+#include "platform/NativeSystem.h"
+#include "platform/RecoveryFolder.h"
+#include "platform/SaveFileSystem.h"
+#include "platform/SmallFileReader.h"
+#include "ui/Form1.h"
+#include "ui/LevelPicture.h"
+#include "ui/frmAbout.h"
+#include "ui/widgets/Activation.h"
+#include "ui/widgets/AppFont.h"
+#include "ui/widgets/PlatformPlugins.h"
+#include "ui/widgets/QtToolkit.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "IconPicture.h"
+#include "ui/icon/IconPicture.h"
 
 namespace {
 

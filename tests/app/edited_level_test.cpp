@@ -3,13 +3,13 @@
 
 #include <map>
 
-#include "DiscardQuestion.h"
-#include "FakeToolkit.h"
-#include "EditedLevel.h"
-#include "LevelState.h"
-#include "MemoryFiles.h"
-#include "MemoryReader.h"
-#include "TextOf.h"
+#include "app/EditedLevel.h"
+#include "tests/support/DiscardQuestion.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/LevelState.h"
+#include "tests/support/MemoryFiles.h"
+#include "tests/support/MemoryReader.h"
+#include "tests/support/TextOf.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

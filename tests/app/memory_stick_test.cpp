@@ -2,11 +2,11 @@
 // the input box offers, and where the level then goes.
 #include <gtest/gtest.h>
 
-#include "FakeDrives.h"
-#include "FakeToolkit.h"
-#include "MemoryFiles.h"
-#include "SaveBoxes.h"
-#include "SaveCommands.h"
+#include "app/SaveCommands.h"
+#include "tests/support/FakeDrives.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/MemoryFiles.h"
+#include "tests/support/SaveBoxes.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -2,12 +2,12 @@
 // told when no recovery copy can be kept, over recovery files in memory.
 #include <gtest/gtest.h>
 
-#include "FakeToolkit.h"
-#include "MemoryFiles.h"
-#include "MemoryReader.h"
-#include "MemoryRecovery.h"
-#include "Recovery.h"
-#include "TextOf.h"
+#include "app/Recovery.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/MemoryFiles.h"
+#include "tests/support/MemoryReader.h"
+#include "tests/support/MemoryRecovery.h"
+#include "tests/support/TextOf.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

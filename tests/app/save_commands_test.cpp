@@ -3,10 +3,10 @@
 
 #include <map>
 
-#include "FakeToolkit.h"
-#include "MemoryFiles.h"
-#include "SaveBoxes.h"
-#include "SaveCommands.h"
+#include "app/SaveCommands.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/MemoryFiles.h"
+#include "tests/support/SaveBoxes.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

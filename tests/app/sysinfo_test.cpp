@@ -4,10 +4,10 @@
 #include <optional>
 #include <set>
 
-#include "FakeSystem.h"
-#include "FakeToolkit.h"
-#include "RegistryRead.h"
-#include "SysInfo.h"
+#include "app/SysInfo.h"
+#include "tests/support/FakeSystem.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/RegistryRead.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

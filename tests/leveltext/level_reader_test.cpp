@@ -9,13 +9,13 @@
 #include <random>
 #include <sstream>
 
-#include "ClickStreams.h"
-#include "LevelEditor.h"
-#include "LevelReader.h"
-#include "LuaRun.h"
-#include "NativePathStyle.h"
-#include "TempFolder.h"
-#include "TextOf.h"
+#include "leveltext/LevelReader.h"
+#include "model/LevelEditor.h"
+#include "platform/NativePathStyle.h"
+#include "tests/support/ClickStreams.h"
+#include "tests/support/LuaRun.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TextOf.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -5,12 +5,12 @@
 #include <memory>
 #include <sstream>
 
-#include "SaveFileSystem.h"
-#include "LevelText.h"
-#include "LuaRun.h"
-#include "NativePathStyle.h"
-#include "TempFolder.h"
-#include "TextOf.h"
+#include "leveltext/LevelText.h"
+#include "platform/NativePathStyle.h"
+#include "platform/SaveFileSystem.h"
+#include "tests/support/LuaRun.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TextOf.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

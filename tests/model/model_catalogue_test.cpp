@@ -4,10 +4,10 @@
 #include <map>
 #include <stdexcept>
 
-#include "LevelGrid.h"
-#include "Palette.h"
-#include "PicturePaths.h"
-#include "TileCode.h"
+#include "model/LevelGrid.h"
+#include "model/Palette.h"
+#include "model/PicturePaths.h"
+#include "model/TileCode.h"
 
 using namespace kivo;
 

@@ -5,10 +5,10 @@
 #include <array>
 #include <string_view>
 
-#include "EditorSteps.h"
-#include "LevelEditor.h"
-#include "PlacementCases.h"
-#include "PrintCell.h"
+#include "model/LevelEditor.h"
+#include "tests/support/EditorSteps.h"
+#include "tests/support/PlacementCases.h"
+#include "tests/support/PrintCell.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -8,9 +8,9 @@
 #include <set>
 #include <tuple>
 
-#include "CellLine.h"
-#include "LevelGrid.h"
-#include "PrintCell.h"
+#include "model/CellLine.h"
+#include "model/LevelGrid.h"
+#include "tests/support/PrintCell.h"
 
 using namespace kivo;
 

@@ -4,9 +4,9 @@
 #include <random>
 #include <sstream>
 
-#include "BoardQueries.h"
-#include "PlaceTile.h"
-#include "PlacementCases.h"
+#include "model/BoardQueries.h"
+#include "model/PlaceTile.h"
+#include "tests/support/PlacementCases.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

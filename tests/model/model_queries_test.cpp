@@ -1,7 +1,7 @@
 // The four board queries.
 #include <gtest/gtest.h>
 
-#include "BoardQueries.h"
+#include "model/BoardQueries.h"
 
 using namespace kivo;
 

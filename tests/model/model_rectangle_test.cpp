@@ -7,13 +7,13 @@
 #include <set>
 #include <sstream>
 
-#include "BoardQueries.h"
-#include "CellLine.h"
-#include "ClickStreams.h"
-#include "EditorSteps.h"
-#include "LevelEditor.h"
-#include "PlacementCases.h"
-#include "PrintCell.h"
+#include "model/BoardQueries.h"
+#include "model/CellLine.h"
+#include "model/LevelEditor.h"
+#include "tests/support/ClickStreams.h"
+#include "tests/support/EditorSteps.h"
+#include "tests/support/PlacementCases.h"
+#include "tests/support/PrintCell.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -1,7 +1,7 @@
 // The command line read left to right: what runs, with which file, and the line that refuses it.
 #include <gtest/gtest.h>
 
-#include "CommandLine.h"
+#include "platform/CommandLine.h"
 
 using namespace kivo;
 

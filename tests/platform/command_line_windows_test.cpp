@@ -5,9 +5,9 @@
 #include <stdlib.h>
 #include <windows.h>
 
-#include "CommandLine.h"
-#include "TempFolder.h"
-#include "WindowsTools.h"
+#include "platform/CommandLine.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowsTools.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -4,8 +4,8 @@
 
 #include <sys/stat.h>
 
-#include "Drives.h"
-#include "TempFolder.h"
+#include "platform/Drives.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "Drives.h"
-#include "TempFolder.h"
-#include "WindowsTools.h"
+#include "platform/Drives.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowsTools.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

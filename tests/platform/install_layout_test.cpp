@@ -8,9 +8,9 @@
 #include <cstring>
 #include <optional>
 
-#include "InstallLayout.h"
-#include "NativePathStyle.h"
-#include "TempFolder.h"
+#include "platform/InstallLayout.h"
+#include "platform/NativePathStyle.h"
+#include "tests/support/TempFolder.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <set>
 
-#include "FakeToolkit.h"
-#include "ImportHook.h"
-#include "NativeSystem.h"
-#include "RegistryRead.h"
-#include "SysInfo.h"
-#include "TempFolder.h"
-#include "WindowsTools.h"
+#include "app/SysInfo.h"
+#include "platform/NativeSystem.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/ImportHook.h"
+#include "tests/support/RegistryRead.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowsTools.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "RefusedOpen.h"
+#include "tests/support/RefusedOpen.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -1,7 +1,7 @@
 // Opening levels from real files: what the bounded reader refuses, and a level read back.
 #include <gtest/gtest.h>
 
-#include "RefusedOpen.h"
+#include "tests/support/RefusedOpen.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

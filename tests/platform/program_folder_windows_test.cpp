@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "ProgramFolder.h"
-#include "TempFolder.h"
-#include "WindowsTools.h"
+#include "platform/ProgramFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowsTools.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

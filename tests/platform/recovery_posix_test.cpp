@@ -11,8 +11,8 @@
 #include <cstring>
 #include <map>
 
-#include "RecoveryFixture.h"
-#include "TextOf.h"
+#include "tests/support/RecoveryFixture.h"
+#include "tests/support/TextOf.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -7,15 +7,15 @@
 #include <chrono>
 #include <ctime>
 
-#include "FakeToolkit.h"
-#include "LevelText.h"
-#include "NativePathStyle.h"
-#include "Recovery.h"
-#include "RecoveryFixture.h"
-#include "RecoveryFolder.h"
-#include "SystemWords.h"
-#include "TempFolder.h"
-#include "TextOf.h"
+#include "app/Recovery.h"
+#include "leveltext/LevelText.h"
+#include "platform/NativePathStyle.h"
+#include "platform/RecoveryFolder.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/RecoveryFixture.h"
+#include "tests/support/SystemWords.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TextOf.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

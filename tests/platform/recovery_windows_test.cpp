@@ -8,16 +8,16 @@
 #include <cstdlib>
 #include <optional>
 
-#include "FakeToolkit.h"
-#include "SmallFileReader.h"
-#include "MemoryFiles.h"
-#include "MemoryReader.h"
-#include "NativePathStyle.h"
-#include "Recovery.h"
-#include "RecoveryFolder.h"
-#include "TempFolder.h"
-#include "TextOf.h"
-#include "WindowsTools.h"
+#include "app/Recovery.h"
+#include "platform/NativePathStyle.h"
+#include "platform/RecoveryFolder.h"
+#include "platform/SmallFileReader.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/MemoryFiles.h"
+#include "tests/support/MemoryReader.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TextOf.h"
+#include "tests/support/WindowsTools.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -19,10 +19,10 @@
 #include <cstring>
 #include <functional>
 
-#include "FailedSave.h"
-#include "NativePathStyle.h"
-#include "SaveCommands.h"
-#include "TextOf.h"
+#include "app/SaveCommands.h"
+#include "platform/NativePathStyle.h"
+#include "tests/support/FailedSave.h"
+#include "tests/support/TextOf.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

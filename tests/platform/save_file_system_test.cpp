@@ -4,14 +4,14 @@
 #include <cerrno>
 #include <functional>
 
-#include "FailedSave.h"
-#include "FakeToolkit.h"
-#include "SaveFileSystem.h"
-#include "NativePathStyle.h"
-#include "PlaceTile.h"
-#include "SaveBoxes.h"
-#include "SaveCommands.h"
-#include "TempFolder.h"
+#include "app/SaveCommands.h"
+#include "model/PlaceTile.h"
+#include "platform/NativePathStyle.h"
+#include "platform/SaveFileSystem.h"
+#include "tests/support/FailedSave.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/SaveBoxes.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
@@ -58,7 +58,8 @@ TEST(SaveCommands, WriteTheBoardsTextToDiskOrBelowTheMountFolder) {
     grid.Set(12, 9, kExit);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        if (!row.toDisk && kNativePathStyle == PathStyle::Windows) continue;  // save_file_system_windows_test: a drive letter
+        if (!row.toDisk && kNativePathStyle == PathStyle::Windows)
+            continue;  // save_file_system_windows_test: a drive letter
         TempFolder program;
         MountedPsp psp;
         std::filesystem::create_directories(psp.file.parent_path());

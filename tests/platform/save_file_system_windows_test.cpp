@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <set>
 
-#include "FailedSave.h"
-#include "FakeToolkit.h"
-#include "ImportHook.h"
-#include "SaveFileSystem.h"
-#include "NativePathStyle.h"
-#include "PlaceTile.h"
-#include "SaveBoxes.h"
-#include "SaveCommands.h"
-#include "TempFolder.h"
+#include "app/SaveCommands.h"
+#include "model/PlaceTile.h"
+#include "platform/NativePathStyle.h"
+#include "platform/SaveFileSystem.h"
+#include "tests/support/FailedSave.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/ImportHook.h"
+#include "tests/support/SaveBoxes.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "PlaceTile.h"
-#include "PlacementCases.h"
+#include "model/PlaceTile.h"
+#include "tests/support/PlacementCases.h"
 
 namespace kivo::testing_support {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "FakeToolkit.h"
+#include "tests/support/FakeToolkit.h"
 
 namespace kivo::testing_support {
 

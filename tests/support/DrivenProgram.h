@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "ChildProgram.h"
-#include "TempFolder.h"
-#include "TilePalette.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/TempFolder.h"
+#include "ui/widgets/TilePalette.h"
 
 namespace kivo::testing_support {
 

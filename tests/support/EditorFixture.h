@@ -11,15 +11,15 @@
 #include <memory>
 #include <optional>
 
-#include "FakeSystem.h"
-#include "FakeToolkit.h"
-#include "SmallFileReader.h"
-#include "Form1.h"
-#include "SaveFileSystem.h"
-#include "Pictures.h"
-#include "TempFolder.h"
-#include "TileBoard.h"
-#include "TilePalette.h"
+#include "platform/SaveFileSystem.h"
+#include "platform/SmallFileReader.h"
+#include "tests/support/FakeSystem.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/TempFolder.h"
+#include "ui/Form1.h"
+#include "ui/widgets/Pictures.h"
+#include "ui/widgets/TileBoard.h"
+#include "ui/widgets/TilePalette.h"
 
 namespace kivo::testing_support {
 

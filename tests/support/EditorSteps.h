@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "CellLine.h"
-#include "LevelEditor.h"
-#include "PlacementCases.h"
-#include "TileCode.h"
+#include "model/CellLine.h"
+#include "model/LevelEditor.h"
+#include "model/TileCode.h"
+#include "tests/support/PlacementCases.h"
 
 namespace kivo::testing_support {
 

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "FakeToolkit.h"
-#include "HeldFiles.h"
-#include "SaveFileSystem.h"
-#include "NativePathStyle.h"
-#include "SaveCommands.h"
-#include "SystemWords.h"
-#include "TempFolder.h"
+#include "app/SaveCommands.h"
+#include "platform/NativePathStyle.h"
+#include "platform/SaveFileSystem.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/HeldFiles.h"
+#include "tests/support/SystemWords.h"
+#include "tests/support/TempFolder.h"
 
 namespace kivo::testing_support {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "MemoryStick.h"
+#include "app/MemoryStick.h"
 
 namespace kivo::testing_support {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SysInfo.h"
+#include "app/SysInfo.h"
 
 namespace kivo::testing_support {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Toolkit.h"
+#include "app/Toolkit.h"
 
 namespace kivo::testing_support {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "EditedLevel.h"
+#include "app/EditedLevel.h"
 
 namespace kivo::testing_support {
 

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "LevelGrid.h"
-#include "TempFolder.h"
+#include "model/LevelGrid.h"
+#include "tests/support/TempFolder.h"
 
 namespace kivo::testing_support {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FileSystem.h"
+#include "app/FileSystem.h"
 
 namespace kivo::testing_support {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "FileReader.h"
+#include "app/FileReader.h"
 
 namespace kivo::testing_support {
 

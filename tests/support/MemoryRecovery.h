@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "RecoveryFiles.h"
+#include "app/RecoveryFiles.h"
 
 namespace kivo::testing_support {
 

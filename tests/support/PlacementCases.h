@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "PlaceTile.h"
+#include "model/PlaceTile.h"
 
 namespace kivo::testing_support {
 

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "Cell.h"
+#include "model/Cell.h"
 
 namespace kivo {
 

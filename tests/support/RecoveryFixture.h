@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "FakeToolkit.h"
-#include "SmallFileReader.h"
-#include "SaveFileSystem.h"
-#include "MemoryFiles.h"
-#include "MemoryReader.h"
-#include "NativePathStyle.h"
-#include "Recovery.h"
-#include "RecoveryFolder.h"
-#include "TempFolder.h"
-#include "TextOf.h"
+#include "app/Recovery.h"
+#include "platform/NativePathStyle.h"
+#include "platform/RecoveryFolder.h"
+#include "platform/SaveFileSystem.h"
+#include "platform/SmallFileReader.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/MemoryFiles.h"
+#include "tests/support/MemoryReader.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TextOf.h"
 
 namespace kivo::testing_support {
 

@@ -7,15 +7,15 @@
 #include <functional>
 #include <string>
 
-#include "FakeToolkit.h"
-#include "SmallFileReader.h"
-#include "HeldFiles.h"
-#include "EditedLevel.h"
-#include "LevelState.h"
-#include "MemoryFiles.h"
-#include "NativePathStyle.h"
-#include "TempFolder.h"
-#include "TextOf.h"
+#include "app/EditedLevel.h"
+#include "platform/NativePathStyle.h"
+#include "platform/SmallFileReader.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/HeldFiles.h"
+#include "tests/support/LevelState.h"
+#include "tests/support/MemoryFiles.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TextOf.h"
 
 namespace kivo::testing_support {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Failure.h"
+#include "app/Failure.h"
 
 namespace kivo::testing_support {
 

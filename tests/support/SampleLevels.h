@@ -1,7 +1,7 @@
 #pragma once
 // Levels the tests open, save and draw.
-#include "LevelGrid.h"
-#include "TileCode.h"
+#include "model/LevelGrid.h"
+#include "model/TileCode.h"
 
 namespace kivo::testing_support {
 

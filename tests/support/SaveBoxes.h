@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "FakeToolkit.h"
-#include "TextOf.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/TextOf.h"
 
 namespace kivo::testing_support {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelText.h"
+#include "leveltext/LevelText.h"
 
 namespace kivo::testing_support {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "SystemText.h"
-#include "TempFolder.h"
+#include "platform/SystemText.h"
+#include "tests/support/TempFolder.h"
 
 namespace kivo::testing_support {
 

@@ -5,12 +5,12 @@
 #include <QTest>
 #include <cstdio>
 
-#include "AppFont.h"
-#include "SmallFileReader.h"
-#include "Form1.h"
-#include "SaveFileSystem.h"
-#include "NativeSystem.h"
-#include "QtToolkit.h"
+#include "platform/NativeSystem.h"
+#include "platform/SaveFileSystem.h"
+#include "platform/SmallFileReader.h"
+#include "ui/Form1.h"
+#include "ui/widgets/AppFont.h"
+#include "ui/widgets/QtToolkit.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

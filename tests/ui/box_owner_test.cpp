@@ -6,9 +6,9 @@
 #include <QTest>
 #include <QWindow>
 
-#include "AnswerModal.h"
-#include "EditorFixture.h"
-#include "QtToolkit.h"
+#include "tests/support/AnswerModal.h"
+#include "tests/support/EditorFixture.h"
+#include "ui/widgets/QtToolkit.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -9,8 +9,8 @@
 #include <QWindow>
 #include <set>
 
-#include "EditorFixture.h"
-#include "PlacementCases.h"
+#include "tests/support/EditorFixture.h"
+#include "tests/support/PlacementCases.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -13,14 +13,14 @@
 #include <cstring>
 #include <map>
 
-#include "ChildProgram.h"
-#include "CommandLine.h"
-#include "Pictures.h"
-#include "QtToolkit.h"
-#include "SampleLevels.h"
-#include "TempFolder.h"
-#include "TextOf.h"
-#include "TileCode.h"
+#include "model/TileCode.h"
+#include "platform/CommandLine.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/SampleLevels.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TextOf.h"
+#include "ui/widgets/Pictures.h"
+#include "ui/widgets/QtToolkit.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

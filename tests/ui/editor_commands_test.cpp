@@ -12,14 +12,14 @@
 #include <QWindow>
 #include <span>
 
-#include "AnswerModal.h"
-#include "DiscardQuestion.h"
-#include "EditorFixture.h"
-#include "LevelText.h"
-#include "NativePathStyle.h"
-#include "QtToolkit.h"
-#include "SampleLevels.h"
-#include "TextOf.h"
+#include "leveltext/LevelText.h"
+#include "platform/NativePathStyle.h"
+#include "tests/support/AnswerModal.h"
+#include "tests/support/DiscardQuestion.h"
+#include "tests/support/EditorFixture.h"
+#include "tests/support/SampleLevels.h"
+#include "tests/support/TextOf.h"
+#include "ui/widgets/QtToolkit.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -3,11 +3,11 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "EditorFixture.h"
-#include "LevelText.h"
-#include "NativePathStyle.h"
-#include "PlacementCases.h"
-#include "SaveBoxes.h"
+#include "leveltext/LevelText.h"
+#include "platform/NativePathStyle.h"
+#include "tests/support/EditorFixture.h"
+#include "tests/support/PlacementCases.h"
+#include "tests/support/SaveBoxes.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

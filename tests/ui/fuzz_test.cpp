@@ -5,9 +5,9 @@
 #include <random>
 #include <set>
 
-#include "EditorFixture.h"
-#include "LevelText.h"
-#include "PlaceTile.h"
+#include "leveltext/LevelText.h"
+#include "model/PlaceTile.h"
+#include "tests/support/EditorFixture.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

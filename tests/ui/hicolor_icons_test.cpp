@@ -5,8 +5,8 @@
 #include <QIcon>
 #include <QImage>
 
-#include "IconPicture.h"
-#include "frmAbout.h"
+#include "ui/frmAbout.h"
+#include "ui/icon/IconPicture.h"
 
 using namespace kivo;
 

@@ -4,9 +4,9 @@
 #include <QInputDialog>
 #include <QLabel>
 
-#include "AnswerModal.h"
-#include "QtToolkit.h"
-#include "SaveBoxes.h"
+#include "tests/support/AnswerModal.h"
+#include "tests/support/SaveBoxes.h"
+#include "ui/widgets/QtToolkit.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

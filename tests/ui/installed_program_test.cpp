@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "ChildProgram.h"
-#include "TempFolder.h"
-#include "TextOf.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TextOf.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

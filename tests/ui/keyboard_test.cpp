@@ -6,11 +6,11 @@
 #include <QTest>
 #include <numeric>
 
-#include "EditorFixture.h"
-#include "Palette.h"
-#include "PlacementCases.h"
-#include "ScreenReader.h"
-#include "TextOf.h"
+#include "model/Palette.h"
+#include "tests/support/EditorFixture.h"
+#include "tests/support/PlacementCases.h"
+#include "tests/support/ScreenReader.h"
+#include "tests/support/TextOf.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -11,11 +11,11 @@
 #include <QTest>
 #include <QtPlugin>
 
-#include "AppFont.h"
-#include "EditorFixture.h"
-#include "Geometry.h"
-#include "LineWidget.h"
-#include "WindowName.h"
+#include "tests/support/EditorFixture.h"
+#include "ui/widgets/AppFont.h"
+#include "ui/widgets/Geometry.h"
+#include "ui/widgets/LineWidget.h"
+#include "ui/widgets/WindowName.h"
 
 Q_IMPORT_PLUGIN(PanelStylePlugin)
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "AppFont.h"
-#include "Display.h"
-#include "frmAbout.h"
+#include "platform/Display.h"
+#include "ui/frmAbout.h"
+#include "ui/widgets/AppFont.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -15,10 +15,10 @@
 #include <QTimer>
 #include <functional>
 
-#include "AnswerModal.h"
-#include "EditorFixture.h"
-#include "QtToolkit.h"
-#include "frmAbout.h"
+#include "tests/support/AnswerModal.h"
+#include "tests/support/EditorFixture.h"
+#include "ui/frmAbout.h"
+#include "ui/widgets/QtToolkit.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -4,10 +4,10 @@
 
 #include <thread>
 
-#include "DrivenProgram.h"
-#include "LevelEditor.h"
-#include "RecoveryFolder.h"
-#include "TextOf.h"
+#include "model/LevelEditor.h"
+#include "platform/RecoveryFolder.h"
+#include "tests/support/DrivenProgram.h"
+#include "tests/support/TextOf.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -1,6 +1,6 @@
 // Where the editor finds its tile pictures: Pic beside the program first (the build tree, the
 // unpacked zip), then PREFIX/share/kivo/Pic for a program in PREFIX/bin, then its built-in ones.
-#include "EditorFixture.h"
+#include "tests/support/EditorFixture.h"
 
 namespace kivo::testing_support {
 namespace {

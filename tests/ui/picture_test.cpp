@@ -3,10 +3,10 @@
 #include <QMenu>
 #include <QTest>
 
-#include "EditorFixture.h"
-#include "PngPicture.h"
-#include "SampleLevels.h"
-#include "TextOf.h"
+#include "tests/support/EditorFixture.h"
+#include "tests/support/SampleLevels.h"
+#include "tests/support/TextOf.h"
+#include "ui/widgets/PngPicture.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-#include "EditorFixture.h"
+#include "tests/support/EditorFixture.h"
 
 namespace kivo::testing_support {
 namespace {

@@ -3,10 +3,10 @@
 #include <QGroupBox>
 #include <QTest>
 
-#include "BmpPicture.h"
-#include "EditorFixture.h"
-#include "Palette.h"
-#include "PictureFace.h"
+#include "model/Palette.h"
+#include "tests/support/EditorFixture.h"
+#include "ui/widgets/BmpPicture.h"
+#include "ui/widgets/PictureFace.h"
 
 namespace kivo::testing_support {
 namespace {

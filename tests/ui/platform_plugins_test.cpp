@@ -4,8 +4,8 @@
 
 #include <QLibraryInfo>
 
-#include "PlatformPlugins.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
+#include "ui/widgets/PlatformPlugins.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

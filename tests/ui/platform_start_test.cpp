@@ -4,8 +4,8 @@
 
 #include <sys/wait.h>
 
-#include "ChildProgram.h"
-#include "TempFolder.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/TempFolder.h"
 
 using namespace kivo::testing_support;
 

@@ -20,10 +20,10 @@
 #include <QImage>
 #include <vector>
 
-#include "ChildProgram.h"
-#include "TempFolder.h"
-#include "TextOf.h"
-#include "frmAbout.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TextOf.h"
+#include "ui/frmAbout.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -5,16 +5,16 @@
 
 #include <QImage>
 
-#include "CommandLine.h"
-#include "FakeToolkit.h"
-#include "SaveFileSystem.h"
-#include "NativePathStyle.h"
-#include "QtToolkit.h"
-#include "SaveCommands.h"
-#include "TempFolder.h"
-#include "TextOf.h"
-#include "WindowsTools.h"
-#include "frmAbout.h"
+#include "app/SaveCommands.h"
+#include "platform/CommandLine.h"
+#include "platform/NativePathStyle.h"
+#include "platform/SaveFileSystem.h"
+#include "tests/support/FakeToolkit.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TextOf.h"
+#include "tests/support/WindowsTools.h"
+#include "ui/frmAbout.h"
+#include "ui/widgets/QtToolkit.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "AnswerModal.h"
-#include "EditorFixture.h"
-#include "MemoryFiles.h"
-#include "MemoryRecovery.h"
-#include "NativePathStyle.h"
-#include "QtToolkit.h"
-#include "Recovery.h"
+#include "app/Recovery.h"
+#include "platform/NativePathStyle.h"
+#include "tests/support/AnswerModal.h"
+#include "tests/support/EditorFixture.h"
+#include "tests/support/MemoryFiles.h"
+#include "tests/support/MemoryRecovery.h"
+#include "ui/widgets/QtToolkit.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -9,12 +9,12 @@
 #include <functional>
 #include <thread>
 
-#include "DrivenProgram.h"
-#include "LevelEditor.h"
-#include "Recovery.h"
-#include "RecoveryFolder.h"
-#include "TextOf.h"
-#include "TilePalette.h"
+#include "app/Recovery.h"
+#include "model/LevelEditor.h"
+#include "platform/RecoveryFolder.h"
+#include "tests/support/DrivenProgram.h"
+#include "tests/support/TextOf.h"
+#include "ui/widgets/TilePalette.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -14,12 +14,12 @@
 #include <cstring>
 #include <functional>
 
-#include "AnswerModal.h"
-#include "SaveFileSystem.h"
-#include "NativePathStyle.h"
-#include "QtToolkit.h"
-#include "SaveCommands.h"
-#include "TempFolder.h"
+#include "app/SaveCommands.h"
+#include "platform/NativePathStyle.h"
+#include "platform/SaveFileSystem.h"
+#include "tests/support/AnswerModal.h"
+#include "tests/support/TempFolder.h"
+#include "ui/widgets/QtToolkit.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

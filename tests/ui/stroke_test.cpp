@@ -3,11 +3,11 @@
 // them), and the release. Each is held against the same cells clicked one by one.
 #include <QTest>
 
-#include "CellLine.h"
-#include "EditorFixture.h"
-#include "LevelEditor.h"
-#include "PlacementCases.h"
-#include "PrintCell.h"
+#include "model/CellLine.h"
+#include "model/LevelEditor.h"
+#include "tests/support/EditorFixture.h"
+#include "tests/support/PlacementCases.h"
+#include "tests/support/PrintCell.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

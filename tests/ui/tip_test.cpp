@@ -5,10 +5,10 @@
 #include <QScreen>
 #include <QTest>
 
-#include "EditorFixture.h"
-#include "ItemTip.h"
-#include "PlacementCases.h"
-#include "PrintCell.h"
+#include "tests/support/EditorFixture.h"
+#include "tests/support/PlacementCases.h"
+#include "tests/support/PrintCell.h"
+#include "ui/widgets/ItemTip.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

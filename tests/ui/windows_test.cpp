@@ -9,13 +9,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "AnswerModal.h"
-#include "AppFont.h"
-#include "EditorFixture.h"
-#include "LineWidget.h"
-#include "NativePathStyle.h"
-#include "QtToolkit.h"
-#include "frmAbout.h"
+#include "platform/NativePathStyle.h"
+#include "tests/support/AnswerModal.h"
+#include "tests/support/EditorFixture.h"
+#include "ui/frmAbout.h"
+#include "ui/widgets/AppFont.h"
+#include "ui/widgets/LineWidget.h"
+#include "ui/widgets/QtToolkit.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;

@@ -1,4 +1,4 @@
-#include "IconPicture.h"
+#include "ui/icon/IconPicture.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <cstdio>
 
-#include "IconPicture.h"
+#include "ui/icon/IconPicture.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
-    std::fprintf(out, "// Written by make_icon_sizes at build time.\n#include \"IconSizes.h\"\n\nnamespace kivo {\n\n");
+    std::fprintf(
+        out, "// Written by make_icon_sizes at build time.\n#include \"ui/icon/IconSizes.h\"\n\nnamespace kivo {\n\n");
     const int sides[] = {16, 32, 256};
     for (const int side : sides) {
         const QImage image = kivo::AboutIconAt(side).convertToFormat(QImage::Format_RGB32);

@@ -1,4 +1,4 @@
-#include "AccessibleGrid.h"
+#include "ui/widgets/AccessibleGrid.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>

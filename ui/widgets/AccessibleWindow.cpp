@@ -1,4 +1,4 @@
-#include "AccessibleWindow.h"
+#include "ui/widgets/AccessibleWindow.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "Activation.h"
+#include "ui/widgets/Activation.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -7,7 +7,7 @@
 #include <QWindow>
 #include <functional>
 
-#include "Foreground.h"
+#include "platform/Foreground.h"
 
 namespace kivo {
 

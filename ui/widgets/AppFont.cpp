@@ -1,4 +1,4 @@
-#include "AppFont.h"
+#include "ui/widgets/AppFont.h"
 
 #include <QApplication>
 #include <QFontDatabase>

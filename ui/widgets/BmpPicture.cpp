@@ -1,4 +1,4 @@
-#include "BmpPicture.h"
+#include "ui/widgets/BmpPicture.h"
 
 namespace kivo {
 

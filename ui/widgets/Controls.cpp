@@ -1,8 +1,8 @@
-#include "Controls.h"
+#include "ui/widgets/Controls.h"
 
 #include <QVBoxLayout>
 
-#include "Geometry.h"
+#include "ui/widgets/Geometry.h"
 
 namespace kivo {
 

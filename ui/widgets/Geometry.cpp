@@ -1,4 +1,4 @@
-#include "Geometry.h"
+#include "ui/widgets/Geometry.h"
 
 #include <QEvent>
 #include <QGuiApplication>

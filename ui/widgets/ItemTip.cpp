@@ -1,4 +1,4 @@
-#include "ItemTip.h"
+#include "ui/widgets/ItemTip.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
-#include "LineWidget.h"
+#include "ui/widgets/LineWidget.h"
 
 #include <QPainter>
 
-#include "Geometry.h"
+#include "ui/widgets/Geometry.h"
 
 namespace kivo {
 

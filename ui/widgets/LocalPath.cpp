@@ -1,11 +1,11 @@
-#include "LocalPath.h"
+#include "ui/widgets/LocalPath.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QUrl>
 
-#include "NativePathStyle.h"
+#include "platform/NativePathStyle.h"
 
 namespace kivo {
 

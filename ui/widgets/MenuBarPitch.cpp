@@ -1,10 +1,10 @@
-#include "MenuBarPitch.h"
+#include "ui/widgets/MenuBarPitch.h"
 
 #include <QApplication>
 #include <QProxyStyle>
 #include <QStyleFactory>
 
-#include "Geometry.h"
+#include "ui/widgets/Geometry.h"
 
 namespace kivo {
 

@@ -1,4 +1,4 @@
-#include "PictureFace.h"
+#include "ui/widgets/PictureFace.h"
 
 #include <QPainter>
 #include <QStyle>

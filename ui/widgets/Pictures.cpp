@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "ui/widgets/Pictures.h"
 
 #include <cstdio>
 #include <optional>
@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QImageReader>
 
-#include "BmpPicture.h"
-#include "SmallFileReader.h"
+#include "platform/SmallFileReader.h"
+#include "ui/widgets/BmpPicture.h"
 
 namespace kivo {
 

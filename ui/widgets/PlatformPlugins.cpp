@@ -1,4 +1,4 @@
-#include "PlatformPlugins.h"
+#include "ui/widgets/PlatformPlugins.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -7,7 +7,7 @@
 #include <QLibraryInfo>
 #include <QPluginLoader>
 
-#include "ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
 namespace kivo {
 

@@ -1,4 +1,4 @@
-#include "PngPicture.h"
+#include "ui/widgets/PngPicture.h"
 
 #include <QBuffer>
 

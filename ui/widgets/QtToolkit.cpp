@@ -1,4 +1,4 @@
-#include "QtToolkit.h"
+#include "ui/widgets/QtToolkit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,12 +13,12 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include "Activation.h"
-#include "InstallLayout.h"
-#include "LocalPath.h"
-#include "ProgramFolder.h"
-#include "TaskBar.h"
-#include "kivo_version.h"
+#include "generated/kivo_version.h"
+#include "platform/InstallLayout.h"
+#include "platform/ProgramFolder.h"
+#include "ui/widgets/Activation.h"
+#include "ui/widgets/LocalPath.h"
+#include "ui/widgets/TaskBar.h"
 
 namespace kivo {
 

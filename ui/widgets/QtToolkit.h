@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "Toolkit.h"
+#include "app/Toolkit.h"
 
 namespace kivo {
 

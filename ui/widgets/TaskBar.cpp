@@ -1,11 +1,11 @@
-#include "TaskBar.h"
+#include "ui/widgets/TaskBar.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
 
-#include "TaskBarHint.h"
+#include "platform/TaskBarHint.h"
 
 namespace kivo {
 

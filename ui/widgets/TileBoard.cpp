@@ -1,4 +1,4 @@
-#include "TileBoard.h"
+#include "ui/widgets/TileBoard.h"
 
 #include <QHelpEvent>
 #include <QImage>
@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Geometry.h"
-#include "PictureFace.h"
-#include "TileCode.h"
+#include "model/TileCode.h"
+#include "ui/widgets/Geometry.h"
+#include "ui/widgets/PictureFace.h"
 
 namespace kivo {
 

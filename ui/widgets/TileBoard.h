@@ -19,11 +19,11 @@
 #include <string_view>
 #include <vector>
 
-#include "AccessibleGrid.h"
-#include "Cell.h"
-#include "CellLine.h"
-#include "ItemTip.h"
-#include "LevelGrid.h"
+#include "model/Cell.h"
+#include "model/CellLine.h"
+#include "model/LevelGrid.h"
+#include "ui/widgets/AccessibleGrid.h"
+#include "ui/widgets/ItemTip.h"
 
 namespace kivo {
 

@@ -1,15 +1,15 @@
-#include "TileFrames.h"
+#include "ui/widgets/TileFrames.h"
 
 #include <QGroupBox>
 #include <QPaintEvent>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 
-#include "Geometry.h"
-#include "Palette.h"
-#include "Pictures.h"
-#include "TileBoard.h"
-#include "TilePalette.h"
+#include "model/Palette.h"
+#include "ui/widgets/Geometry.h"
+#include "ui/widgets/Pictures.h"
+#include "ui/widgets/TileBoard.h"
+#include "ui/widgets/TilePalette.h"
 
 namespace kivo {
 

@@ -1,4 +1,4 @@
-#include "TilePalette.h"
+#include "ui/widgets/TilePalette.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -7,10 +7,10 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "Geometry.h"
-#include "Palette.h"
-#include "PictureFace.h"
-#include "TileBoard.h"
+#include "model/Palette.h"
+#include "ui/widgets/Geometry.h"
+#include "ui/widgets/PictureFace.h"
+#include "ui/widgets/TileBoard.h"
 
 namespace kivo {
 

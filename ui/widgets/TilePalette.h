@@ -12,9 +12,9 @@
 #include <functional>
 #include <optional>
 
-#include "AccessibleGrid.h"
-#include "ItemTip.h"
-#include "TileCode.h"
+#include "model/TileCode.h"
+#include "ui/widgets/AccessibleGrid.h"
+#include "ui/widgets/ItemTip.h"
 
 namespace kivo {
 

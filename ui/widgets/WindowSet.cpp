@@ -1,4 +1,4 @@
-#include "WindowSet.h"
+#include "ui/widgets/WindowSet.h"
 
 #include <QEvent>
 #include <stdexcept>

@@ -9,7 +9,7 @@
 #include <functional>
 #include <map>
 
-#include "WindowName.h"
+#include "ui/widgets/WindowName.h"
 
 namespace kivo {
 
