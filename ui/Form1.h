@@ -71,7 +71,7 @@ private:
     void Open();
     void Undo();
     void Redo();
-    void ShowCellPicture(Cell cell, std::string_view pictureName);
+    void ShowCellPicture(Cell cell, std::string_view pictureName, StepPictures& pictures);
     void Exit();
 
     Toolkit& toolkit_;

@@ -80,17 +80,40 @@ QPixmap DecodedPictures::Decode(const std::string& path, const std::string& byte
     return known->second.picture;
 }
 
-// Read afresh at every call; QPixmap(path) would serve a cached copy.
-QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName, DecodedPictures& decoded) {
+namespace {
+// Read afresh at every call; QPixmap(path) would serve a cached copy. Null, with the line that
+// tells why, when the file gives no picture.
+QPixmap ReadTilePicture(const std::string& path, std::string_view pictureName, DecodedPictures& decoded,
+                        std::string& refusal) {
     std::string reason;
     if (const Result<std::string> bytes = ReadSmallFile(path, kMaxPictureBytes); !bytes) {
         reason = bytes.Error().reason;
     } else if (QPixmap picture = decoded.Decode(path, *bytes, reason); !picture.isNull()) {
         return picture;
     }
-    std::fprintf(stderr, "KIVO: cannot read the picture %s (%s); showing the built-in %.*s picture\n", path.c_str(),
-                 reason.c_str(), static_cast<int>(pictureName.size()), pictureName.data());
+    refusal = "KIVO: cannot read the picture " + path + " (" + reason + "); showing the built-in " +
+              std::string(pictureName) + " picture\n";
+    return {};
+}
+}  // namespace
+
+QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName, DecodedPictures& decoded) {
+    std::string refusal;
+    if (QPixmap picture = ReadTilePicture(path, pictureName, decoded, refusal); !picture.isNull()) return picture;
+    std::fputs(refusal.c_str(), stderr);
     return BuiltInPicture(pictureName);
+}
+
+QPixmap StepPictures::Get(std::string_view pictureName) {
+    auto known = read_.find(pictureName);
+    if (known == read_.end()) {
+        Read read;
+        read.picture = ReadTilePicture(paths_.PathOf(pictureName), pictureName, decoded_, read.refusal);
+        if (read.picture.isNull()) read.picture = BuiltInPicture(pictureName);
+        known = read_.emplace(std::string(pictureName), std::move(read)).first;
+    }
+    if (!known->second.refusal.empty()) std::fputs(known->second.refusal.c_str(), stderr);
+    return known->second.picture;
 }
 
 }  // namespace kivo

@@ -1,12 +1,14 @@
 #pragma once
-// Tile pictures: the files in Pic/ beside the program, read at every use, and the built-in
-// copies of the same pictures that windows show before (or instead of) a file.
+// Tile pictures: the files in Pic/ beside the program, read afresh at every step of the editor,
+// and the built-in copies of the same pictures that windows show before (or instead of) a file.
 
 #include <QPixmap>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "model/PicturePaths.h"
 
 namespace kivo {
 
@@ -36,5 +38,24 @@ private:
 // unreadable file is reported in one line on standard error and the built-in picture of the same
 // tile is given instead, so the editor goes on.
 QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName, DecodedPictures& decoded);
+
+// The pictures of one step (a click, a fill, an Open, the start): each file is read once, at its
+// first use in the step, and its picture is shared by every cell that shows it, so each cell shows
+// what its file holds at that step. A picture that cannot be read is reported at every use, one
+// line for each cell or slot that shows the built-in picture instead.
+class StepPictures {
+public:
+    StepPictures(const PicturePaths& paths, DecodedPictures& decoded) : paths_(paths), decoded_(decoded) {}
+    QPixmap Get(std::string_view pictureName);
+
+private:
+    struct Read {
+        QPixmap picture;
+        std::string refusal;  // the line to report, empty when the file was read
+    };
+    const PicturePaths& paths_;
+    DecodedPictures& decoded_;
+    std::map<std::string, Read, std::less<>> read_;
+};
 
 }  // namespace kivo
