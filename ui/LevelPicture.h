@@ -1,15 +1,28 @@
 #pragma once
 // "kivo --picture LEVEL OUT.png": the picture that Save Picture writes, made without a window.
 
+#include <QImage>
 #include <string>
+
+#include "model/LevelGrid.h"
+#include "model/PicturePaths.h"
 
 namespace kivo {
 
-// Opens the level in an editor that is never shown, as Open would, and writes its board's picture,
-// enlarged `scale` times, to `picture`. What goes wrong is told in one line on standard error, the
-// text of the box the editor would show. 0 when written, else 1. Needs the application object.
-// Pinned by CommandLineProgram.APictureWithoutADisplayShowsTheProgramsOwnPictures and
-// CommandLineProgram.APictureOfABadLevelEndsWithOneAndOpensReason.
+// Reads the level as Open would and writes the picture Save Picture would write of it, enlarged
+// `scale` times, to `picture`, with no window: the pictures are the program's own. What goes wrong
+// is told in one line on standard error, the text of the box the editor would show. 0 when
+// written, else 1. Needs the application object. Pinned by
+// CommandLineProgram.APictureWithoutADisplayShowsTheProgramsOwnPictures,
+// CommandLineProgram.APictureOfABadLevelEndsWithOneAndOpensReason and
+// Picture.TheCommandLinesPictureIsSavePicturesByteForByte.
 int WriteLevelPicture(const std::string& level, const std::string& picture, int scale);
+// The same with the pictures of the program whose folder is `programFolder`.
+int WriteLevelPicture(const std::string& programFolder, const std::string& level, const std::string& picture,
+                      int scale);
+
+// The board's picture of `grid` at a scale of one, as the editor shows it once the level is open:
+// each cell with its tile's picture from `paths`, each file read once.
+QImage LevelBoardPicture(const LevelGrid& grid, const PicturePaths& paths);
 
 }  // namespace kivo

@@ -62,17 +62,24 @@ void TileBoard::SetCurrent(Cell cell) {
     if (hasFocus()) NotifyItem(this, IndexOf(current_), QAccessible::Focus);
 }
 
+QImage TileBoard::Snapshot() const {
+    return BoardSnapshot(palette(), [this](Cell cell) { return At(cell).picture; });
+}
+
 // Painted as the board paints itself at a scale of one, row by row, and cut to the pitch: the last
 // column's and row's extra pixel of edge belongs to no cell's square.
-QImage TileBoard::Snapshot() const {
-    QImage image(size(), QImage::Format_RGB32);
-    QPalette colours = palette();
-    colours.setCurrentColorGroup(QPalette::Active);
+QImage BoardSnapshot(const QPalette& colours, const std::function<QPixmap(Cell)>& pictureAt) {
+    QImage image(kPitch * kLastColumn + kSize, kPitch * (kLastRow - LevelGrid::kFirstRow) + kSize,
+                 QImage::Format_RGB32);
+    QPalette active = colours;
+    active.setCurrentColorGroup(QPalette::Active);
     {
         QPainter painter(&image);
         for (int row = LevelGrid::kFirstRow; row <= kLastRow; ++row)
             for (int column = 0; column <= kLastColumn; ++column)
-                PaintPictureFace(painter, colours, CellRect({row, column}), At({row, column}).picture, {});
+                PaintPictureFace(painter, active,
+                                 {kPitch * column, kPitch * (row - LevelGrid::kFirstRow), kSize, kSize},
+                                 pictureAt({row, column}), {});
     }
     return image.copy(0, 0, kPitch * LevelGrid::kColumns, kPitch * LevelGrid::kRows);
 }

@@ -141,6 +141,10 @@ private:
     ItemTip* tip_;
 };
 
+// The board's cells as TileBoard::Snapshot gives them, in `colours`, each cell showing the picture
+// `pictureAt` gives it: the picture Save Picture keeps, drawn with or without a board.
+QImage BoardSnapshot(const QPalette& colours, const std::function<QPixmap(Cell)>& pictureAt);
+
 // A tile's name as a person reads it, from the catalogue ("Enemy1left" is "enemy 1 left").
 QString TileWords(std::string_view pictureName);
 
