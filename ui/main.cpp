@@ -2,21 +2,12 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "generated/kivo_version.h"
 #include "platform/CommandLine.h"
 #include "platform/Console.h"
 #include "platform/Display.h"
-#include "platform/Drives.h"
-#include "platform/NativeSystem.h"
-#include "platform/RecoveryFolder.h"
 #include "platform/SaveFileSystem.h"
-#include "platform/SmallFileReader.h"
-#include "ui/Form1.h"
 #include "ui/LevelPicture.h"
-#include "ui/frmAbout.h"
-#include "ui/widgets/Activation.h"
-#include "ui/widgets/AppFont.h"
-#include "ui/widgets/PlatformPlugins.h"
+#include "ui/StartEditor.h"
 #include "ui/widgets/QtToolkit.h"
 
 namespace {
@@ -44,54 +35,15 @@ int main(int argc, char** argv) {
     const kivo::CommandLine line = kivo::ReadCommandLine(argc, argv);
     if (line.run == kivo::Run::Help || line.run == kivo::Run::Version || line.run == kivo::Run::Refused)
         return Answer(line);
-    // The toolkit takes no options of its own from the command line: every argument was read above.
-    int toolkitArgc = 1;
     kivo::ReportFileSizeLimitAsError();
     if (line.run == kivo::Run::Picture) {
         kivo::UseParentConsole();
         if (const char* headless = kivo::HeadlessPlatform()) qputenv("QT_QPA_PLATFORM", headless);
+        // The toolkit takes no options of its own from the command line: every argument was read above.
+        int toolkitArgc = 1;
         QApplication app(toolkitArgc, argv);
         return kivo::WriteLevelPicture(*line.file, line.picture, line.scale);
     }
 
-    // Before the display: a platform that cannot be loaded at all is the first thing to fix.
-    if (const std::optional<QString> missingPlugin = kivo::MissingPlatformPlugin()) {
-        std::fprintf(stderr, "%s\n", qPrintable(*missingPlugin));
-        return 1;
-    }
-    if (const char* missing = kivo::MissingDisplayMessage()) {
-        std::fprintf(stderr, "%s\n", missing);
-        return 1;
-    }
-    kivo::ChooseBuiltInFontEngine(toolkitArgc, argv, kivo::NativeWindowPlatform());
-    QApplication app(toolkitArgc, argv);
-    kivo::UseBuiltInFont();
-    // Every window's icon, also where the system takes none from the program file.
-    QApplication::setWindowIcon(kivo::ProgramIcon());
-    QApplication::setApplicationName(KIVO_TITLE);
-    QApplication::setApplicationVersion(
-        QStringLiteral("%1.%2.%3").arg(KIVO_VERSION_MAJOR).arg(KIVO_VERSION_MINOR).arg(KIVO_VERSION_PATCH));
-    // The window set ends the program when the last of its windows closes, tool windows included.
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    kivo::QtToolkit toolkit;
-    kivo::SaveFileSystem files;
-    kivo::SmallFileReader reader;
-    const auto system = kivo::MakeNativeSystemServices();
-    kivo::RecoveryFolder recovery(kivo::StateFolder());
-    kivo::Form1 editor(toolkit, files, reader, *system);
-    toolkit.SetMainWindow(&editor);
-    editor.KeepRecovery(recovery);
-    editor.FindSticksAmong(kivo::SystemDrives());
-    editor.show();
-    // The boxes of the start-up come over the editor once it is on the screen and active, so that
-    // they have the focus.
-    kivo::WaitUntilShown(&editor);
-    // Levels left behind by an editor that ended without saving them are offered first, in boxes
-    // over the editor.
-    editor.OfferRecovery();
-    // "kivo FILE" opens the level in FILE ("Open with", a file dropped on the program); the file
-    // dialog then starts in its folder.
-    if (line.file) editor.OpenFile(*line.file);
-    return app.exec();
+    return kivo::RunEditor(argv, line);
 }
