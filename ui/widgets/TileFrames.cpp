@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
+#include <cmath>
 
 #include "model/Palette.h"
 #include "ui/widgets/Geometry.h"
@@ -36,8 +37,7 @@ protected:
         const qreal scale = devicePixelRatioF();
         if (scale != static_cast<int>(scale)) {
             QStylePainter painter(this);
-            // Two pieces a row beside the board or palette: 80 spans.
-            PaintInBands(painter, event->rect(), 40);
+            PaintInBands(painter, event->region());
             return;
         }
         QStyleOptionGroupBox option;
@@ -51,7 +51,7 @@ protected:
         }
         QPainter painter(this);
         const QRect area = event->rect();
-        painter.drawPixmap(area, kept_, QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale));
+        painter.drawImage(area, kept_, QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale));
     }
 
 private:
@@ -67,21 +67,26 @@ private:
     };
 
     // The frame over the background the window paints beneath it, with the painter's pen, brush
-    // and font set up from this widget as for a paint event; in the picture a band has one span a row.
-    QPixmap Draw(qreal scale) {
-        QImage picture(size() * scale, QImage::Format_ARGB32_Premultiplied);
+    // and font set up from this widget as for a paint event. What an opaque child (the board)
+    // covers is left out, as Qt leaves it out of a paint: the child paints every pixel there.
+    QImage Draw(qreal scale) {
+        QImage picture(size() * scale, QImage::Format_RGB32);
         picture.setDevicePixelRatio(scale);
+        QRegion uncovered(rect());
+        for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->testAttribute(Qt::WA_OpaquePaintEvent) && !child->isHidden()) uncovered -= child->geometry();
         QStylePainter painter(&picture, this);
         const QWidget* under = window();
         painter.setBrushOrigin(-mapTo(under, QPoint(0, 0)));
-        PaintInBands(painter, rect(), 90, under->palette().brush(under->backgroundRole()));
+        PaintInBands(painter, uncovered, under->palette().brush(under->backgroundRole()));
         painter.end();
-        return QPixmap::fromImage(std::move(picture));
+        return picture;
     }
 
-    // Bands of at most `deviceRows`, below the 96 spans that Qt splits, each over `background`
-    // when one is given.
-    void PaintInBands(QStylePainter& painter, QRect area, int deviceRows, const QBrush& background = Qt::NoBrush) {
+    // Bands of at most 90 spans of device pixels, below the 96 that Qt splits (a span being a row's
+    // piece of `area`: two beside a child left out, one elsewhere), each over `background` when one
+    // is given.
+    void PaintInBands(QStylePainter& painter, const QRegion& area, const QBrush& background = Qt::NoBrush) {
         QStyleOptionGroupBox option;
         initStyleOption(&option);
         // The title's text stays in the option, where styles measure the frame from it.
@@ -91,17 +96,29 @@ private:
             style()
                 ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this)
                 .united(style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, this));
-        const int rows = std::max(1, static_cast<int>(deviceRows / devicePixelRatioF()));
-        for (int top = area.top(); top <= area.bottom(); top += rows) {
-            const QRect band(area.left(), top, area.width(), rows);
-            painter.setClipRect(band);
+        const qreal scale = devicePixelRatioF();
+        const auto spansAt = [&area, scale](int y) {
+            int pieces = 0;
+            for (const QRect& piece : area)
+                if (piece.top() <= y && y <= piece.bottom()) ++pieces;
+            return static_cast<int>(std::ceil(pieces * scale));
+        };
+        const QRect bounds = area.boundingRect();
+        for (int top = bounds.top(); top <= bounds.bottom();) {
+            int bottom = top, spans = spansAt(top);
+            while (bottom < bounds.bottom() && spans + spansAt(bottom + 1) <= kBandSpans) spans += spansAt(++bottom);
+            const QRect band(bounds.left(), top, bounds.width(), bottom - top + 1);
+            painter.setClipRegion(area & band);
             if (background.style() != Qt::NoBrush) painter.fillRect(band, background);
             painter.drawComplexControl(QStyle::CC_GroupBox, band.intersects(title) ? option : untitled);
+            top = bottom + 1;
         }
     }
 
+    static constexpr int kBandSpans = 90;
+
     Look look_;
-    QPixmap kept_;
+    QImage kept_;
 };
 }  // namespace
 
