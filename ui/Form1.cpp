@@ -241,9 +241,12 @@ void Form1::PaintStartPictures() {
 // step, also when its code did not change.
 void Form1::ShowChanges(const Changed& changed) {
     StepPictures pictures(paths_, decoded_);
+    std::vector<TileBoard::CellPicture> shown;
+    shown.reserve(changed.cells.size());
     for (const Cell& cell : changed.cells)
         if (const auto picture = PictureName(Grid().At(cell.row, cell.column)))
-            ShowCellPicture(cell, *picture, pictures);
+            shown.push_back({cell, pictures.Get(*picture), *picture});
+    board_->SetPictures(shown);
     ShowPalette();
     ShowTitle();
 }

@@ -35,13 +35,29 @@ TileBoard::TileBoard(QWidget* parent, const QPixmap& picture, std::string_view p
     setMouseTracking(true);                 // to take the tip away once the pointer leaves its cell
 }
 
-void TileBoard::SetPicture(Cell cell, const QPixmap& picture, std::string_view pictureName) {
+bool TileBoard::Put(Cell cell, const QPixmap& picture, std::string_view pictureName) {
     Shown& shown = cells_[static_cast<std::size_t>(IndexOf(cell))];
     shown.picture = picture;
     const bool renamed = shown.name != pictureName;
     shown.name = pictureName;
+    return renamed;
+}
+
+void TileBoard::SetPicture(Cell cell, const QPixmap& picture, std::string_view pictureName) {
+    const bool renamed = Put(cell, picture, pictureName);
     Repaint(cell);
     if (renamed) NotifyItem(this, IndexOf(cell), QAccessible::NameChanged);
+}
+
+// One rectangle round the cells: Qt's painter draws each cell much faster within one rectangle
+// than within a region of many, so repainting the few cells between a line's cells costs less.
+void TileBoard::SetPictures(const std::vector<CellPicture>& pictures) {
+    QRect changed;
+    for (const CellPicture& shown : pictures) {
+        changed |= VisibleRect(shown.cell);
+        if (Put(shown.cell, shown.picture, shown.name)) NotifyItem(this, IndexOf(shown.cell), QAccessible::NameChanged);
+    }
+    update(changed);
 }
 
 QString TileBoard::CellText(Cell cell) const {
@@ -156,13 +172,13 @@ void TileBoard::PressItem(int index) {
     if (handlers_.activate) handlers_.activate(CellOf(index));
 }
 
-const QPixmap& TileBoard::RaisedFace(const QPixmap& picture, qreal scale) {
-    QPixmap& face = faces_[{picture.cacheKey(), palette().currentColorGroup()}];
+const QPixmap& TileBoard::RaisedFace(const QPixmap& picture, const QPalette& colours, qreal scale) {
+    QPixmap& face = faces_[{picture.cacheKey(), colours.currentColorGroup()}];
     if (face.isNull() || face.devicePixelRatio() != scale) {
         face = QPixmap(QSize(kSize, kSize) * scale);
         face.setDevicePixelRatio(scale);
         QPainter painter(&face);
-        PaintPictureFace(painter, palette(), {0, 0, kSize, kSize}, picture, {});
+        PaintPictureFace(painter, colours, {0, 0, kSize, kSize}, picture, {});
     }
     return face;
 }
@@ -189,7 +205,7 @@ void TileBoard::paintEvent(QPaintEvent* event) {
             const FaceState state{down_ == cell, false, focused && current_ == cell};
             const QPixmap& picture = At(cell).picture;
             if (copies && !state.down && !state.focused)
-                painter.drawPixmap(CellRect(cell).topLeft(), RaisedFace(picture, scale));
+                painter.drawPixmap(CellRect(cell).topLeft(), RaisedFace(picture, colours, scale));
             else
                 PaintPictureFace(painter, colours, CellRect(cell), picture, state);
         }
