@@ -3,6 +3,7 @@
 #include <QShortcut>
 
 #include "platform/InstallLayout.h"
+#include "platform/NativePathStyle.h"
 #include "ui/widgets/AccessibleWindow.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/Geometry.h"
@@ -55,16 +56,25 @@ QString Tilde(const std::string& folder) {
 }
 
 // Where Save to Disk writes, in the box below the Save text: the folder on a line of its own,
-// shortened in the middle when it is wider than the box.
+// shortened in the middle when it is wider than the box. Where the first line with "into" is
+// wider than the box (the same font measures wider on Windows), "into" leads the folder's line.
 void ShowDiskFolder(QWidget* client, const std::string& programFolder) {
     const QString lead = QStringLiteral("Save to Disk writes \"Created Levels\"");
     QLabel* label = MakeBoxedLabel(client, "Label6", lead + QStringLiteral(" beside the program."),
                                    TwipsRect(2640, 2160, 2535, 495));
     if (!IsInstalled(programFolder)) return;
     const Result<std::string> folder = UserDataFolder();
-    const QString shown = folder ? Tilde(*folder) : QStringLiteral("$XDG_DATA_HOME/kivo");
+    const QString shown = folder                                   ? Tilde(*folder)
+                          : kNativePathStyle == PathStyle::Windows ? QStringLiteral("Documents\\KIVO")
+                                                                   : QStringLiteral("$XDG_DATA_HOME/kivo");
     const int room = label->contentsRect().width() - 2 * std::max(label->indent(), 0);
-    label->setText(lead + QStringLiteral(" into\n") + label->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
+    const QFontMetrics metrics = label->fontMetrics();
+    const QString into = QStringLiteral("into ");
+    if (metrics.horizontalAdvance(lead + QLatin1Char(' ') + into.trimmed()) <= room)
+        label->setText(lead + QStringLiteral(" into\n") + metrics.elidedText(shown, Qt::ElideMiddle, room));
+    else
+        label->setText(lead + QLatin1Char('\n') + into +
+                       metrics.elidedText(shown, Qt::ElideMiddle, room - metrics.horizontalAdvance(into)));
 }
 
 }  // namespace
