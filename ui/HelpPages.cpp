@@ -69,12 +69,16 @@ void ShowDiskFolder(QWidget* client, const std::string& programFolder) {
                                                                    : QStringLiteral("$XDG_DATA_HOME/kivo");
     const int room = label->contentsRect().width() - 2 * std::max(label->indent(), 0);
     const QFontMetrics metrics = label->fontMetrics();
-    const QString into = QStringLiteral("into ");
-    if (metrics.horizontalAdvance(lead + QLatin1Char(' ') + into.trimmed()) <= room)
+    if (metrics.horizontalAdvance(lead + QStringLiteral(" into")) <= room) {
         label->setText(lead + QStringLiteral(" into\n") + metrics.elidedText(shown, Qt::ElideMiddle, room));
-    else
-        label->setText(lead + QLatin1Char('\n') + into +
-                       metrics.elidedText(shown, Qt::ElideMiddle, room - metrics.horizontalAdvance(into)));
+        return;
+    }
+    // "into" and the folder stay together on one line (a space that does not break), with a few
+    // pixels to spare: the label lays the line out with advances that may add up wider than the
+    // font's measures of its two parts.
+    const QString into = QStringLiteral("into") + QChar(0x00A0);
+    label->setText(lead + QLatin1Char('\n') + into +
+                   metrics.elidedText(shown, Qt::ElideMiddle, room - metrics.horizontalAdvance(into) - 4));
 }
 
 }  // namespace

@@ -304,11 +304,12 @@ protected:
     }
 };
 
-// "into" ends the first line or, where that line would not fit, leads the folder's.
+// "into" ends the first line or, where that line would not fit, leads the folder's, held to it by a
+// space that does not break.
 TEST_F(LayoutInstalled, TheMenuPageNamesKivoInTheDocumentsFolderWithinItsBox) {
     const QString lead = "Save to Disk writes \"Created Levels\"";
     const auto named = [&](const QString& text, const QString& folder) {
-        return text == lead + " into\n" + folder || text == lead + "\ninto " + folder;
+        return text == lead + " into\n" + folder || text == lead + "\ninto" + QChar(0x00A0) + folder;
     };
     for (const char* folder : {"D:\\Docs", "\\\\server\\ann"}) {
         const QString text = DiskLabelFor(folder);
@@ -317,7 +318,8 @@ TEST_F(LayoutInstalled, TheMenuPageNamesKivoInTheDocumentsFolderWithinItsBox) {
     const QString shortened = DiskLabelFor("C:\\Users\\" + std::string(80, 'x') + "\\Documents");
     const QString folderLine = shortened.section('\n', 1);
     EXPECT_TRUE(shortened.startsWith(lead)) << shortened.toStdString();
-    EXPECT_TRUE(folderLine.startsWith("C:\\Users\\x") || folderLine.startsWith("into C:\\Users\\x"))
+    EXPECT_TRUE(folderLine.startsWith("C:\\Users\\x") ||
+                folderLine.startsWith("into" + QString(QChar(0x00A0)) + "C:\\Users\\x"))
         << shortened.toStdString();
     EXPECT_TRUE(shortened.endsWith("\\KIVO")) << shortened.toStdString();
     EXPECT_TRUE(shortened.contains(QChar(0x2026))) << shortened.toStdString();
