@@ -357,7 +357,8 @@ void TileBoard::EndPress() {
 }
 
 void TileBoard::keyPressEvent(QKeyEvent* event) {
-    // Esc drops a rectangle or a line whatever modifier is held, Ctrl for a line included.
+    // Esc drops a rectangle or a line whatever modifier is held, Ctrl for a line included, where
+    // the window manager lets Ctrl+Esc and Shift+Esc through (IceWM and Windows take them).
     if (event->key() == Qt::Key_Escape && drag_) {
         DropDrag();
         return;
