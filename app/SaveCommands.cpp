@@ -42,7 +42,7 @@ Result<> WriteLevelFile(const LevelGrid& grid, FileSystem& files, const std::str
     const Result<std::unique_ptr<TextFile>> file = files.CreateTextFile(path);
     if (!file) return file.Error();
     WriteLevelText(grid, **file);
-    return (*file)->Close();
+    return (*file)->Commit();
 }
 
 // The bytes go as they are: the file's writes add nothing but what they are given.
@@ -50,7 +50,7 @@ Result<> WritePictureFile(const std::string& png, FileSystem& files, const std::
     const Result<std::unique_ptr<TextFile>> file = files.CreateTextFile(path);
     if (!file) return file.Error();
     (*file)->write(png);
-    return (*file)->Close();
+    return (*file)->Commit();
 }
 
 }  // namespace

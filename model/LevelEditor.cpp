@@ -118,9 +118,8 @@ void LevelEditor::Finish(Pending& pending) {
     done_ = steps_.size();
 }
 
-Changed LevelEditor::Click(int row, int column) {
+Changed LevelEditor::PlaceAt(Cell cell) {
     EndStroke();
-    const Cell cell{row, column};
     if (!TakesTiles(cell)) return {};
     Pending pending;
     pending.step.before = Capture(palette_);
@@ -198,7 +197,7 @@ Changed LevelEditor::Fill(Cell cell) {
     };
     const std::optional<int> slot = palette_.SelectedSlot();
     if (!inside(cell) || !slot) return {};
-    if (*slot == kPlayerSlot || *slot == kExitSlot) return Click(cell.row, cell.column);
+    if (*slot == kPlayerSlot || *slot == kExitSlot) return PlaceAt(cell);
     const TileCode code = grid_.At(cell.row, cell.column);
     if (code == palette_.Code(*slot)) return {};
     // The region first, then its cells in reading order: placing changes the codes it is made of.

@@ -31,10 +31,11 @@ public:
     // A click on a palette slot; a disabled slot is ignored. Not an undo step.
     void Select(int slot);
 
-    // A click or Space on a cell: PlaceTile, one undo step. The clicked cell is always in the
-    // result, since the window repaints it on every click. Row 1 and anything off the board give
-    // nothing; a click that changes neither board nor palette leaves no step.
-    Changed Click(int row, int column);
+    // One cell placed on its own (Space on the focused cell, a screen reader's press; the mouse
+    // paints through BeginStroke/StrokeTo): PlaceTile, one undo step. The cell is always in the
+    // result, since the window repaints it every time. Row 1 and anything off the board give
+    // nothing; a placement that changes neither board nor palette leaves no step.
+    Changed PlaceAt(Cell cell);
 
     // A right-click: the cell's slot is selected; the player or the exit is lifted instead (one
     // undo step), and putting it down by the next placement of that slot joins that step, so a
