@@ -116,15 +116,4 @@ std::optional<std::string> FindDiskLevelPath(Toolkit& toolkit, PathStyle style) 
     return DiskLevelPath(*folder, style);
 }
 
-std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style,
-                                     const Drives& drives) {
-    const std::optional<std::string> path = AskPspLevelPath(toolkit, style, drives);
-    return path ? SaveToFile(grid, toolkit, files, *path) : std::nullopt;
-}
-
-std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    const std::optional<std::string> path = FindDiskLevelPath(toolkit, style);
-    return path ? SaveToFile(grid, toolkit, files, *path) : std::nullopt;
-}
-
 }  // namespace kivo

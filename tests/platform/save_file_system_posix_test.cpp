@@ -22,6 +22,7 @@
 #include "app/SaveCommands.h"
 #include "platform/NativePathStyle.h"
 #include "tests/support/FailedSave.h"
+#include "tests/support/LevelSaves.h"
 #include "tests/support/TextOf.h"
 
 using namespace kivo;
