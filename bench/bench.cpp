@@ -434,7 +434,8 @@ void ModelPlaceTile(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         palette.Select(i % 7);
-        benchmark::DoNotOptimize(PlaceTile(grid, palette, 2 + i % 11, i % 18));
+        PlaceTile(grid, palette, 2 + i % 11, i % 18);
+        benchmark::DoNotOptimize(grid);
         ++i;
     }
 }

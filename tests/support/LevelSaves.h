@@ -33,8 +33,8 @@ private:
     EditedLevel level_;
 };
 
-inline std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files,
-                                            PathStyle style, const Drives& drives = {}) {
+inline std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style,
+                                            const Drives& drives = {}) {
     SavedLevel saved(grid, toolkit, files, style);
     return saved.Written(saved.Level().SaveToPsp(drives));
 }
