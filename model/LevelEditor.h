@@ -119,6 +119,10 @@ private:
     bool PlaceHolding(int slot, Cell cell, Pending& pending, Changed& changed);
     // Records the step; one that puts a just lifted tile down joins the lift's step.
     void Finish(Pending& pending);
+    // One undo step of an edit: the palette before it, the cells `places(pending, changed)` puts
+    // down, then Finish. Each edit ends a stroke and checks its cells first.
+    template <class Places>
+    Changed OneStep(Places places);
     void ApplyStep(const Step& step, bool forward, Changed& changed);
     void ClearHistory();
 
