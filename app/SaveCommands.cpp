@@ -56,14 +56,10 @@ Result<> WritePictureFile(const std::string& png, FileSystem& files, const std::
 }  // namespace
 
 // A failed save is reported and the editor goes on; the earlier file at the path stays whole.
-std::optional<std::string> SaveToFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files,
-                                      const std::string& path) {
+bool SaveToFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, const std::string& path) {
     const Result<> written = WriteLevelFile(grid, files, path);
-    if (!written) {
-        ReportSaveError(toolkit, written.Error().path, written.Error().reason);
-        return std::nullopt;
-    }
-    return path;
+    if (!written) ReportSaveError(toolkit, written.Error().path, written.Error().reason);
+    return written.Ok();
 }
 
 bool SavePictureFile(const std::string& png, Toolkit& toolkit, FileSystem& files, const std::string& path) {

@@ -28,10 +28,9 @@ std::string DiskLevelPath(const std::string& programFolder, PathStyle style);
 std::optional<std::string> AskPspLevelPath(Toolkit& toolkit, PathStyle style, const Drives& drives = {});
 std::optional<std::string> FindDiskLevelPath(Toolkit& toolkit, PathStyle style);
 
-// Writes the level to the file at path; a failure is reported in a "Save Error" box. The path, or
-// nothing when the save failed and said so.
-std::optional<std::string> SaveToFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files,
-                                      const std::string& path);
+// Writes the level to the file at path; a failure is reported in a "Save Error" box. True when
+// written.
+bool SaveToFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, const std::string& path);
 // Writes a picture's bytes to the file at path as a level is written; a failure is reported in a
 // "Save Error" box. True when written (Commands.AFailedPictureSaysWhereAndWhy).
 bool SavePictureFile(const std::string& png, Toolkit& toolkit, FileSystem& files, const std::string& path);
