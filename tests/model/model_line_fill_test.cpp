@@ -117,7 +117,7 @@ TEST(Lines, ALineEqualsClicksOnItsCellsFromThePressedEnd) {
         const std::vector<Cell> marked = drawn.LineChanges(c.from, c.to);
         EXPECT_EQ(StateOf(drawn), before) << "only asked";
         const Changed changed = drawn.Line(c.from, c.to);
-        for (const Cell& cell : c.clicks) clicked.Click(cell.row, cell.column);
+        for (const Cell& cell : c.clicks) clicked.PlaceAt({cell.row, cell.column});
         EXPECT_EQ(StateOf(drawn), StateOf(clicked));
         EXPECT_EQ(marked, DifferingCells(before.grid, clicked.Grid())) << "the cells the line changes";
         EXPECT_EQ(changed.cells, c.clicks) << "each cell placed once, from the pressed end";
@@ -346,7 +346,7 @@ TEST(Fills, TheRegionTakesTheTileInReadingOrderAsClicksWould) {
         const std::vector<Cell> region = Marked(c.map);
         ASSERT_FALSE(region.empty());
         const Changed changed = filled.Fill(c.cell);
-        for (const Cell& cell : region) clicked.Click(cell.row, cell.column);
+        for (const Cell& cell : region) clicked.PlaceAt({cell.row, cell.column});
         EXPECT_EQ(StateOf(filled), StateOf(clicked));
         EXPECT_EQ(changed.cells, region) << "the region's cells, each once, in reading order";
         ASSERT_TRUE(filled.CanUndo());
@@ -409,7 +409,7 @@ TEST(Fills, ThePlayerAndTheExitFillOneCellAndTheBorderNone) {
         const State before = StateOf(filled);
         const Changed changed = filled.Fill(c.cell);
         if (c.placesAsAClick) {
-            EXPECT_EQ(changed.cells, clicked.Click(c.cell.row, c.cell.column).cells);
+            EXPECT_EQ(changed.cells, clicked.PlaceAt({c.cell.row, c.cell.column}).cells);
             EXPECT_EQ(StateOf(filled), StateOf(clicked));
             EXPECT_FALSE(filled.Palette().Enabled(c.slot));
             filled.Undo();

@@ -60,7 +60,7 @@ TEST(Rectangles, ARectangleEqualsClicksOnItsCellsInReadingOrder) {
         const std::vector<Cell> marked = drawn.RectangleChanges(c.corner, c.opposite);
         EXPECT_EQ(StateOf(drawn), before) << "only asked";
         const Changed changed = drawn.Rectangle(c.corner, c.opposite);
-        for (const Cell& cell : c.clicks) clicked.Click(cell.row, cell.column);
+        for (const Cell& cell : c.clicks) clicked.PlaceAt({cell.row, cell.column});
         EXPECT_EQ(StateOf(drawn), StateOf(clicked));
         EXPECT_EQ(marked, DifferingCells(before.grid, clicked.Grid())) << "the cells the rectangle changes";
         EXPECT_EQ(changed.cells, c.clicks) << "each cell placed once, in reading order";
