@@ -6,7 +6,8 @@
 #   - msiexec /i /qn of the older version, then of this one: one installed version, this one, with
 #     its files in %LOCALAPPDATA%\Programs\KIVO (the zip's, and installed.txt), the Start-menu
 #     shortcut, the file type .x -> KIVO.Level with its open command, the Apps entry;
-#   - the older package again is refused; this one again repairs what was removed;
+#   - the older package again is refused; this one again repairs what was removed; another build
+#     of the same version replaces it;
 #   - the Start-menu entry starts KIVO, whose Save to Disk writes Documents\KIVO\Created Levels;
 #     `wine start` of a level (as a double-click does) opens it, its name in the title;
 #   - msiexec /x leaves no file, key or shortcut, and leaves Documents\KIVO and the recovery folder;
@@ -99,28 +100,42 @@ rm -f "$installed/Pic/wall.BMP" "$shortcut"
 check "this version again repairs it" msiexec_quiet /i "$(windows_path "$msi")"
 check "the removed picture and shortcut are back" test -f "$installed/Pic/wall.BMP" -a -f "$shortcut"
 check "still one installed version" test "$(entries)" = 1
+# Another build of the same version (a product code of its own) replaces it, and back.
+rebuilt="$scratch/rebuilt-$name.msi"
+KIVO_MSI_WORK="$scratch/rebuilt" "$root/windows/msi.sh" "$out" "$version" "$rebuilt" >/dev/null
+code() { wine uninstaller --list 2>/dev/null | tr -d '\r' | sed -n 's/|||KIVO$//p' | head -1; }
+first_code="$(code)"
+check "another build of this version installs over it" msiexec_quiet /i "$(windows_path "$rebuilt")"
+check "one installed version, the other build" test "$(entries):$(code)" != "1:$first_code" -a "$(entries)" = 1
+check "this build again installs over that one" msiexec_quiet /i "$(windows_path "$msi")"
+check "one installed version, this build" test "$(entries):$(code)" = "1:$first_code"
 
 # KIVO's window with this title, once it is shown.
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-# Save to Disk by the keyboard, in the window with this title, once it has the focus.
+# Save to Disk by the keyboard, in the window with this title, until the condition holds: a click
+# gives the window the focus first, and under Wine with IceWM a click or a key may be lost (see
+# docs/windows.md, Keyboard focus), so it is tried a few times.
 save_to_disk() {
   local window
-  window="$(window_named "$1")"
-  [ -n "$window" ] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove $((X + 200)) $((Y + 120)) click 1
-  sleep 0.5
-  xdotool key --clearmodifiers alt+s
-  sleep 0.5
-  xdotool key --clearmodifiers d
+  for _ in 1 2 3 4 5; do
+    window="$(window_named "$1")"
+    [ -n "$window" ] || return 1
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + 200)) $((Y + 120)) click 1
+    sleep 0.5
+    xdotool key --clearmodifiers alt+s
+    sleep 0.5
+    xdotool key --clearmodifiers d
+    for _ in $(seq 50); do eval "$2" && return 0; sleep 0.1; done
+  done
+  return 1
 }
 stop_kivo() { wine taskkill /f /im kivo.exe >/dev/null 2>&1 || true; until_true '[ -z "$(window_named "$1")" ]' || true; }
 
 saved="$documents/KIVO/Created Levels"
 wine start "$(win '%APPDATA%')\\Microsoft\\Windows\\Start Menu\\Programs\\KIVO.lnk" >/dev/null 2>&1 || echo "  (wine start of the shortcut: status $?)"
 check "the Start-menu entry starts KIVO" until_true '[ -n "$(window_named "KIVO alpha")" ]'
-save_to_disk "KIVO alpha" || true
-check "Save to Disk writes Documents\\KIVO\\Created Levels" until_true '[ -s "$saved" ]'
+check "Save to Disk writes Documents\\KIVO\\Created Levels" save_to_disk "KIVO alpha" '[ -s "$saved" ]'
 check "and nothing beside the installed kivo.exe" test ! -e "$installed/Created Levels"
 stop_kivo "Created Levels - KIVO alpha"
 mkdir -p "$documents/My Levels"
@@ -135,9 +150,8 @@ wine reg add "${merged[1]}\shell\open\command" /ve /f \
 wine start "$(win '%USERPROFILE%')\\Documents\\My Levels\\first level.x" >/dev/null 2>&1 || echo "  (wine start of the level: status $?)"
 check "wine start of a level opens it in KIVO, named in the title" \
   until_true '[ -n "$(window_named "first level.x - KIVO alpha")" ]'
-save_to_disk "first level.x - KIVO alpha" || true
 check "its Save to Disk writes the same level into Documents\\KIVO" \
-  until_true 'cmp -s "$saved" "$documents/My Levels/first level.x"'
+  save_to_disk "first level.x - KIVO alpha" 'cmp -s "$saved" "$documents/My Levels/first level.x"'
 stop_kivo "Created Levels - KIVO alpha"
 for key in "${merged[@]}"; do wine reg delete "$key" /f >/dev/null 2>&1; done
 
@@ -162,8 +176,8 @@ mkdir -p "$unpacked" && unzip -q "$zip" -d "$unpacked"
 (cd "$unpacked/$name" && exec wine kivo.exe >/dev/null 2>&1) &
 unpacked_kivo=$!
 check "the unpacked kivo.exe starts" until_true '[ -n "$(window_named "KIVO alpha")" ]'
-save_to_disk "KIVO alpha" || true
-check "its Save to Disk writes Created Levels beside kivo.exe" until_true '[ -s "$unpacked/$name/Created Levels" ]'
+check "its Save to Disk writes Created Levels beside kivo.exe" \
+  save_to_disk "KIVO alpha" '[ -s "$unpacked/$name/Created Levels" ]'
 check "and nothing into Documents" test ! -e "$documents/KIVO"
 stop_kivo "Created Levels - KIVO alpha"
 wait "$unpacked_kivo" 2>/dev/null || true
