@@ -94,8 +94,9 @@ TEST(MissingDisplayLine, IsNothingWhereQtStartsAndElseNamesWhatIsMissing) {
         EXPECT_LE(asked, 2) << "each display asked once";
     }
     // A platform whose plugin is not installed is passed over, as Qt passes over it.
-    EXPECT_EQ(MissingDisplayLine({"wayland", "xcb"}, {"xcb"}, [](DisplayServer s) { return s == DisplayServer::Wayland; }),
-              kNoX);
+    EXPECT_EQ(
+        MissingDisplayLine({"wayland", "xcb"}, {"xcb"}, [](DisplayServer s) { return s == DisplayServer::Wayland; }),
+        kNoX);
 }
 
 // A socket that takes connections, as a compositor's does, until the end of the scope.

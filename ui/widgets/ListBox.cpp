@@ -18,7 +18,7 @@ namespace kivo {
 
 namespace {
 // Room for a path of some length and the time beside it, and for a dozen rows.
-constexpr int kListBoxWidth = 620, kListBoxHeight = 400;
+constexpr int kListBoxWidth = 560, kListBoxHeight = 360;
 
 // Delete pressed in the list presses the remove button: the list keeps every other key.
 class DeleteKey final : public QObject {
