@@ -167,7 +167,7 @@ TEST_F(RecoveryTest, AWriteThatFailsIsReportedOnceOnStandardError) {
     ASSERT_TRUE(failure);
     EXPECT_NE(failure->path.find((folder.Path() / "file").string()), std::string::npos) << failure->path;
     EXPECT_FALSE(failure->reason.empty());
-    level.Editor().Click(6, 6);
+    level.Editor().PlaceAt({6, 6});
     kept.Keep(level);
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_TRUE(errors.lines[0].starts_with("KIVO: cannot write the recovery file ")) << errors.lines[0];
@@ -410,7 +410,7 @@ TEST_F(Offer, TheDialogsStartInTheFolderOfTheLevelBroughtBack) {
 // After Yes, the first save onto the level's file asks "File Changed" when the file is not the
 // bytes the recovery file says it held at the last open or save: No leaves it as it is, Yes
 // writes the level. A file as it was, or one the recovery file says nothing of, is replaced as
-// any save replaces it.
+// any save replaces it; one removed since is written again, as there is nothing to replace.
 TEST_F(Offer, AfterYesTheFirstSaveAsksWhenTheFileIsNotWhatItHeld) {
     const auto levelFile = folder.Path() / "lvl.x";
     const std::string opened = RecoveryText(Edited(levelFile.string()).level);  // opened as LevelGrid{}
@@ -425,7 +425,7 @@ TEST_F(Offer, AfterYesTheFirstSaveAsksWhenTheFileIsNotWhatItHeld) {
     } cases[] = {
         {"as it was", opened, TextOf(LevelGrid{}), false},
         {"changed since", opened, TextOf(Built()), true},
-        {"removed since", opened, std::nullopt, true},
+        {"removed since", opened, std::nullopt, false},
         {"nothing said of it", withoutHeld, TextOf(Built()), false},
     };
     const Box fileChanged{"yesno",

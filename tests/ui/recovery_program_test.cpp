@@ -59,12 +59,12 @@ const std::string kClicks =
 LevelGrid ClicksBuild() {
     LevelEditor editor;
     editor.Select(4);
-    editor.Click(3, 5);
-    editor.Click(4, 5);
+    editor.PlaceAt({3, 5});
+    editor.PlaceAt({4, 5});
     editor.Select(11);
-    editor.Click(6, 7);
+    editor.PlaceAt({6, 7});
     editor.Select(3);
-    editor.Click(9, 2);
+    editor.PlaceAt({9, 2});
     return editor.Grid();
 }
 
@@ -161,7 +161,7 @@ TEST_F(Recovery, AWriteThatFailsPrintsOneLineAndEditingGoesOn) {
     LevelEditor placed;
     placed.Load(ClicksBuild());
     placed.Select(3);
-    placed.Click(8, 8);
+    placed.PlaceAt({8, 8});
     EXPECT_EQ(SavedLevel(), TextOf(placed.Grid()));
 }
 
@@ -201,7 +201,7 @@ TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
     LevelEditor placed;
     placed.Load(ClicksBuild());
     placed.Select(3);
-    placed.Click(8, 8);
+    placed.PlaceAt({8, 8});
     const rlim_t fullAt = TextOf(ClicksBuild()).size();  // the saves fit; a recovery file does not
     ASSERT_GT(RecoveryOf("", placed.Grid()).size(), fullAt);
     ASSERT_GT(RecoveryOf("", ClicksBuild()).size(), fullAt);
@@ -217,6 +217,8 @@ TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
         rlim_t fileSizeLimit;
         bool kept;  // a recovery file written; else one "Recovery Off" box
         bool needsRoot;
+        bool noStateFolder = false;  // neither XDG_STATE_HOME nor HOME set
+        std::string line = {};       // the program's one line on standard error, when the row names it
     } cases[] = {
         {"none yet: the editor makes it", [] {}, {}, RLIM_INFINITY, true, false},
         {"the user's own, mode 0700", [&] { makeFolder(0700); }, {}, RLIM_INFINITY, true, false},
@@ -236,6 +238,15 @@ TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
          false,
          true},
         {"a full file system (a file-size limit)", [] {}, {}, fullAt, false, false},
+        {"none at all: neither XDG_STATE_HOME nor HOME set",
+         [] {},
+         {},
+         RLIM_INFINITY,
+         false,
+         false,
+         true,
+         "KIVO: cannot write a recovery file (neither XDG_STATE_HOME nor HOME is set, so there is no state "
+         "folder); editing goes on without it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,11 +259,16 @@ TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
         Session session(kClicks + " wait:1500 save cell:8,8 wait:1500");
         session.started = c.started;
         const rlim_t limit = c.fileSizeLimit;
-        session.prepare = [limit] {
+        const bool noStateFolder = c.noStateFolder;
+        session.prepare = [limit, noStateFolder] {
             rlimit size{};
             getrlimit(RLIMIT_FSIZE, &size);
             size.rlim_cur = limit;
             setrlimit(RLIMIT_FSIZE, &size);
+            if (noStateFolder) {
+                unsetenv("XDG_STATE_HOME");
+                unsetenv("HOME");
+            }
         };
         const Ended run = Start(session, "done", 0.3);
         EXPECT_TRUE(run.Killed()) << run.status << run.errors;
@@ -275,6 +291,9 @@ TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
             EXPECT_NE(run.output.find("box: Recovery Off | KIVO cannot keep a recovery copy of this level ("),
                       std::string::npos)
                 << run.output;
+        }
+        if (!c.line.empty()) {
+            EXPECT_EQ(KivoLines(run.errors), std::vector<std::string>{c.line}) << run.errors;
         }
     }
 }
