@@ -180,8 +180,12 @@ public:
             _exit(127);
         }
         close(numbers[1]);
-        const std::string number = ReadAll(numbers[0]);  // written once the server listens
-        if (!number.empty() && number.back() == '\n') name_ = ":" + number.substr(0, number.size() - 1);
+        // Written once the server listens, as a line.
+        std::string number;
+        char c = 0;
+        while (read(numbers[0], &c, 1) == 1 && c != '\n') number += c;
+        close(numbers[0]);
+        if (c == '\n' && !number.empty()) name_ = ":" + number;
     }
     ~VirtualDisplay() {
         if (pid_ <= 0) return;
