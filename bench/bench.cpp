@@ -231,7 +231,7 @@ void LeftBehindQuestion(benchmark::State& state) {
     std::filesystem::permissions(kivo, std::filesystem::perms::owner_all);
     LevelEditor clicked;
     clicked.Select(4);
-    clicked.Click(5, 5);
+    clicked.PlaceAt({5, 5});
     MemoryText level;
     WriteLevelText(clicked.Grid(), level);
     std::vector<std::string> paths;
