@@ -248,7 +248,7 @@ TEST(Program, StartsWhereQtWouldStartOrSaysWhichDisplayIsMissing) {
         {"xcb:nograb", x.Name(), unset, 0, started},
         {"XCB", x.Name(), unset, 0, started},
         {"wayland;xcb", x.Name(), "wayland-kivo-absent", 0, started},
-        {"wayland-egl;;nosuch;xcb:nograb", x.Name(), unset, 0, started},
+        {"Wayland:opt;;nosuch;xcb:nograb", x.Name(), unset, 0, started},
         {"xcb;wayland", x.Name(), unset, 0, started},
         {"wayland", x.Name(), "wayland-kivo-absent", 1, noWayland},
         {"wayland:option", x.Name(), unset, 1, noWayland},
@@ -256,6 +256,9 @@ TEST(Program, StartsWhereQtWouldStartOrSaysWhichDisplayIsMissing) {
     TempFolder folder;
     const auto program = CopyProgram(folder, "kivo");
     const auto firstLine = [](const std::string& text) { return text.substr(0, text.find('\n')); };
+    // On X, libdbus looks for a session bus on Qt's behalf and leaves a block behind that the
+    // sanitizer build reports.
+    const std::string kNoSessionBus = "disabled:";
     for (const Row& row : rows) {
         SCOPED_TRACE("QT_QPA_PLATFORM " + row.platform.value_or("(unset)") + ", DISPLAY " +
                      row.display.value_or("(unset)") + ", WAYLAND_DISPLAY " + row.wayland.value_or("(unset)"));
@@ -264,7 +267,8 @@ TEST(Program, StartsWhereQtWouldStartOrSaysWhichDisplayIsMissing) {
                                                 {"WAYLAND_DISPLAY", row.wayland},
                                                 {"DISPLAY", row.display},
                                                 {"XDG_SESSION_TYPE", unset},
-                                                {"WAYLAND_SOCKET", unset}},
+                                                {"WAYLAND_SOCKET", unset},
+                                                {"DBUS_SESSION_BUS_ADDRESS", kNoSessionBus}},
                                                RLIM_INFINITY,
                                                KIVO_SAVE_AT_START,
                                                {}});
