@@ -1,6 +1,8 @@
 #include "ui/LevelPicture.h"
 
 #include <QApplication>
+#include <QString>
+#include <QtGlobal>
 #include <cstdio>
 
 #include "app/EditedLevel.h"
@@ -32,6 +34,10 @@ public:
     std::string InputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
     bool YesNoBox(const std::string&, const std::optional<std::string>&) override { return false; }
     Answer Ask(const std::string&, const std::string&) override { return Answer::Dismissed; }
+    ListChoice ListBox(const std::string&, const std::string&, const std::vector<ListRow>&,
+                       const ListButtons&) override {
+        return {};
+    }
     std::optional<std::string> OpenFileBox(const std::string&) override { return std::nullopt; }
     std::optional<std::string> SaveFileBox(const std::string&, const std::string&, const std::string&,
                                            const std::vector<FileType>&) override {
@@ -65,6 +71,17 @@ QImage LevelBoardPicture(const LevelGrid& grid, const PicturePaths& paths) {
         return start.At(cell.row, cell.column) == kWall ? pictures.Get("wall") : blank;
     });
 }
+
+namespace {
+QtMessageHandler gQtsHandler = nullptr;
+
+void WithoutRuntimeFolderWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: "))) return;
+    gQtsHandler(type, context, message);
+}
+}  // namespace
+
+void KeepRuntimeFolderWarningsOff() { gQtsHandler = qInstallMessageHandler(WithoutRuntimeFolderWarnings); }
 
 int WriteLevelPicture(const std::string& level, const std::string& picture, int scale) {
     return WriteLevelPicture(QtToolkit().ProgramFolder().ValueOr(std::string()), level, picture, scale);

@@ -25,4 +25,10 @@ int WriteLevelPicture(const std::string& programFolder, const std::string& level
 // each cell with its tile's picture from `paths`, each file read once.
 QImage LevelBoardPicture(const LevelGrid& grid, const PicturePaths& paths);
 
+// Keeps Qt's warnings about the user's runtime folder ("QStandardPaths: XDG_RUNTIME_DIR not set",
+// or one not the user's own) off standard error, where the picture's run prints only KIVO's own
+// lines: Qt looks the folder up as it starts, and a picture never uses it. Call before the
+// application object is made (CommandLineProgram.TheOptionsTable).
+void KeepRuntimeFolderWarningsOff();
+
 }  // namespace kivo

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "generated/kivo_version.h"
 #include "platform/Display.h"
@@ -23,12 +25,15 @@ int RunEditor(char** argv, const CommandLine& line, const std::function<void(QWi
     // The toolkit takes no options of its own from the command line: every argument was read already.
     int toolkitArgc = 1;
     // Before the display: a platform that cannot be loaded at all is the first thing to fix.
-    if (const std::optional<QString> missingPlugin = MissingPlatformPlugin()) {
+    const QStringList installed = InstalledPlatforms();
+    if (const std::optional<QString> missingPlugin = MissingPlatformPlugin(installed)) {
         std::fprintf(stderr, "%s\n", qPrintable(*missingPlugin));
         return 1;
     }
-    if (const char* missing = MissingDisplayMessage()) {
-        std::fprintf(stderr, "%s\n", missing);
+    std::vector<std::string> platforms;
+    for (const QString& platform : installed) platforms.push_back(platform.toStdString());
+    if (const std::optional<std::string> missing = MissingDisplayMessage(platforms)) {
+        std::fprintf(stderr, "%s\n", missing->c_str());
         return 1;
     }
     ChooseBuiltInFontEngine(toolkitArgc, argv, NativeWindowPlatform());

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     if (line.run == kivo::Run::Picture) {
         kivo::UseParentConsole();
         if (const char* headless = kivo::HeadlessPlatform()) qputenv("QT_QPA_PLATFORM", headless);
+        kivo::KeepRuntimeFolderWarningsOff();
         // The toolkit takes no options of its own from the command line: every argument was read above.
         int toolkitArgc = 1;
         QApplication app(toolkitArgc, argv);
