@@ -6,6 +6,7 @@
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <cmath>
+#include <functional>
 
 #include "model/Palette.h"
 #include "ui/widgets/Geometry.h"
@@ -49,9 +50,13 @@ protected:
             kept_ = Draw(scale);
             look_ = look;
         }
+        // The copy too goes in bands: beside the board it has two spans a row.
         QPainter painter(this);
-        const QRect area = event->rect();
-        painter.drawImage(area, kept_, QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale));
+        ForEachBand(event->region(), scale, [&](const QRegion& band) {
+            painter.setClipRegion(band);
+            const QRect area = band.boundingRect();
+            painter.drawImage(area, kept_, QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale));
+        });
     }
 
 private:
@@ -96,7 +101,15 @@ private:
             style()
                 ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this)
                 .united(style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, this));
-        const qreal scale = devicePixelRatioF();
+        ForEachBand(area, devicePixelRatioF(), [&](const QRegion& band) {
+            painter.setClipRegion(band);
+            if (background.style() != Qt::NoBrush) painter.fillRect(band.boundingRect(), background);
+            painter.drawComplexControl(QStyle::CC_GroupBox, band.intersects(title) ? option : untitled);
+        });
+    }
+
+    // The parts of `area` in turn, each of whole rows and at most 90 spans of device pixels.
+    static void ForEachBand(const QRegion& area, qreal scale, const std::function<void(const QRegion&)>& paint) {
         const auto spansAt = [&area, scale](int y) {
             int pieces = 0;
             for (const QRect& piece : area)
@@ -107,10 +120,8 @@ private:
         for (int top = bounds.top(); top <= bounds.bottom();) {
             int bottom = top, spans = spansAt(top);
             while (bottom < bounds.bottom() && spans + spansAt(bottom + 1) <= kBandSpans) spans += spansAt(++bottom);
-            const QRect band(bounds.left(), top, bounds.width(), bottom - top + 1);
-            painter.setClipRegion(area & band);
-            if (background.style() != Qt::NoBrush) painter.fillRect(band, background);
-            painter.drawComplexControl(QStyle::CC_GroupBox, band.intersects(title) ? option : untitled);
+            const QRegion band = area & QRect(bounds.left(), top, bounds.width(), bottom - top + 1);
+            if (!band.isEmpty()) paint(band);
             top = bottom + 1;
         }
     }
