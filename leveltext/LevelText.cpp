@@ -23,3 +23,18 @@ void WriteLevelText(const LevelGrid& grid, TextOutput& out) {
 }
 
 }  // namespace kivo
+
+namespace kivo {
+
+std::string RowsText(const Stamp& stamp) {
+    std::string text;
+    for (int row = 0; row < stamp.Rows(); ++row) {
+        text += "  {";
+        for (int column = 0; column < stamp.Columns(); ++column)
+            text += (column ? "," : "") + CodeText(stamp.At(row, column));
+        text += "},\n";
+    }
+    return text;
+}
+
+}  // namespace kivo
