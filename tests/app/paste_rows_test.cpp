@@ -26,7 +26,8 @@ TEST(PasteRows, OtherTextIsRefusedWithTheLineAndColumnAndWhy) {
         {"a sentence", "rock, ball, rock",
          "Line 1, column 1: Expected a row of tile codes, such as \"{0,2,2},\"; found \"rock\"."},
         {"no text at all", "", "Line 1, column 1: No rows of a level: the text holds nothing but spaces and comments."},
-        {"a second player on line 2", "{4},\n{4},", "Line 2, column 2: A second player (code 4): a level holds at most one."},
+        {"a second player on line 2", "{4},\n{4},",
+         "Line 2, column 2: A second player (code 4): a level holds at most one."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

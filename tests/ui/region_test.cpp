@@ -148,7 +148,10 @@ TEST_F(Regions, EscARightClickOrAPressOnTheBoardDropTheRegionAndPlaceNothing) {
         {"Esc", [this] { Key(Qt::Key_Escape); }},
         {"a click inside", [this] { ClickCell(5, 5); }},
         {"a click elsewhere", [this] { ClickCell(9, 9); }},
-        {"a right-click", [this] { QTest::mouseClick(Board(), Qt::RightButton, {}, Middle({9, 9})); }},
+        {"a right-click",
+         [this] {
+             QTest::mouseClick(Board(), Qt::RightButton, {}, Middle({9, 9}));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,10 +184,26 @@ TEST_F(Regions, CtrlShiftArrowsSelectFromTheFocusedCell) {
         std::pair<Cell, Cell> region;
         Cell focused;
     } cases[] = {
-        {"right twice, down once", {{Qt::Key_Right, kRegion}, {Qt::Key_Right, kRegion}, {Qt::Key_Down, kRegion}}, {{5, 5}, {6, 7}}, {6, 7}},
-        {"back over the first cell", {{Qt::Key_Left, kRegion}, {Qt::Key_Left, kRegion}, {Qt::Key_Up, kRegion}, {Qt::Key_Up, kRegion}}, {{4, 5}, {5, 5}}, {4, 5}},
-        {"an arrow alone, then a new one from there", {{Qt::Key_Down, {}}, {Qt::Key_Left, kRegion}}, {{5, 4}, {5, 5}}, {5, 4}},
-        {"kept at the board's edge", {{Qt::Key_Up, kRegion}, {Qt::Key_Up, kRegion}, {Qt::Key_Up, kRegion}, {Qt::Key_Up, kRegion}, {Qt::Key_Up, kRegion}}, {{1, 4}, {5, 5}}, {1, 4}},
+        {"right twice, down once",
+         {{Qt::Key_Right, kRegion}, {Qt::Key_Right, kRegion}, {Qt::Key_Down, kRegion}},
+         {{5, 5}, {6, 7}},
+         {6, 7}},
+        {"back over the first cell",
+         {{Qt::Key_Left, kRegion}, {Qt::Key_Left, kRegion}, {Qt::Key_Up, kRegion}, {Qt::Key_Up, kRegion}},
+         {{4, 5}, {5, 5}},
+         {4, 5}},
+        {"an arrow alone, then a new one from there",
+         {{Qt::Key_Down, {}}, {Qt::Key_Left, kRegion}},
+         {{5, 4}, {5, 5}},
+         {5, 4}},
+        {"kept at the board's edge",
+         {{Qt::Key_Up, kRegion},
+          {Qt::Key_Up, kRegion},
+          {Qt::Key_Up, kRegion},
+          {Qt::Key_Up, kRegion},
+          {Qt::Key_Up, kRegion}},
+         {{1, 4}, {5, 5}},
+         {1, 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,12 +282,12 @@ TEST_F(Regions, ARegionPastedThreeTimesFlippedOnceGivesThePredictedLevel) {
     ClickStampAt({9, 10});
     ClickStampAt({11, 15});
     const std::vector<std::string> rows = {
-        "{0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0}", "{0,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,0}",
-        "{0,2,6,5,1,2,2,2,2,2,2,2,2,2,2,2,2,0}", "{0,2,52,2,2,2,2,2,2,2,2,2,2,2,2,2,2,0}",
-        "{0,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,0}", "{0,2,2,2,2,6,5,1,2,2,2,2,2,2,2,2,2,0}",
+        "{0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0}",  "{0,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,0}",
+        "{0,2,6,5,1,2,2,2,2,2,2,2,2,2,2,2,2,0}",  "{0,2,52,2,2,2,2,2,2,2,2,2,2,2,2,2,2,0}",
+        "{0,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,0}",  "{0,2,2,2,2,6,5,1,2,2,2,2,2,2,2,2,2,0}",
         "{0,2,2,2,2,52,2,2,2,2,2,2,2,2,2,2,2,0}", "{0,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,0}",
-        "{0,2,2,2,2,2,2,2,2,2,1,5,6,2,2,2,2,0}", "{0,2,2,2,2,2,2,2,2,2,2,4,53,2,2,2,2,0}",
-        "{0,2,2,2,2,2,2,2,2,2,2,2,2,2,2,1,5,0}", "{0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0}",
+        "{0,2,2,2,2,2,2,2,2,2,1,5,6,2,2,2,2,0}",  "{0,2,2,2,2,2,2,2,2,2,2,4,53,2,2,2,2,0}",
+        "{0,2,2,2,2,2,2,2,2,2,2,2,2,2,2,1,5,0}",  "{0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0}",
     };
     std::string predicted = "level={\r\n";
     for (std::size_t row = 0; row < rows.size(); ++row) predicted += "  " + rows[row] + (row < 11 ? ",\r\n" : "\r\n");
@@ -335,8 +354,8 @@ TEST_F(Regions, TheStampFollowsThePointerAndTheFocusAndItsKeysChangeIt) {
         const char* name;
         Qt::Key key;
         const char* told;
-        Cell at;                // where the focus puts it
-        Rows placed;            // what Space places there
+        Cell at;      // where the focus puts it
+        Rows placed;  // what Space places there
     } cases[] = {
         // Turned clockwise, the enemy facing left faces up.
         {"Z turns it", Qt::Key_Z, "stamp 3 by 2", {3, 3}, {{50, 6}, {2, 5}, {2, 1}}},
@@ -378,6 +397,60 @@ TEST_F(Regions, ATurnThatWouldNotFitTheBoardIsNotMade) {
     Key(Qt::Key_Space);
     EXPECT_EQ(editor->Grid().At(4, 13), 1);
     EXPECT_EQ(editor->Grid().At(5, 1), kBlank) << "still two rows";
+}
+
+}  // namespace
+
+namespace {
+
+int Distance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Of the band two pixels wide (at a scale of one) just inside each side of `around`, the least
+// share of device pixels that differ clearly from what the board shows there without the outline.
+double LeastClearSide(const QImage& without, const QImage& with, QRect logical) {
+    const qreal scale = with.devicePixelRatio();
+    const QRect around(logical.topLeft() * scale, logical.size() * scale);
+    const int band = static_cast<int>(2 * scale);
+    const QRect sides[] = {{around.left(), around.top(), around.width(), band},
+                           {around.left(), around.bottom() - band + 1, around.width(), band},
+                           {around.left(), around.top(), band, around.height()},
+                           {around.right() - band + 1, around.top(), band, around.height()}};
+    double least = 1;
+    for (const QRect& side : sides) {
+        int clear = 0;
+        for (int y = side.top(); y <= side.bottom(); ++y)
+            for (int x = side.left(); x <= side.right(); ++x)
+                clear += Distance(without.pixel(x, y), with.pixel(x, y)) > 100;
+        least = std::min(least, static_cast<double>(clear) / (side.width() * side.height()));
+    }
+    return least;
+}
+
+// On a board of any one tile, a region's outline and a stamp's (of that tile too, so that only
+// the outline tells it) stand out on every side along a good part of its length.
+TEST(RegionOutline, TheRegionAndTheStampAreOutlinedVisiblyOnEveryTile) {
+    for (const TileInfo& tile : kCatalogue) {
+        SCOPED_TRACE(std::string(tile.picture));
+        const QPixmap picture = BuiltInPicture(tile.picture);
+        TileBoard board(nullptr, picture, tile.picture);
+        board.show();
+        const QImage plain = board.grab().toImage();
+        const Cell from{4, 3}, to{7, 9};
+        QTest::mousePress(&board, Qt::LeftButton, kRegion, board.CellRect(from).center());
+        QMouseEvent move(QEvent::MouseMove, board.CellRect(to).center(), board.mapToGlobal(board.CellRect(to).center()),
+                         Qt::NoButton, Qt::LeftButton, kRegion);
+        QApplication::sendEvent(&board, &move);
+        QTest::mouseRelease(&board, Qt::LeftButton, kRegion, board.CellRect(to).center());
+        const QRect around = board.CellRect(from).united(board.CellRect(to));
+        EXPECT_GE(LeastClearSide(plain, board.grab().toImage(), around), 0.4) << "the region";
+        board.DropRegion();
+        board.ShowStamp({2, 10}, 3, std::vector<QPixmap>(6, picture));
+        EXPECT_GE(
+            LeastClearSide(plain, board.grab().toImage(), board.CellRect({2, 10}).united(board.CellRect({3, 12}))), 0.4)
+            << "the stamp";
+    }
 }
 
 }  // namespace

@@ -70,9 +70,12 @@ QString TileBoard::CellText(Cell cell) const {
 }
 
 QString TileBoard::TipText(Cell cell) const {
-    return CellText(cell) + QStringLiteral(
-                                "\nDrag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to fill."
-                                "\nRight-click to pick a tile, or to cancel a rectangle or line; Esc cancels too.");
+    return CellText(cell) +
+           QStringLiteral(
+               "\nDrag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to fill."
+               "\nRight-click to pick a tile, or to cancel a rectangle or line; Esc cancels too."
+               "\nCtrl+Shift+drag selects a region: Ctrl+C copies it, Ctrl+X cuts it, Delete empties it;"
+               "\nCtrl+V pastes it as a stamp, which a click places; X and Y flip it, Z turns it.");
 }
 
 void TileBoard::SetCurrent(Cell cell) {
