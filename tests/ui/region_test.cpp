@@ -385,6 +385,51 @@ TEST_F(Regions, TheStampFollowsThePointerAndTheFocusAndItsKeysChangeIt) {
     EXPECT_EQ(editor->Grid().At(2, 16), 1) << "with the stamp dropped a click places the tile in the hand";
 }
 
+TEST_F(Regions, ARightClickOnlyDropsTheStampAndOtherGesturesDropItFirst) {
+    ChooseSlot(kDirtSlot);
+    const struct {
+        const char* name;
+        std::function<void()> gesture;
+        Cell changed;  // where the gesture itself placed dirt, or row 0 for nowhere
+    } cases[] = {
+        {"a right-click",
+         [this] {
+             QTest::mouseClick(Board(), Qt::RightButton, {}, Middle({6, 6}));
+         },
+         {0, 0}},
+        {"a Shift+drag",
+         [this] {
+             QTest::mousePress(Board(), Qt::LeftButton, Qt::ShiftModifier, Middle({8, 8}));
+             QTest::mouseRelease(Board(), Qt::LeftButton, Qt::ShiftModifier, Middle({8, 8}));
+         },
+         {8, 8}},
+        {"a Ctrl+click",
+         [this] {
+             QTest::mouseClick(Board(), Qt::LeftButton, Qt::ControlModifier, Middle({9, 9}));
+         },
+         {9, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetClipboard("{6}");
+        Key(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(Board()->StampShown());
+        const LevelGrid before = editor->Grid();
+        c.gesture();
+        EXPECT_FALSE(Board()->StampShown());
+        LevelGrid expected = before;
+        if (c.changed.row != 0) {
+            const bool fill = c.changed == Cell{9, 9};
+            for (int row = 2; row <= 11; ++row)
+                for (int column = 1; column <= 16; ++column)
+                    if (!fill ? Cell{row, column} == c.changed : before.At(row, column) == kBlank)
+                        expected.Set(row, column, 1);
+        }
+        EXPECT_EQ(editor->Grid(), expected);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+    }
+}
+
 TEST_F(Regions, ATurnThatWouldNotFitTheBoardIsNotMade) {
     ListeningReader reader;
     Notices notices;
