@@ -102,6 +102,10 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
                  DropStamp();
                  ShowChanges(level_.Editor().Fill(cell));
              },
+         .marks =
+             [this](bool line, Cell from, Cell to) {
+                 return line ? level_.Editor().LineChanges(from, to) : level_.Editor().RectangleChanges(from, to);
+             },
          .aim =
              [this](Cell cell) {
                  if (stamp_) AimStamp(cell);
