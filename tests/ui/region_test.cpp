@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QShortcut>
 #include <QTest>
 #include <fstream>
 #include <sstream>
@@ -496,6 +497,35 @@ TEST(RegionOutline, TheRegionAndTheStampAreOutlinedVisiblyOnEveryTile) {
             LeastClearSide(plain, board.grab().toImage(), board.CellRect({2, 10}).united(board.CellRect({3, 12}))), 0.4)
             << "the stamp";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The region's and the stamp's keys are each bound once in the window, and none is a menu's
+// access key or another command's shortcut: Alt+letter opens a menu, a letter inside an open menu
+// chooses its item.
+TEST_F(Regions, TheRegionAndStampKeysClashWithNoShortcutOrAccessKey) {
+    const QKeySequence bound[] = {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_X),
+                                  QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::Key_Delete)};
+    for (const QKeySequence& keys : bound) {
+        int shortcuts = 0;
+        for (const QShortcut* shortcut : editor->findChildren<QShortcut*>()) shortcuts += shortcut->key() == keys;
+        EXPECT_EQ(shortcuts, 1) << keys.toString().toStdString();
+        for (const QAction* action : editor->findChildren<QAction*>())
+            EXPECT_NE(action->shortcut(), keys) << action->objectName().toStdString();
+    }
+    // The access keys of the menu titles and of every item, by the letter after "&".
+    QString letters;
+    for (const QAction* action : editor->findChildren<QAction*>()) {
+        const QString text = action->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < text.size()) letters += text.at(amp + 1).toUpper();
+    }
+    EXPECT_EQ(letters.size(), 12) << "five titles and seven items: " << letters.toStdString();
+    for (const QChar key : {QLatin1Char('C'), QLatin1Char('X'), QLatin1Char('V'), QLatin1Char('Y'), QLatin1Char('Z')})
+        EXPECT_FALSE(letters.contains(key)) << QString(key).toStdString() << " in " << letters.toStdString();
 }
 
 }  // namespace
