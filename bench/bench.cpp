@@ -451,38 +451,48 @@ void ModelWriteLevelText(benchmark::State& state) {
 BENCHMARK(ModelPlaceTile)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(ModelWriteLevelText)->Repetitions(3)->ReportAggregatesOnly();
 
-// A stamp of 3 by 3 placed with one click, beside the same 9 cells clicked one by one, each side
-// painted; dirt and the empty cell by turns, so that every placement changes all nine. The paste
-// and the choice of the slot come before each pair's timing, so only the placing is timed.
+// A stamp of 3 by 3 placed with one click, beside the same 9 cells clicked one by one in the same
+// window, each side painted; dirt and the empty cell by turns, so that every placement changes all
+// nine. The paste and the drop of the stamp, and the choice of the slot, are not timed.
 void StampOfNine(benchmark::State& state) {
-    ShownEditor stamped, clicked;
-    stamped.editor.activateWindow();
+    ShownEditor shown;
+    shown.editor.activateWindow();
     Pairs& pairs = gPairs["3x3 stamp"];
     int i = 0;
     for (auto _ : state) {
         const bool dirt = i % 2 == 0;
-        QGuiApplication::clipboard()->setText(dirt ? "{1,1,1},{1,1,1},{1,1,1}" : "{2,2,2},{2,2,2},{2,2,2}");
-        QTest::keyClick(&stamped.editor, Qt::Key_V, Qt::ControlModifier);
-        clicked.Choose(dirt ? 2 : 1);
-        QCoreApplication::processEvents();
+        shown.Choose(dirt ? 2 : 1);
+        const auto paste = [&] {
+            QGuiApplication::clipboard()->setText(dirt ? "{1,1,1},{1,1,1},{1,1,1}" : "{2,2,2},{2,2,2},{2,2,2}");
+            QTest::keyClick(&shown.editor, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        };
         const auto stamp = [&] {
-            stamped.Click({5, 5});
+            shown.Click({5, 5});
+            QCoreApplication::processEvents();
+        };
+        const auto drop = [&] {
+            QTest::keyClick(shown.editor.Board(), Qt::Key_Escape);
             QCoreApplication::processEvents();
         };
         const auto clicks = [&] {
             for (int row = 5; row <= 7; ++row)
-                for (int column = 5; column <= 7; ++column) {
-                    clicked.Click({row, column});
+                for (int column = 10; column <= 12; ++column) {
+                    shown.Click({row, column});
                     QCoreApplication::processEvents();
                 }
         };
         double stampSeconds = 0, clickSeconds = 0;
         if (i % 4 < 2) {
+            paste();
             stampSeconds = SecondsOf(stamp);
+            drop();
             clickSeconds = SecondsOf(clicks);
         } else {
             clickSeconds = SecondsOf(clicks);
+            paste();
             stampSeconds = SecondsOf(stamp);
+            drop();
         }
         pairs.editor.push_back(stampSeconds);
         pairs.floor.push_back(clickSeconds);
