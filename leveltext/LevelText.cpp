@@ -30,8 +30,10 @@ std::string RowsText(const Stamp& stamp) {
     std::string text;
     for (int row = 0; row < stamp.Rows(); ++row) {
         text += "  {";
-        for (int column = 0; column < stamp.Columns(); ++column)
-            text += (column ? "," : "") + CodeText(stamp.At(row, column));
+        for (int column = 0; column < stamp.Columns(); ++column) {
+            if (column > 0) text += ',';
+            text += CodeText(stamp.At(row, column));
+        }
         text += "},\n";
     }
     return text;
