@@ -9,6 +9,9 @@
 #include "leveltext/LevelReader.h"
 #include "leveltext/LevelText.h"
 #include "model/Stamp.h"
+#include "platform/NativePathStyle.h"
+#include "tests/support/LuaRun.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TextOf.h"
 
 using namespace kivo;
@@ -53,6 +56,39 @@ TEST(RowsText, RowsCutFromALevelTextAreThatRegion) {
         const auto read = ReadRowsText(text);
         ASSERT_TRUE(std::holds_alternative<Stamp>(read)) << Described(read);
         EXPECT_EQ(std::get<Stamp>(read), CopyRegion(grid, {c.first, 0}, {c.last, 17}));
+    }
+}
+
+// Copied rows put in place of a level text's rows: the game's Lua reads the level with them.
+TEST(RowsText, RowsPastedIntoALevelsTableAreReadByTheGamesLua) {
+    if (kNativePathStyle == PathStyle::Windows)
+        GTEST_SKIP() << "Lua runs on the build machine: under Wine its output does not reach a Windows pipe";
+    LevelGrid from;
+    from.Set(4, 3, 51);
+    from.Set(5, 9, kPlayer);
+    from.Set(3, 16, 6);
+    const std::vector<std::string> lines = SplitAt(TextOf(LevelGrid{}));
+    const struct {
+        const char* name;
+        int first, last;
+    } cases[] = {{"rows 3 to 5", 3, 5}, {"the last row, whose comma Lua takes", 12, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (std::size_t line = 0; line < lines.size(); ++line) {
+            const int row = static_cast<int>(line);  // the rows are lines 1 to 12
+            if (row == c.first) text += RowsText(CopyRegion(from, {c.first, 0}, {c.last, 17}));
+            if (row < c.first || row > c.last) text += lines[line] + (line + 1 < lines.size() ? "\r\n" : "");
+        }
+        LevelGrid expected;
+        for (int row = c.first; row <= c.last; ++row)
+            for (int column = 0; column <= 17; ++column) expected.Set(row, column, from.At(row, column));
+        const TempFolder folder;
+        const auto path = folder.Path() / "pasted.x";
+        WriteBytes(path, text);
+        EXPECT_EQ(RunLuaOn(path, std::string("True, False = true, false\ndofile(arg[1])\n") + kPrintLevelTable, folder),
+                  PrintedLevelTable(expected))
+            << text;
     }
 }
 
