@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QPointer>
 #include <QPushButton>
@@ -539,6 +540,57 @@ void ModelWriteLevelText(benchmark::State& state) {
 BENCHMARK(ModelPlaceTile)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(ModelWriteLevelText)->Repetitions(3)->ReportAggregatesOnly();
 
+// A stamp of 3 by 3 placed with one click, beside the same 9 cells clicked one by one in the same
+// window, each side painted; dirt and the empty cell by turns, so that every placement changes all
+// nine. The paste and the drop of the stamp, and the choice of the slot, are not timed.
+void StampOfNine(benchmark::State& state) {
+    ShownEditor shown;
+    shown.editor.activateWindow();
+    Pairs& pairs = gPairs["3x3 stamp"];
+    int i = 0;
+    for (auto _ : state) {
+        const bool dirt = i % 2 == 0;
+        shown.Choose(dirt ? 2 : 1);
+        const auto paste = [&] {
+            QGuiApplication::clipboard()->setText(dirt ? "{1,1,1},{1,1,1},{1,1,1}" : "{2,2,2},{2,2,2},{2,2,2}");
+            QTest::keyClick(&shown.editor, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        };
+        const auto stamp = [&] {
+            shown.Click({5, 5});
+            QCoreApplication::processEvents();
+        };
+        const auto drop = [&] {
+            QTest::keyClick(shown.editor.Board(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        };
+        const auto clicks = [&] {
+            for (int row = 5; row <= 7; ++row)
+                for (int column = 10; column <= 12; ++column) {
+                    shown.Click({row, column});
+                    QCoreApplication::processEvents();
+                }
+        };
+        double stampSeconds = 0, clickSeconds = 0;
+        if (i % 4 < 2) {
+            paste();
+            stampSeconds = SecondsOf(stamp);
+            drop();
+            clickSeconds = SecondsOf(clicks);
+        } else {
+            clickSeconds = SecondsOf(clicks);
+            paste();
+            stampSeconds = SecondsOf(stamp);
+            drop();
+        }
+        pairs.editor.push_back(stampSeconds);
+        pairs.floor.push_back(clickSeconds);
+        state.SetIterationTime(stampSeconds + clickSeconds);
+        ++i;
+    }
+}
+BENCHMARK(StampOfNine)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+
 // The instructions of one start-up under callgrind, a steadier figure than the times on a shared
 // machine; nothing when valgrind is not installed.
 std::optional<double> Instructions(const std::string& mode) {
@@ -639,6 +691,7 @@ int main(int argc, char** argv) {
     }
     show("open", 1e6, "us", 1.5);
     show("save to disk", 1e6, "us", 1.2);
+    show("3x3 stamp", 1e6, "us", 1.2);
     const auto memory = [](const char* name, const char* floor, double target) {
         if (!gPeakKiB.count("--editor") || !gPeakKiB.count(floor)) return;
         const double r = gPeakKiB["--editor"] / gPeakKiB[floor];
