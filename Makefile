@@ -7,12 +7,12 @@ SANITIZE ?=
 JOBS     ?= $(shell nproc)
 PREFIX   ?= /usr/local
 # Qt's Wayland platform for Wayland sessions; the desktop's own tools, which check the installed
-# tree and the package (desktop-file-utils, appstream, groff, shared-mime-info, GLib's gio,
+# tree and the package (desktop-file-utils, appstream, groff, shared-mime-info, GLib's gio, xdg-mime,
 # file, lintian), and Debian's packaging tools; a window manager and X tools for the focus table
 # (icewm, xdotool, xprop and xev); a Wayland compositor with a headless back end (weston) for the
 # windows' app id.
 PACKAGES := cmake make g++ qt6-base-dev qt6-base-private-dev libxcb1-dev pkgconf libgtest-dev lua5.1 xvfb xauth clang-format \
-  qt6-wayland desktop-file-utils appstream groff-base shared-mime-info libglib2.0-bin file lintian dpkg-dev \
+  qt6-wayland desktop-file-utils appstream groff-base shared-mime-info libglib2.0-bin xdg-utils file lintian dpkg-dev \
   icewm xdotool x11-utils weston
 
 ifeq ($(SANITIZE),1)

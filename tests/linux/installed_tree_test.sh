@@ -12,7 +12,7 @@ save_at_start="$2"
 id=io.github.kivo_editor.kivo
 type=text/x.io.github.kivo_editor.kivo.level
 
-for tool in desktop-file-validate update-desktop-database appstreamcli groff update-mime-database gio file; do
+for tool in desktop-file-validate update-desktop-database appstreamcli groff update-mime-database gio xdg-mime file; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -68,27 +68,44 @@ saved="$root/data/kivo/Created Levels"
 # them when a package is installed; GLib offers a program whose command is on the PATH.
 XDG_DATA_DIRS="$prefix/share" update-mime-database "$prefix/share/mime"
 update-desktop-database "$prefix/share/applications"
+# As a GNOME session asks it (xdg-mime then asks GLib's gio).
 type_of() {
-  XDG_DATA_DIRS="$prefix/share:/usr/share" XDG_DATA_HOME="$root/no-home" \
-    gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'
+  XDG_CURRENT_DESKTOP=GNOME XDG_DATA_DIRS="$prefix/share:/usr/share" XDG_DATA_HOME="$root/no-home" \
+    xdg-mime query filetype "$1"
 }
 mkdir -p "$root/files"
 if [ -f "$saved" ]; then
-  cp "$saved" "$root/files/lvl.x"
-  cp "$saved" "$root/files/my level"
-  cp "$saved" "$root/files/level.lua"
+  for name in lvl.x "my level" level.lua; do cp "$saved" "$root/files/$name"; done
+  [ "$(type_of "$saved")" = "$type" ] || fail "the saved level is $(type_of "$saved"), not $type"
+  [ "$(type_of "$root/files/lvl.x")" = "$type" ] || fail "lvl.x is $(type_of "$root/files/lvl.x"), not $type"
+  [ "$(type_of "$root/files/my level")" = "$type" ] || fail "a saved level is $(type_of "$root/files/my level")"
+  [ "$(type_of "$root/files/level.lua")" = text/x-lua ] || fail "level.lua is $(type_of "$root/files/level.lua"), not Lua"
 fi
-printf -- '-- a level made by hand\r\n\r\n  level = {\r\n' > "$root/files/by hand"
-printf '\n\tlevel =\n{' > "$root/files/spaced"
-printf 'print("level = 1")\n' > "$root/files/script"
-printf 'The level = the board.\n' > "$root/files/notes"
-for file in "$saved" "$root/files/lvl.x" "$root/files/my level" "$root/files/by hand" "$root/files/spaced"; do
-  [ "$(type_of "$file")" = "$type" ] || fail "${file#$root/} is $(type_of "$file"), not $type"
-done
-[ "$(type_of "$root/files/level.lua")" = text/x-lua ] || fail "level.lua is $(type_of "$root/files/level.lua"), not Lua"
-for file in script notes; do
-  [ "$(type_of "$root/files/$file")" != "$type" ] || fail "$file is taken for a level"
-done
+# A level is "level", "=" and "{" at the start of the text or of one of its first lines, after
+# spaces or tabs; whatever else mentions a level is what it would be without KIVO.
+comments="$(for i in $(seq 40); do printf -- '-- line %02d of a long comment before the table\\n' "$i"; done)"
+lua=text/x-lua plain=text/plain
+while IFS='|' read -r name expected text; do
+  printf -- "$text" > "$root/files/$name"
+  got="$(type_of "$root/files/$name")"
+  [ "$got" = "$expected" ] || fail "$name is $got, not $expected"
+done <<TABLE
+as saved|$type|level={\r\n{1,1,1},\r\n}\r\n
+by hand|$type|-- a level made by hand\r\n\r\n  level = {\r\n
+spaced|$type|\n\tlevel =\n{
+indented|$type|    level\t= {
+long comment first|$type|--[[ Level five,\n  made by hand ]]\nlevel={\n
+after other fields|$type|enemy = 1\nballs = 2\nlevel = {\n
+script line first|$type|#!/usr/bin/lua\nlevel={\r\n{1,1,1},\r\n}\r\n
+hash line first|$type|# level five\nlevel = {\n
+notes|$plain|\nThe water level = 3 metres.\n
+level of a note|$plain|level = 3\nwater = {}\n
+SQL dump|$plain|-- a dump\nSET level = 2;\nINSERT INTO t VALUES (1);\n
+Lua program|$lua|#!/usr/bin/lua\nlocal level = {1, 2}\nprint(level)\n
+Lua program's text|$lua|#!/usr/bin/env lua\nprint("level = {")\n
+levels table|$plain|levels = {\n  {1, 2},\n}\n
+after the first lines|$plain|$comments\nlevel={\n
+TABLE
 offered="$(PATH="$prefix/bin:$PATH" XDG_DATA_DIRS="$prefix/share:/usr/share" XDG_DATA_HOME="$root/no-home" \
   XDG_CONFIG_HOME="$root/no-config" gio mime "$type")"
 grep -q "^Default application for .*: $id.desktop$" <<< "$offered" || fail "KIVO is not offered for $type: $offered"
