@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         kivo::UseParentConsole();
         if (const char* headless = kivo::HeadlessPlatform()) qputenv("QT_QPA_PLATFORM", headless);
         QApplication app(toolkitArgc, argv);
-        return kivo::WriteLevelPicture(*line.file, line.picture, line.scale);
+        return kivo::WriteLevelPicture(*line.file, line.picture, line.scale, line.size);
     }
 
     // Before the display: a platform that cannot be loaded at all is the first thing to fix.
