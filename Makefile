@@ -20,7 +20,7 @@ BUILD := $(BUILD)-sanitize
 CMAKE_FLAGS += -DKIVO_SANITIZE=ON
 endif
 
-.PHONY: all deps build test run install deb bench bench-windows format format-check lint clean windows test-windows
+.PHONY: all deps build test run install uninstall deb bench bench-windows format format-check lint clean windows test-windows
 
 all: build
 
@@ -45,15 +45,24 @@ run: build
 	$(BUILD)/bin/kivo
 
 # PREFIX/bin/kivo, its pictures in PREFIX/share/kivo/Pic and the desktop's files for it, below
-# DESTDIR when given (make install PREFIX=~/.local for one user).
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+# DESTDIR when given (make install PREFIX=~/.local for one user): a release build of its own,
+# without the tests, installed stripped. make uninstall takes away what it put there.
+INSTALL_BUILD := build-install
+
+install: deps
+	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DKIVO_TESTS=OFF
+	cmake --build $(INSTALL_BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" linux/install.sh $(INSTALL_BUILD) "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" linux/uninstall.sh $(INSTALL_BUILD) "$(PREFIX)"
 
 # The Debian package, build-deb/kivo_<version>_<arch>.deb: a build of its own for /usr with
-# Debian's compiler and linker flags with every hardening, packed by linux/deb.sh.
+# Debian's compiler and linker flags with every hardening, without the tests, packed by
+# linux/deb.sh.
 deb: deps
 	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"; CXXFLAGS="$$CXXFLAGS $$CPPFLAGS" \
-	  cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr
+	  cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DKIVO_TESTS=OFF -DKIVO_GZIP_GUIDES=ON
 	cmake --build build-deb -j $(JOBS) --target kivo tile_pictures hicolor_icons
 	linux/deb.sh build-deb
 
@@ -92,4 +101,4 @@ lint: build
 	clang-tidy -p $(BUILD) --quiet $(filter model/% leveltext/% app/% platform/% ui/%,$(filter %.cpp,$(SOURCES)))
 
 clean:
-	rm -rf build build-sanitize build-bench build-windows build-deb
+	rm -rf build build-sanitize build-bench build-windows build-deb build-install

@@ -25,7 +25,8 @@ void DrawBoard(QPainter& painter, const QRect& area, qreal cornerRadius) {
     const qreal unit = area.width() / 32.0;
     const auto at = [&](qreal units) { return static_cast<int>(std::lround(units * unit)); };
     const auto snapped = [&](qreal x, qreal y, qreal w, qreal h) {
-        return QRect(QPoint(area.x() + at(x), area.y() + at(y)), QPoint(area.x() + at(x + w) - 1, area.y() + at(y + h) - 1));
+        return QRect(QPoint(area.x() + at(x), area.y() + at(y)),
+                     QPoint(area.x() + at(x + w) - 1, area.y() + at(y + h) - 1));
     };
     painter.setPen(Qt::NoPen);
     QPainterPath outline;
