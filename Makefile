@@ -59,7 +59,11 @@ uninstall:
 
 # The Debian package, build-deb/kivo_<version>_<arch>.deb: a build of its own for /usr with
 # Debian's compiler and linker flags with every hardening, without the tests, packed by
-# linux/deb.sh.
+# linux/deb.sh. Its build and its files are dated by the commit (outside git, the release date),
+# so that two builds of one commit are the same: Qt's resource compiler writes that date for the
+# files built into the program.
+deb: export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || \
+  date -u -d "$$(sed -n 's/^set(KIVO_RELEASE_DATE \(.*\))$$/\1/p' linux/CMakeLists.txt)" +%s)
 deb: deps
 	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"; CXXFLAGS="$$CXXFLAGS $$CPPFLAGS" \
 	  cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DKIVO_TESTS=OFF -DKIVO_GZIP_GUIDES=ON

@@ -569,7 +569,15 @@ int main(int argc, char** argv) {
     show("click burst", 1e3, "ms", 1.1);
     show("open", 1e6, "us", 1.5);
     show("save to disk", 1e6, "us", 1.2);
-    show("thumbnail", 1e3, "ms", 1.5);
+    if (gPairs.count("thumbnail")) {
+        // A file manager waits for it: the whole process is to take under 50 ms.
+        const Pairs& pairs = gPairs["thumbnail"];
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < pairs.editor.size(); ++i) ratios.push_back(pairs.editor[i] / pairs.floor[i]);
+        const double editor = Median(pairs.editor) * 1e3;
+        std::printf("%-14s %9.1f ms beside %7.1f ms   ratio %5.2f   target < 50 ms   %s\n", "thumbnail", editor,
+                    Median(pairs.floor) * 1e3, Median(ratios), editor < 50 ? "ok" : "OVER");
+    }
     const auto memory = [](const char* name, const char* floor, double target) {
         if (!gPeakKiB.count("--editor") || !gPeakKiB.count(floor)) return;
         const double r = gPeakKiB["--editor"] / gPeakKiB[floor];

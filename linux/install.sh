@@ -10,8 +10,8 @@ case "$prefix" in /*) ;; *) prefix="$PWD/$prefix" ;; esac
 here="$(cd "$(dirname "$0")" && pwd)"
 into="${DESTDIR:-}$prefix"
 record="$build/install-folders.txt"
+echo "$into" > "$record.new"
 {
-  echo "$into"
   # Every folder on the way to each file, from the one installed into down, that is not there yet.
   while read -r file; do
     folder="$(dirname "$file")"
@@ -20,7 +20,12 @@ record="$build/install-folders.txt"
       folder="$(dirname "$folder")"
     done
   done < "$here/installed-files.txt"
-  [ -e "$into" ] || echo "$into"
-} | awk '!seen[$0]++' > "$record.new"
+  # The folder installed into and those above it that are not there yet.
+  folder="$into"
+  while [ ! -e "$folder" ]; do
+    echo "$folder"
+    folder="$(dirname "$folder")"
+  done
+} | awk '!seen[$0]++' >> "$record.new"
 mv "$record.new" "$record"
 DESTDIR="${DESTDIR:-}" cmake --install "$build" --prefix "$prefix" --strip

@@ -3,7 +3,8 @@
 # under a prefix whose name has a space, beside a file of another program's that was there before:
 # the install writes every file of the installed tree, the program stripped; the uninstall takes
 # away all of them and every folder the install made, and leaves the other program's file and its
-# folders. An uninstall for another folder than the one installed into is refused.
+# folders; into a prefix that was not there, it leaves nothing. An uninstall for another folder than
+# the one installed into is refused.
 #   install_uninstall_test.sh BUILD_FOLDER
 set -euo pipefail
 build="$1"
@@ -37,6 +38,11 @@ after="$(cd "$root" && find . | LC_ALL=C sort)"
 status=0
 DESTDIR="$root/stage" "$linux/uninstall.sh" "$build" "$prefix" 2>/dev/null || status=$?
 [ "$status" = 1 ] || fail "a second uninstall ended with $status"
+
+# Into a prefix that was not there: nothing of it left.
+DESTDIR="$root/fresh" "$linux/install.sh" "$build" "$prefix" >/dev/null
+DESTDIR="$root/fresh" "$linux/uninstall.sh" "$build" "$prefix" >/dev/null
+[ ! -e "$root/fresh/opt" ] || fail "the uninstall left, of a prefix it made: $(cd "$root/fresh" && find .)"
 
 [ "$failed" = 0 ] && echo "make install writes the tree, make uninstall takes it away."
 exit "$failed"
