@@ -1,5 +1,7 @@
 #include "ui/LevelPicture.h"
 
+#include <QString>
+#include <QtGlobal>
 #include <cstdio>
 
 #include "app/SaveCommands.h"
@@ -25,6 +27,10 @@ public:
     std::string InputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
     bool YesNoBox(const std::string&, const std::optional<std::string>&) override { return false; }
     Answer Ask(const std::string&, const std::string&) override { return Answer::Dismissed; }
+    ListChoice ListBox(const std::string&, const std::string&, const std::vector<ListRow>&,
+                       const ListButtons&) override {
+        return {};
+    }
     std::optional<std::string> OpenFileBox(const std::string&) override { return std::nullopt; }
     std::optional<std::string> SaveFileBox(const std::string&, const std::string&, const std::string&,
                                            const std::vector<FileType>&) override {
@@ -44,6 +50,17 @@ private:
 };
 
 }  // namespace
+
+namespace {
+QtMessageHandler gQtsHandler = nullptr;
+
+void WithoutRuntimeFolderWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: "))) return;
+    gQtsHandler(type, context, message);
+}
+}  // namespace
+
+void KeepRuntimeFolderWarningsOff() { gQtsHandler = qInstallMessageHandler(WithoutRuntimeFolderWarnings); }
 
 int WriteLevelPicture(const std::string& level, const std::string& picture, int scale, int size) {
     LineToolkit toolkit;
