@@ -83,12 +83,12 @@ void WithoutRuntimeFolderWarnings(QtMsgType type, const QMessageLogContext& cont
 
 void KeepRuntimeFolderWarningsOff() { gQtsHandler = qInstallMessageHandler(WithoutRuntimeFolderWarnings); }
 
-int WriteLevelPicture(const std::string& level, const std::string& picture, int scale) {
-    return WriteLevelPicture(QtToolkit().ProgramFolder().ValueOr(std::string()), level, picture, scale);
+int WriteLevelPicture(const std::string& level, const std::string& picture, int scale, int size) {
+    return WriteLevelPicture(QtToolkit().ProgramFolder().ValueOr(std::string()), level, picture, scale, size);
 }
 
-int WriteLevelPicture(const std::string& programFolder, const std::string& level, const std::string& picture,
-                      int scale) {
+int WriteLevelPicture(const std::string& programFolder, const std::string& level, const std::string& picture, int scale,
+                      int size) {
     LineToolkit toolkit(programFolder);
     SaveFileSystem files;
     SmallFileReader reader;
@@ -96,8 +96,8 @@ int WriteLevelPicture(const std::string& programFolder, const std::string& level
     edited.OpenFile(level);
     if (toolkit.Told()) return 1;
     const PicturePaths paths(PictureHome(programFolder), kNativePathStyle);
-    return SavePictureFile(PngBytes(Enlarged(LevelBoardPicture(edited.Editor().Grid(), paths), scale)), toolkit, files,
-                           picture)
+    const QImage board = LevelBoardPicture(edited.Editor().Grid(), paths);
+    return SavePictureFile(PngBytes(size > 0 ? Fitted(board, size) : Enlarged(board, scale)), toolkit, files, picture)
                ? 0
                : 1;
 }

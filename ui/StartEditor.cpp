@@ -16,6 +16,7 @@
 #include "ui/frmAbout.h"
 #include "ui/widgets/Activation.h"
 #include "ui/widgets/AppFont.h"
+#include "ui/widgets/DesktopId.h"
 #include "ui/widgets/PlatformPlugins.h"
 #include "ui/widgets/QtToolkit.h"
 
@@ -36,8 +37,9 @@ int RunEditor(char** argv, const CommandLine& line, const std::function<void(QWi
         std::fprintf(stderr, "%s\n", missing->c_str());
         return 1;
     }
-    ChooseBuiltInFontEngine(toolkitArgc, argv, NativeWindowPlatform());
-    QApplication app(toolkitArgc, argv);
+    char** toolkitArgv = DesktopIdArguments(argv[0], toolkitArgc);
+    ChooseBuiltInFontEngine(toolkitArgc, toolkitArgv, NativeWindowPlatform());
+    QApplication app(toolkitArgc, toolkitArgv);
     UseBuiltInFont();
     // Every window's icon, also where the system takes none from the program file.
     QApplication::setWindowIcon(ProgramIcon());
@@ -57,7 +59,10 @@ int RunEditor(char** argv, const CommandLine& line, const std::function<void(QWi
     editor.KeepRecovery(recovery);
     editor.FindSticksAmong(SystemDrives());
     if (beforeShow) beforeShow(editor);
-    editor.show();
+    {
+        const FirstWindowByDesktopId naming;
+        editor.show();
+    }
     // The boxes of the start-up come over the editor once it is on the screen and active, so that
     // they have the focus.
     WaitUntilShown(&editor);

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         // The toolkit takes no options of its own from the command line: every argument was read above.
         int toolkitArgc = 1;
         QApplication app(toolkitArgc, argv);
-        return kivo::WriteLevelPicture(*line.file, line.picture, line.scale);
+        return kivo::WriteLevelPicture(*line.file, line.picture, line.scale, line.size);
     }
 
     return kivo::RunEditor(argv, line);

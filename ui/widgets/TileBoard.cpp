@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "model/TileCode.h"
+#include "ui/widgets/DashedOutline.h"
 #include "ui/widgets/Geometry.h"
 #include "ui/widgets/PictureFace.h"
 
@@ -18,6 +19,26 @@ namespace kivo {
 namespace {
 constexpr int kPitch = Px(360), kSize = Px(375);
 constexpr int kLastRow = LevelGrid::kLastRow, kLastColumn = LevelGrid::kLastColumn;
+
+bool IsArrow(int key) {
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
+// The cell an arrow key moves to from `cell`, kept on the board.
+Cell StepFrom(Cell cell, int key) {
+    switch (key) {
+        case Qt::Key_Up: cell.row = std::max(cell.row - 1, LevelGrid::kFirstRow); break;
+        case Qt::Key_Down: cell.row = std::min(cell.row + 1, kLastRow); break;
+        case Qt::Key_Left: cell.column = std::max(cell.column - 1, 0); break;
+        default: cell.column = std::min(cell.column + 1, kLastColumn); break;
+    }
+    return cell;
+}
+
+constexpr Qt::KeyboardModifiers kRegionKeys = Qt::ControlModifier | Qt::ShiftModifier;
+bool HoldsRegionKeys(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & (kRegionKeys | Qt::AltModifier | Qt::MetaModifier)) == kRegionKeys;
+}
 }  // namespace
 
 QString TileWords(std::string_view pictureName) {
@@ -65,9 +86,12 @@ QString TileBoard::CellText(Cell cell) const {
 }
 
 QString TileBoard::TipText(Cell cell) const {
-    return CellText(cell) + QStringLiteral(
-                                "\nDrag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to fill."
-                                "\nRight-click to pick a tile, or to cancel a rectangle or line; Esc cancels too.");
+    return CellText(cell) +
+           QStringLiteral(
+               "\nDrag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to fill."
+               "\nRight-click to pick a tile, or to cancel a rectangle or line; Esc cancels too."
+               "\nCtrl+Shift+drag selects a region: Ctrl+C copies it, Ctrl+X cuts it, Delete empties it;"
+               "\nCtrl+V pastes it as a stamp, which a click places; X and Y flip it, Z turns it.");
 }
 
 void TileBoard::SetCurrent(Cell cell) {
@@ -76,6 +100,86 @@ void TileBoard::SetCurrent(Cell cell) {
     current_ = cell;
     Repaint(current_);
     if (hasFocus()) NotifyItem(this, IndexOf(current_), QAccessible::Focus);
+    if (handlers_.aim) handlers_.aim(current_);
+}
+
+std::optional<std::pair<Cell, Cell>> TileBoard::Region() const {
+    if (!region_) return std::nullopt;
+    return std::pair(TopLeft(region_->anchor, region_->end), BottomRight(region_->anchor, region_->end));
+}
+
+QString TileBoard::RegionWords(Cell corner, Cell opposite) {
+    const Cell first = TopLeft(corner, opposite), last = BottomRight(corner, opposite);
+    return QStringLiteral("selected rows %1\u2013%2, columns %3\u2013%4")
+        .arg(first.row - LevelGrid::kFirstRow + 1)
+        .arg(last.row - LevelGrid::kFirstRow + 1)
+        .arg(first.column + 1)
+        .arg(last.column + 1);
+}
+
+QRect TileBoard::RegionRect() const {
+    if (!region_) return {};
+    return CellRect(region_->anchor).united(CellRect(region_->end));
+}
+
+void TileBoard::SelectRegion(Cell anchor, Cell end, bool tell) {
+    update(RegionRect());
+    region_ = Selection{anchor, end};
+    update(RegionRect());
+    if (tell) Announce(RegionWords(anchor, end));
+}
+
+void TileBoard::DropRegion() {
+    update(RegionRect());
+    region_.reset();
+}
+
+void TileBoard::ExtendRegion(Cell next) {
+    const Cell anchor = region_ && region_->end == current_ ? region_->anchor : current_;
+    SetCurrent(next);
+    SelectRegion(anchor, next);
+}
+
+QRect TileBoard::StampRect() const {
+    if (!stamp_) return {};
+    const int rows = static_cast<int>(stamp_->pictures.size()) / stamp_->columns;
+    const Cell last{std::min(stamp_->at.row + rows - 1, kLastRow),
+                    std::min(stamp_->at.column + stamp_->columns - 1, kLastColumn)};
+    return CellRect(stamp_->at).united(CellRect(last));
+}
+
+void TileBoard::ShowStamp(Cell at, int columns, std::vector<QPixmap> pictures) {
+    update(StampRect());
+    stamp_ = StampPictures{at, columns, std::move(pictures)};
+    update(StampRect());
+}
+
+void TileBoard::HideStamp() {
+    update(StampRect());
+    stamp_.reset();
+}
+
+// The description of the board itself carries the notice, and a reader is told it changed, also
+// when it is the same words again.
+void TileBoard::Announce(const QString& notice) {
+    if (accessibleDescription() != notice) {
+        setAccessibleDescription(notice);  // which tells it
+        return;
+    }
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+// The stamp's pictures on raised faces, as its cells would show them, over the cells under it.
+void TileBoard::PaintStamp(QPainter& painter, const QPalette& colours) {
+    if (!stamp_) return;
+    for (std::size_t index = 0; index < stamp_->pictures.size(); ++index) {
+        const int row = static_cast<int>(index) / stamp_->columns, column = static_cast<int>(index) % stamp_->columns;
+        const Cell cell{stamp_->at.row + row, stamp_->at.column + column};
+        if (cell.row > kLastRow || cell.column > kLastColumn) continue;
+        PaintPictureFace(painter, colours, CellRect(cell), stamp_->pictures[index], {});
+    }
+    PaintDashedOutline(painter, StampRect());
 }
 
 QImage TileBoard::Snapshot() const {
@@ -156,7 +260,9 @@ void TileBoard::SetOutlineEnd(std::optional<Cell> cell) {
     update(OutlineRect());
     drag_->to = cell;
     drag_->marked.clear();
-    if (cell && handlers_.marks) {
+    if (drag_->region) {
+        // A region marks no cells: it is outlined whole, in dashes.
+    } else if (cell && handlers_.marks) {
         drag_->marked = handlers_.marks(drag_->line, drag_->from, *cell);
     } else if (cell && drag_->line) {
         drag_->marked = CellsOnLine(drag_->from, *cell);
@@ -256,6 +362,9 @@ void TileBoard::paintEvent(QPaintEvent* event) {
             marked += VisibleRect(cell);
     }
     if (!marked.isEmpty()) outline(marked);
+    // A region and a stamp in dashes, which show on any picture whatever lies next to them.
+    if (!RegionRect().isEmpty()) PaintDashedOutline(painter, RegionRect());
+    PaintStamp(painter, colours);
 }
 
 bool TileBoard::event(QEvent* event) {
@@ -299,6 +408,7 @@ void TileBoard::mousePressEvent(QMouseEvent* event) {
     // The right button while the left one holds a rectangle or a line drops it; while it paints,
     // it does nothing, so the stroke goes on.
     if (right && pressed_) {
+        if (drag_ && drag_->region) DropRegion();
         if (drag_) DropDrag();
         return;
     }
@@ -313,6 +423,12 @@ void TileBoard::mousePressEvent(QMouseEvent* event) {
     if (left && pressed_) EndPress();
     setFocus(Qt::MouseFocusReason);
     SetCurrent(*cell);
+    // A press on the board drops the selected region and does nothing else, unless it selects another.
+    const bool region = left && HoldsRegionKeys(event->modifiers());
+    if (region_ && !region) {
+        DropRegion();
+        return;
+    }
     if (!left) {
         if (handlers_.pick) handlers_.pick(*cell);
         return;
@@ -321,7 +437,9 @@ void TileBoard::mousePressEvent(QMouseEvent* event) {
     // The modifier held at the press decides; letting it go while dragging changes nothing.
     if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
         drag_ = Drag{!(event->modifiers() & Qt::ShiftModifier), *cell, std::nullopt, {}};
+        drag_->region = region;
         SetOutlineEnd(cell);
+        if (region) SelectRegion(*cell, *cell, false);
         return;
     }
     SetDown(cell);
@@ -333,11 +451,14 @@ void TileBoard::mouseMoveEvent(QMouseEvent* event) {
     const std::optional<Cell> cell = CellAt(event->position().toPoint());
     if (tip_->Item() && (!cell || IndexOf(*cell) != tip_->Item())) tip_->Hide();
     if (!pressed_ || !(event->buttons() & Qt::LeftButton)) {
+        if (cell && cell != aimed_ && handlers_.aim) handlers_.aim(*cell);
+        aimed_ = cell;
         event->ignore();
         return;
     }
     if (drag_) {
         SetOutlineEnd(cell);
+        if (drag_->region && drag_->to && !drag_->dropped) SelectRegion(drag_->from, *drag_->to, false);
         return;
     }
     SetDown(cell == pressed_ ? pressed_ : std::nullopt);
@@ -356,6 +477,13 @@ void TileBoard::mouseReleaseEvent(QMouseEvent* event) {
     SetOutlineEnd(CellAt(event->position().toPoint()));
     const Drag drag = *drag_;
     EndPress();
+    if (drag.region) {
+        if (drag.dropped)
+            DropRegion();
+        else if (region_)
+            Announce(RegionWords(region_->anchor, region_->end));
+        return;
+    }
     if (drag.dropped || !drag.to) return;
     if (!drag.line) {
         if (handlers_.rectangle) handlers_.rectangle(drag.from, *drag.to);
@@ -383,7 +511,16 @@ void TileBoard::keyPressEvent(QKeyEvent* event) {
     // Esc drops a rectangle or a line whatever modifier is held, Ctrl for a line included, where
     // the window manager lets Ctrl+Esc and Shift+Esc through (IceWM and Windows take them).
     if (event->key() == Qt::Key_Escape && drag_) {
+        if (drag_->region) DropRegion();
         DropDrag();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && region_) {
+        DropRegion();
+        return;
+    }
+    if (IsArrow(event->key()) && HoldsRegionKeys(event->modifiers())) {
+        if (!pressed_ && !spaceDown_) ExtendRegion(StepFrom(current_, event->key()));
         return;
     }
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {

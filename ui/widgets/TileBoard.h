@@ -8,7 +8,10 @@
 // button is held the outline marks the cells of it that the release will change. Esc or a press
 // of the right button while dragging drops it. A Ctrl+press
 // released on its cell without the pointer ever leaving it is a Ctrl+click, reported as a fill.
-// The right button reports the cell it is pressed on, except while the left one is held. Screen
+// The right button reports the cell it is pressed on, except while the left one is held.
+// Ctrl+Shift+press and drag, or Ctrl+Shift+arrows from the focused cell, select a region, outlined
+// in dashes until Esc or a press on the board drops it; a stamp's pictures can be shown over the
+// cells inside such an outline, where they would go. Both are told to a screen reader. Screen
 // readers see each cell as a button ("Row 5, column 3: dirt"); resting the pointer on a cell shows
 // that in a tip beside it, with the board's gestures.
 
@@ -23,6 +26,7 @@
 #include "model/Cell.h"
 #include "model/CellLine.h"
 #include "model/LevelGrid.h"
+#include "model/Stamp.h"
 #include "ui/widgets/AccessibleGrid.h"
 #include "ui/widgets/ItemTip.h"
 
@@ -40,6 +44,8 @@ struct BoardHandlers {
     // The cells a rectangle (line false) or a line between the two cells would change now; the
     // outline marks those. Without it, every cell of the shape.
     std::function<std::vector<Cell>(bool line, Cell, Cell)> marks;
+    // The pointer onto a cell with no button held, or the keys moving the focus: where a stamp goes.
+    std::function<void(Cell)> aim;
 };
 
 class TileBoard final : public QWidget, public AccessibleGrid {
@@ -84,6 +90,19 @@ public:
     const std::vector<Cell>& Marked() const;
     // A press of the left button is held: a stroke, a rectangle or a line is in progress.
     bool Held() const { return pressed_.has_value(); }
+
+    // The selected region's top left and bottom right cells, while there is one.
+    std::optional<std::pair<Cell, Cell>> Region() const;
+    void DropRegion();
+    // "selected rows 3–5, columns 2–7", counted as the cells' texts count them.
+    static QString RegionWords(Cell corner, Cell opposite);
+    // Pictures row by row, `columns` to a row, drawn with their top left on `at` over the cells,
+    // inside a dashed outline; what falls beyond the board is left out. Until HideStamp.
+    void ShowStamp(Cell at, int columns, std::vector<QPixmap> pictures);
+    void HideStamp();
+    bool StampShown() const { return stamp_.has_value(); }
+    // Tells a screen reader of a change the program made, such as a region selected.
+    void Announce(const QString& notice);
 
     QString TipText(Cell cell) const;  // the cell's text, then the gestures
     QString ShownTip() const { return tip_->Text(); }
@@ -133,6 +152,12 @@ private:
     QRect OutlineRect() const;  // around the outlined shape and its marked cells; empty with no outline
     void SetOutlineEnd(std::optional<Cell> cell);
     void DropDrag();  // no outline any more, and nothing to place
+    // The region from `anchor` to `end`, repainted, and told when `tell`; the keys extend it from `end`.
+    void SelectRegion(Cell anchor, Cell end, bool tell = true);
+    void ExtendRegion(Cell next);  // Ctrl+Shift+arrow: from the region's anchor, or a new one here
+    QRect RegionRect() const;      // around the selected cells; empty with no region
+    QRect StampRect() const;       // around the stamp's cells on the board; empty with none
+    void PaintStamp(QPainter& painter, const QPalette& colours);
     // A raised cell showing `picture`, drawn once and copied to every cell that shows it.
     const QPixmap& RaisedFace(const QPixmap& picture, const QPalette& colours, qreal scale);
 
@@ -154,8 +179,20 @@ private:
         std::vector<Cell> marked;  // while `to` is there
         bool dropped = false;
         bool left = false;
+        bool region = false;  // a Ctrl+Shift+drag: selects, places nothing
     };
     std::optional<Drag> drag_;
+    struct Selection {
+        Cell anchor, end;  // the cell it started on and the one it was extended to
+    };
+    std::optional<Selection> region_;
+    struct StampPictures {
+        Cell at;
+        int columns;
+        std::vector<QPixmap> pictures;
+    };
+    std::optional<StampPictures> stamp_;
+    std::optional<Cell> aimed_;  // the cell the pointer was last reported on
     ItemTip* tip_;
 };
 

@@ -179,6 +179,11 @@ void Step(QWidget* editor, const QString& step) {
     } else if (step == u"save" || step == u"psp" || step == u"exit") {
         editor->findChild<QAction*>(step == u"save" ? "mnuSave2" : step == u"psp" ? "mnuSave" : "mnuExit")->trigger();
     } else if (step == u"ctrl+s") {
+        // A window's shortcut reaches it only while it is the active window, which a box that
+        // just closed may not have given back yet.
+        editor->activateWindow();
+        if (!RunUntil([editor] { return QApplication::activeWindow() == editor; }, 2000))
+            Print(QStringLiteral("the editor is not active for ctrl+s"));
         QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
     } else if (step == u"await") {
         const std::filesystem::path signal(qgetenv("KIVO_DRIVE_AWAIT").toStdString());
