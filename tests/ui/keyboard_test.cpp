@@ -382,11 +382,11 @@ TEST_F(Keyboard, AccessibleNamesStayTrueAfterEveryChange) {
                  {AccessibleSlot(editor->PaletteWidget(), kPlayerSlot), "player"},
                  {AccessibleSlot(editor->PaletteWidget(), 8), "enemy 2 left, unavailable"},
                  {AccessibleSlot(editor->PaletteWidget(), 14), "second wall"},
-                 {AccessibleCell(editor->Board(), {1, 0}), "Row 1, column 0: wall"},
-                 {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 3: empty cell"}});
+                 {AccessibleCell(editor->Board(), {1, 0}), "Row 1, column 1: wall"},
+                 {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 4: empty cell"}});
     EXPECT_TRUE(AccessibleSlot(editor->PaletteWidget(), kBlankSlot)->state().checked);
     EXPECT_TRUE(AccessibleSlot(editor->PaletteWidget(), 8)->state().disabled);
-    EXPECT_EQ(AccessibleCell(editor->Board(), {5, 3})->role(), QAccessible::Button);
+    EXPECT_EQ(AccessibleCell(editor->Board(), {5, 3})->role(), QAccessible::Cell);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(editor->Board())->childCount(), 216);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(editor->PaletteWidget())->childCount(), 16);
 
@@ -399,7 +399,7 @@ TEST_F(Keyboard, AccessibleNamesStayTrueAfterEveryChange) {
     Press(Qt::Key_Space);
     expectNames({{AccessibleSlot(editor->PaletteWidget(), kBlankSlot), "empty cell, selected"},
                  {AccessibleSlot(editor->PaletteWidget(), kPlayerSlot), "player, unavailable"},
-                 {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 3: player"}});
+                 {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 4: player"}});
 
     ChooseSlot(4);
     ClickCell(5, 3);
@@ -409,8 +409,8 @@ TEST_F(Keyboard, AccessibleNamesStayTrueAfterEveryChange) {
                  {AccessibleSlot(editor->PaletteWidget(), 4), "enemy 1 left"},
                  {AccessibleSlot(editor->PaletteWidget(), kExitSlot), "exit, unavailable"},
                  {AccessibleSlot(editor->PaletteWidget(), kBlankSlot), "empty cell, selected"},
-                 {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 3: enemy 1 left"},
-                 {AccessibleCell(editor->Board(), {12, 8}), "Row 12, column 8: exit"}});
+                 {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 4: enemy 1 left"},
+                 {AccessibleCell(editor->Board(), {12, 8}), "Row 12, column 9: exit"}});
 }
 
 // What a listening screen reader is told: each name change with the widget, the child and the
@@ -461,11 +461,11 @@ TEST_F(Keyboard, ScreenReadersHearEachNewName) {
     const auto has = [](const std::vector<Heard>& all, const Heard& one) {
         return std::find(all.begin(), all.end(), one) != all.end();
     };
-    EXPECT_TRUE(has(placed, {board, TileBoard::IndexOf({5, 3}), "Row 5, column 3: player"}))
+    EXPECT_TRUE(has(placed, {board, TileBoard::IndexOf({5, 3}), "Row 5, column 4: player"}))
         << testing::PrintToString(placed);
     EXPECT_TRUE(has(placed, {tiles, slot(kPlayerSlot), "player, unavailable"})) << testing::PrintToString(placed);
     for (const Heard& one : placed) EXPECT_NE(one.child, TileBoard::IndexOf({7, 7})) << "an unchanged cell spoke";
-    EXPECT_TRUE(has(replaced, {board, TileBoard::IndexOf({5, 3}), "Row 5, column 3: dirt"}))
+    EXPECT_TRUE(has(replaced, {board, TileBoard::IndexOf({5, 3}), "Row 5, column 4: dirt"}))
         << testing::PrintToString(replaced);
     EXPECT_TRUE(has(replaced, {tiles, slot(kPlayerSlot), "player"})) << testing::PrintToString(replaced);
 }
@@ -504,7 +504,7 @@ TEST_F(Keyboard, ScreenReadersFindFocusAndPressCellsAndSlots) {
     press(AccessibleCell(board, {7, 7}));
     EXPECT_EQ(editor->Grid().At(7, 7), 6);
     EXPECT_EQ(CellShows(7, 7), Plain(FileColour("rock")));
-    EXPECT_EQ(AccessibleCell(board, {7, 7})->text(QAccessible::Name), "Row 7, column 7: rock");
+    EXPECT_EQ(AccessibleCell(board, {7, 7})->text(QAccessible::Name), "Row 7, column 8: rock");
 }
 
 // Tab, Shift+Tab, the arrow keys and a click move a listening screen reader's focus to the cell or
@@ -515,29 +515,31 @@ TEST_F(Keyboard, TabAndArrowsTellAReaderTheFocusedCellOrSlot) {
     TileBoard* board = editor->Board();
     TilePalette* tiles = editor->PaletteWidget();
     ListeningReader reader;
-    const auto expectFocusOn = [](QAccessibleInterface* item, const QString& name) {
+    // A cell of the board is a table's cell, a slot a button.
+    const auto expectFocusOn = [](QAccessibleInterface* item, const QString& name,
+                                  QAccessible::Role role = QAccessible::Cell) {
         QAccessibleInterface* now = ListeningReader::FocusNow();
         ASSERT_NE(now, nullptr) << "the reader was told nothing";
         EXPECT_EQ(now->text(QAccessible::Name).toStdString(), name.toStdString());
         EXPECT_EQ(now, item);
-        EXPECT_EQ(now->role(), QAccessible::Button);
+        EXPECT_EQ(now->role(), role);
         EXPECT_TRUE(now->state().focused);
     };
     Press(Qt::Key_Tab);
-    expectFocusOn(AccessibleCell(board, {2, 1}), "Row 2, column 1: empty cell");
+    expectFocusOn(AccessibleCell(board, {2, 1}), "Row 2, column 2: empty cell");
     Press(Qt::Key_Right);
-    expectFocusOn(AccessibleCell(board, {2, 2}), "Row 2, column 2: empty cell");
+    expectFocusOn(AccessibleCell(board, {2, 2}), "Row 2, column 3: empty cell");
     Press(Qt::Key_Tab);
-    expectFocusOn(AccessibleSlot(tiles, kBlankSlot), "empty cell, selected");
+    expectFocusOn(AccessibleSlot(tiles, kBlankSlot), "empty cell, selected", QAccessible::Button);
     Press(Qt::Key_Down);
     ASSERT_NE(tiles->Current(), kBlankSlot);
-    expectFocusOn(AccessibleSlot(tiles, tiles->Current()), tiles->SlotText(tiles->Current()));
+    expectFocusOn(AccessibleSlot(tiles, tiles->Current()), tiles->SlotText(tiles->Current()), QAccessible::Button);
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
-    expectFocusOn(AccessibleCell(board, {2, 2}), "Row 2, column 2: empty cell");
+    expectFocusOn(AccessibleCell(board, {2, 2}), "Row 2, column 3: empty cell");
     ChooseSlot(kDirtSlot);
-    expectFocusOn(AccessibleSlot(tiles, kDirtSlot), "dirt, selected");
+    expectFocusOn(AccessibleSlot(tiles, kDirtSlot), "dirt, selected", QAccessible::Button);
     ClickCell(7, 5);
-    expectFocusOn(AccessibleCell(board, {7, 5}), "Row 7, column 5: dirt");
+    expectFocusOn(AccessibleCell(board, {7, 5}), "Row 7, column 6: dirt");
 }
 
 // A screen reader finds the slots in reading order, row by row and left to right, as they stand

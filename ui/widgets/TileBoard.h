@@ -7,9 +7,13 @@
 // a straight line of them (CellsOnLine), each outlined while the button is held and reported on a
 // release over the board; Esc or a press of the right button while dragging drops it. A Ctrl+press
 // released on its cell without the pointer ever leaving it is a Ctrl+click, reported as a fill.
-// The right button reports the cell it is pressed on, except while the left one is held. Screen
-// readers see each cell as a button ("Row 5, column 3: dirt"); resting the pointer on a cell shows
-// that in a tip beside it, with the board's gestures.
+// The right button reports the cell it is pressed on, except while the left one is held.
+// Every gesture has its keys on the focused cell (ActionOf): arrows with Space held paint a stroke
+// through the cells' middles; Shift+arrows and Ctrl+arrows outline a rectangle or a line from where
+// Shift or Ctrl went down, placed by Space with it still held or by Enter, dropped by Esc; F fills;
+// the menu key or Shift+F10 is the right button. Screen readers see the board as a table of cells
+// ("Row 5, column 4: dirt", rows and columns both counted from 1); resting the pointer on a cell
+// shows that in a tip beside it, with the board's gestures.
 
 #include <QWidget>
 #include <array>
@@ -48,7 +52,7 @@ public:
     // The picture is drawn as it is and goes into none of Qt's shared caches; the cell is repainted.
     void SetPicture(Cell cell, const QPixmap& picture, std::string_view pictureName);
     const QPixmap& Picture(Cell cell) const { return At(cell).picture; }
-    QString CellText(Cell cell) const;  // "Row 5, column 3: dirt"
+    QString CellText(Cell cell) const;  // "Row 5, column 4: dirt" for the model's row 5, column 3
 
     // The cell that shows the focus while the board has it, and that Tab comes back to.
     Cell Current() const { return current_; }
@@ -71,6 +75,10 @@ public:
     bool Held() const { return pressed_.has_value(); }
 
     QString TipText(Cell cell) const;  // the cell's text, then the gestures
+    static QString Gestures();         // what the mouse and the keys do on a cell, a line each
+    // Tells a screen reader on the focused cell of a change the program made, such as the tile in
+    // the hand: the cell's description starts with it until the focus moves.
+    void Announce(const QString& notice);
     QString ShownTip() const { return tip_->Text(); }
     QRect ShownTipGeometry() const { return tip_->Geometry(); }
 
@@ -82,6 +90,8 @@ public:
     std::optional<int> ItemAt(QPoint point) const override;
     std::optional<int> FocusItem() const override { return IndexOf(current_); }
     void PressItem(int index) override;
+    QString ItemDescription(int index) const override;
+    int TableColumns() const override { return LevelGrid::kColumns; }
 
     static int IndexOf(Cell cell) { return (cell.row - LevelGrid::kFirstRow) * LevelGrid::kColumns + cell.column; }
     static Cell CellOf(int index) {
@@ -107,6 +117,26 @@ private:
         QPixmap picture;
         std::string_view name;
     };
+    // What a key does on the board; ActionOf is the one table of the board's keys.
+    enum class KeyAction {
+        None,
+        Move,
+        RectangleStart,
+        RectangleMove,
+        LineStart,
+        LineMove,
+        Press,
+        Place,
+        Fill,
+        Pick,
+        Cancel
+    };
+    static KeyAction ActionOf(const QKeyEvent& event);
+    void StrokeStep(Cell next);            // Space held: the focus moves to `next`, which takes the tile
+    void KeyDragTo(bool line, Cell next);  // Shift or Ctrl held: the outline's end moves to `next`
+    void PlaceKeyDrag();                   // the outlined rectangle or line, then no outline
+    void EndKeyDrag();                     // the keyboard's outline goes, placing nothing
+
     const Shown& At(Cell cell) const { return cells_[static_cast<std::size_t>(IndexOf(cell))]; }
     // The part of a cell that its neighbours leave showing; these tile the board.
     QRect VisibleRect(Cell cell) const;
@@ -126,6 +156,8 @@ private:
     Cell current_{LevelGrid::kFirstRow + 1, 1};  // the top left cell that takes clicks
     std::optional<Cell> pressed_;                // by the mouse, until the release
     std::optional<Cell> spaceDown_;              // by Space, until its release
+    bool keyStroke_ = false;                     // an arrow moved while Space was held: a stroke
+    std::optional<Cell> anchor_;                 // where Shift or Ctrl went down, while it is held
     std::optional<Cell> down_;                   // drawn sunken
     // A Shift+drag or a Ctrl+drag: the pressed cell, and the cell under the pointer while it is
     // over the board; once dropped it lasts until the release, which then places nothing. A Ctrl
@@ -139,6 +171,7 @@ private:
     };
     std::optional<Drag> drag_;
     ItemTip* tip_;
+    QString notice_;  // told on the focused cell until the focus moves
 };
 
 // A tile's name as a person reads it, from the catalogue ("Enemy1left" is "enemy 1 left").
