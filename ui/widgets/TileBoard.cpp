@@ -372,8 +372,6 @@ TileBoard::KeyAction TileBoard::ActionOf(const QKeyEvent& event) {
             if (shift) return KeyAction::RectangleMove;
             if (ctrl) return KeyAction::LineMove;
             return KeyAction::None;
-        case Qt::Key_Shift: return KeyAction::RectangleStart;
-        case Qt::Key_Control: return KeyAction::LineStart;
         case Qt::Key_Space:
             if (plain) return KeyAction::Press;
             if (shift || ctrl) return KeyAction::Place;
@@ -427,11 +425,6 @@ void TileBoard::keyPressEvent(QKeyEvent* event) {
             if (!pressed_) EndKeyDrag();
             SetCurrent(Stepped(current_, event->key()));
             return;
-        case KeyAction::RectangleStart:
-        case KeyAction::LineStart:
-            if (!event->isAutoRepeat()) anchor_ = current_;
-            QWidget::keyPressEvent(event);
-            return;
         case KeyAction::RectangleMove:
         case KeyAction::LineMove:
             if (!mouse && !spaceDown_) KeyDragTo(action == KeyAction::LineMove, Stepped(current_, event->key()));
@@ -477,7 +470,6 @@ void TileBoard::keyPressEvent(QKeyEvent* event) {
 
 // Space presses the cell when it is let go, as on a button; after arrows it ends their stroke.
 void TileBoard::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control) anchor_.reset();
     if (event->key() != Qt::Key_Space || event->isAutoRepeat() || !spaceDown_) {
         QWidget::keyReleaseEvent(event);
         return;
@@ -505,11 +497,11 @@ void TileBoard::StrokeStep(Cell next) {
     if (handlers_.move) handlers_.move(Middle(next));
 }
 
-// The rectangle or line starts where Shift or Ctrl went down (or on the focused cell, if the board
-// took the focus with it held) and ends on the focused cell; the other kind being outlined goes.
+// The rectangle or line starts on the cell focused when Shift or Ctrl went down, the one the first
+// arrow leaves, and ends on the focused cell; the other kind being outlined goes.
 void TileBoard::KeyDragTo(bool line, Cell next) {
     if (drag_ && drag_->line != line) EndKeyDrag();
-    if (!drag_) drag_ = Drag{line, anchor_.value_or(current_), std::nullopt};
+    if (!drag_) drag_ = Drag{line, current_, std::nullopt};
     SetCurrent(next);
     SetOutlineEnd(next);
 }
@@ -545,7 +537,6 @@ void TileBoard::focusOutEvent(QFocusEvent* event) {
     Repaint(current_);
     notice_.clear();
     EndKeyDrag();
-    anchor_.reset();
     if (spaceDown_) {
         spaceDown_.reset();
         SetDown(pressed_);

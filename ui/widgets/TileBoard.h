@@ -118,19 +118,7 @@ private:
         std::string_view name;
     };
     // What a key does on the board; ActionOf is the one table of the board's keys.
-    enum class KeyAction {
-        None,
-        Move,
-        RectangleStart,
-        RectangleMove,
-        LineStart,
-        LineMove,
-        Press,
-        Place,
-        Fill,
-        Pick,
-        Cancel
-    };
+    enum class KeyAction { None, Move, RectangleMove, LineMove, Press, Place, Fill, Pick, Cancel };
     static KeyAction ActionOf(const QKeyEvent& event);
     void StrokeStep(Cell next);            // Space held: the focus moves to `next`, which takes the tile
     void KeyDragTo(bool line, Cell next);  // Shift or Ctrl held: the outline's end moves to `next`
@@ -157,7 +145,6 @@ private:
     std::optional<Cell> pressed_;                // by the mouse, until the release
     std::optional<Cell> spaceDown_;              // by Space, until its release
     bool keyStroke_ = false;                     // an arrow moved while Space was held: a stroke
-    std::optional<Cell> anchor_;                 // where Shift or Ctrl went down, while it is held
     std::optional<Cell> down_;                   // drawn sunken
     // A Shift+drag or a Ctrl+drag: the pressed cell, and the cell under the pointer while it is
     // over the board; once dropped it lasts until the release, which then places nothing. A Ctrl
