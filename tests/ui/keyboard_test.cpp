@@ -579,4 +579,84 @@ TEST_F(Keyboard, AReaderFindsTheSlotsInTheirOrderOnTheScreen) {
     EXPECT_TRUE(palette->child(thirteenth)->state().checked);
 }
 
+// The board is a table to a screen reader: 12 rows of 18 cells, each found at its row and column
+// and named with the same two numbers, counted from 1 where the table counts from 0, and described
+// by the gestures its tip tells of.
+TEST_F(Keyboard, AReaderFindsTheBoardAsATableOfTwelveRowsByEighteenColumns) {
+    StartActive();
+    ChooseSlot(kDirtSlot);
+    ClickCell(5, 3);
+    TileBoard* board = editor->Board();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(board);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->rowCount(), 12);
+    EXPECT_EQ(cells->columnCount(), 18);
+    EXPECT_EQ(table->childCount(), 12 * 18);
+    EXPECT_EQ(cells->cellAt(12, 0), nullptr);
+    EXPECT_EQ(cells->cellAt(0, 18), nullptr);
+    const QString gestures = board->TipText({5, 3}).section(QLatin1Char('\n'), 1);
+    ASSERT_FALSE(gestures.isEmpty());
+    for (int row = 0; row < 12; ++row)
+        for (int column = 0; column < 18; ++column) {
+            SCOPED_TRACE(testing::Message() << "table row " << row << ", column " << column);
+            QAccessibleInterface* item = cells->cellAt(row, column);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->role(), QAccessible::Cell);
+            // The cell the reader finds there is the one on the screen there: the model's row
+            // counts from 1, its column from 0.
+            const Cell shown{row + 1, column};
+            EXPECT_EQ(board->CellAt(board->mapFromGlobal(item->rect().center())), shown);
+            QAccessibleTableCellInterface* place = item->tableCellInterface();
+            ASSERT_NE(place, nullptr);
+            EXPECT_EQ(place->rowIndex(), row);
+            EXPECT_EQ(place->columnIndex(), column);
+            EXPECT_EQ(place->rowExtent(), 1);
+            EXPECT_EQ(place->columnExtent(), 1);
+            EXPECT_EQ(place->table(), table);
+            const bool wall = row == 0 || row == 11 || column == 0 || column == 17;
+            const QString tile = shown == Cell{5, 3} ? QStringLiteral("dirt") : wall ? QStringLiteral("wall")
+                                                                                     : QStringLiteral("empty cell");
+            EXPECT_EQ(item->text(QAccessible::Name).toStdString(),
+                      QStringLiteral("Row %1, column %2: %3").arg(row + 1).arg(column + 1).arg(tile).toStdString());
+            EXPECT_EQ(item->text(QAccessible::Description).toStdString(), gestures.toStdString());
+        }
+    QAccessibleInterface* palette = QAccessible::queryAccessibleInterface(editor->PaletteWidget());
+    EXPECT_EQ(palette->tableInterface(), nullptr) << "the palette is a group of buttons, not a table";
+    EXPECT_EQ(palette->child(0)->tableCellInterface(), nullptr);
+}
+
+// A change of the tile in the hand that the program makes is told on the cell the user is on, as
+// a new description, which a reader speaks for the item it is on; the user's own choice is not.
+TEST_F(Keyboard, AChangeOfTheTileInTheHandThatTheProgramMakesIsToldOnTheCell) {
+    StartActive();
+    TileBoard* board = editor->Board();
+    ListeningReader reader;
+    const auto told = [] {
+        std::vector<std::pair<QAccessibleInterface*, std::string>> heard;
+        for (const auto& [item, text] : ListeningReader::TakeDescriptions())
+            heard.emplace_back(item, text.section(QLatin1Char('\n'), 0, 0).toStdString());
+        return heard;
+    };
+    using Told = std::vector<std::pair<QAccessibleInterface*, std::string>>;
+    SpaceOnSlot(kPlayerSlot);
+    EXPECT_EQ(told(), Told{}) << "the user's own choice";
+    SpaceOnCell(5, 3);
+    EXPECT_EQ(told(), (Told{{AccessibleCell(board, {5, 3}), "empty cell selected"}}))
+        << "placing the player selects the empty cell";
+    Press(Qt::Key_Space);
+    EXPECT_EQ(told(), Told{}) << "the player lifted by placing blank on it selects nothing new";
+    Press(Qt::Key_Right);
+    EXPECT_FALSE(AccessibleCell(board, {5, 3})->text(QAccessible::Description).contains("selected"))
+        << "the notice goes once the focus moves";
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(told(), (Told{{AccessibleCell(board, {5, 4}), "player selected"}}))
+        << "the undo of placing the player gives the player slot back";
+    SpaceOnSlot(kDirtSlot);
+    SpaceOnCell(7, 7);
+    EXPECT_EQ(told(), Told{}) << "dirt placed leaves dirt in the hand";
+}
+
 }  // namespace
