@@ -616,8 +616,9 @@ TEST_F(Keyboard, AReaderFindsTheBoardAsATableOfTwelveRowsByEighteenColumns) {
             EXPECT_EQ(place->columnExtent(), 1);
             EXPECT_EQ(place->table(), table);
             const bool wall = row == 0 || row == 11 || column == 0 || column == 17;
-            const QString tile = shown == Cell{5, 3} ? QStringLiteral("dirt") : wall ? QStringLiteral("wall")
-                                                                                     : QStringLiteral("empty cell");
+            const QString tile = shown == Cell{5, 3} ? QStringLiteral("dirt")
+                                 : wall              ? QStringLiteral("wall")
+                                                     : QStringLiteral("empty cell");
             EXPECT_EQ(item->text(QAccessible::Name).toStdString(),
                       QStringLiteral("Row %1, column %2: %3").arg(row + 1).arg(column + 1).arg(tile).toStdString());
             EXPECT_EQ(item->text(QAccessible::Description).toStdString(), gestures.toStdString());
