@@ -25,7 +25,7 @@ def find(node, role):
 
 def application(name):
     desktop = pyatspi.Registry.getDesktop(0)
-    for _ in range(100):
+    for _ in range(300):  # a sanitizer's build starts slowly
         for index in range(desktop.childCount):
             app = desktop.getChildAtIndex(index)
             if app is not None and app.name == name:
@@ -41,7 +41,7 @@ def main():
         print("no application named KIVO on the accessibility bus")
         return 1
     board = None
-    for _ in range(50):
+    for _ in range(100):
         board = find(app, pyatspi.ROLE_TABLE)
         if board is not None:
             break
