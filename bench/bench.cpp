@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/EditedLevel.h"
 #include "app/SaveCommands.h"
 #include "leveltext/LevelText.h"
 #include "model/CellLine.h"
@@ -408,8 +409,12 @@ void SaveToDiskFullBoard(benchmark::State& state) {
     WriteLevelText(grid, text);
     const std::string temp = (floorFolder.Path() / "Created Levels.tmp").string();
     const std::string target = (floorFolder.Path() / "Created Levels").string();
+    // The program's own save: the edited level reads its last file back before writing over it.
+    SmallFileReader reader;
+    EditedLevel level({toolkit, files, reader, kNativePathStyle});
+    level.Editor().Load(grid);
     TimePairs(
-        state, "save to disk", [&] { SaveToDisk(grid, toolkit, files, kNativePathStyle); },
+        state, "save to disk", [&] { level.SaveToDisk(); },
         [&] {
             const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             benchmark::DoNotOptimize(write(fd, text.Text().data(), text.Text().size()));
@@ -429,7 +434,8 @@ void ModelPlaceTile(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         palette.Select(i % 7);
-        benchmark::DoNotOptimize(PlaceTile(grid, palette, 2 + i % 11, i % 18));
+        PlaceTile(grid, palette, 2 + i % 11, i % 18);
+        benchmark::DoNotOptimize(grid);
         ++i;
     }
 }

@@ -118,16 +118,20 @@ void LevelEditor::Finish(Pending& pending) {
     done_ = steps_.size();
 }
 
-Changed LevelEditor::Click(int row, int column) {
-    EndStroke();
-    const Cell cell{row, column};
-    if (!TakesTiles(cell)) return {};
+template <class Places>
+Changed LevelEditor::OneStep(Places places) {
     Pending pending;
     pending.step.before = Capture(palette_);
     Changed changed;
-    Place(cell, pending, changed);
+    places(pending, changed);
     Finish(pending);
     return changed;
+}
+
+Changed LevelEditor::PlaceAt(Cell cell) {
+    EndStroke();
+    if (!TakesTiles(cell)) return {};
+    return OneStep([&](Pending& pending, Changed& changed) { Place(cell, pending, changed); });
 }
 
 Changed LevelEditor::Pick(Cell cell) {
@@ -140,16 +144,14 @@ Changed LevelEditor::Pick(Cell cell) {
         return {};
     }
     if ((*slot != kPlayerSlot && *slot != kExitSlot) || !TakesTiles(cell)) return {};
-    Pending pending;
-    pending.step.before = Capture(palette_);
-    Changed changed;
-    palette_.Select(kBlankSlot);
-    Place(cell, pending, changed);
-    if (palette_.Enabled(*slot)) palette_.Select(*slot);
     const std::size_t done = done_;
-    Finish(pending);
+    Changed lifted = OneStep([&](Pending& pending, Changed& changed) {
+        palette_.Select(kBlankSlot);
+        Place(cell, pending, changed);
+        if (palette_.Enabled(*slot)) palette_.Select(*slot);
+    });
     if (done_ > done) lift_ = Lift{*slot, done_ - 1};
-    return changed;
+    return lifted;
 }
 
 bool LevelEditor::PlaceHolding(int slot, Cell cell, Pending& pending, Changed& changed) {
@@ -163,31 +165,25 @@ Changed LevelEditor::Rectangle(Cell corner, Cell opposite) {
     EndStroke();
     if (!OnBoard(corner) || !OnBoard(opposite)) return {};
     const int slot = palette_.SelectedSlot().value_or(-1);
-    Pending pending;
-    pending.step.before = Capture(palette_);
-    Changed changed;
     const int top = std::max(std::min(corner.row, opposite.row), LevelGrid::kFirstRow + 1);
     const int left = std::min(corner.column, opposite.column), right = std::max(corner.column, opposite.column);
     const int bottom = std::max(corner.row, opposite.row);
-    bool holding = true;
-    for (int row = top; holding && row <= bottom; ++row)
-        for (int column = left; holding && column <= right; ++column)
-            holding = PlaceHolding(slot, {row, column}, pending, changed);
-    Finish(pending);
-    return changed;
+    return OneStep([&](Pending& pending, Changed& changed) {
+        bool holding = true;
+        for (int row = top; holding && row <= bottom; ++row)
+            for (int column = left; holding && column <= right; ++column)
+                holding = PlaceHolding(slot, {row, column}, pending, changed);
+    });
 }
 
 Changed LevelEditor::Line(Cell from, Cell to) {
     EndStroke();
     if (!OnBoard(from) || !OnBoard(to)) return {};
     const int slot = palette_.SelectedSlot().value_or(-1);
-    Pending pending;
-    pending.step.before = Capture(palette_);
-    Changed changed;
-    for (const Cell& cell : CellsOnLine(from, to))
-        if (TakesTiles(cell) && !PlaceHolding(slot, cell, pending, changed)) break;
-    Finish(pending);
-    return changed;
+    return OneStep([&](Pending& pending, Changed& changed) {
+        for (const Cell& cell : CellsOnLine(from, to))
+            if (TakesTiles(cell) && !PlaceHolding(slot, cell, pending, changed)) break;
+    });
 }
 
 Changed LevelEditor::Fill(Cell cell) {
@@ -198,7 +194,7 @@ Changed LevelEditor::Fill(Cell cell) {
     };
     const std::optional<int> slot = palette_.SelectedSlot();
     if (!inside(cell) || !slot) return {};
-    if (*slot == kPlayerSlot || *slot == kExitSlot) return Click(cell.row, cell.column);
+    if (*slot == kPlayerSlot || *slot == kExitSlot) return PlaceAt(cell);
     const TileCode code = grid_.At(cell.row, cell.column);
     if (code == palette_.Code(*slot)) return {};
     // The region first, then its cells in reading order: placing changes the codes it is made of.
@@ -215,15 +211,12 @@ Changed LevelEditor::Fill(Cell cell) {
                 next.push_back(n);
             }
     }
-    Pending pending;
-    pending.step.before = Capture(palette_);
-    Changed changed;
-    bool holding = true;
-    for (int row = LevelGrid::kFirstRow + 1; holding && row <= LevelGrid::kLastRow; ++row)
-        for (int column = 1; holding && column < LevelGrid::kLastColumn; ++column)
-            if (region[IndexOf({row, column})]) holding = PlaceHolding(*slot, {row, column}, pending, changed);
-    Finish(pending);
-    return changed;
+    return OneStep([&](Pending& pending, Changed& changed) {
+        bool holding = true;
+        for (int row = LevelGrid::kFirstRow + 1; holding && row <= LevelGrid::kLastRow; ++row)
+            for (int column = 1; holding && column < LevelGrid::kLastColumn; ++column)
+                if (region[IndexOf({row, column})]) holding = PlaceHolding(*slot, {row, column}, pending, changed);
+    });
 }
 
 void LevelEditor::BeginStroke() {

@@ -31,10 +31,11 @@ public:
     // A click on a palette slot; a disabled slot is ignored. Not an undo step.
     void Select(int slot);
 
-    // A click or Space on a cell: PlaceTile, one undo step. The clicked cell is always in the
-    // result, since the window repaints it on every click. Row 1 and anything off the board give
-    // nothing; a click that changes neither board nor palette leaves no step.
-    Changed Click(int row, int column);
+    // One cell placed on its own (Space on the focused cell, a screen reader's press; the mouse
+    // paints through BeginStroke/StrokeTo): PlaceTile, one undo step. The cell is always in the
+    // result, since the window repaints it every time. Row 1 and anything off the board give
+    // nothing; a placement that changes neither board nor palette leaves no step.
+    Changed PlaceAt(Cell cell);
 
     // A right-click: the cell's slot is selected; the player or the exit is lifted instead (one
     // undo step), and putting it down by the next placement of that slot joins that step, so a
@@ -118,6 +119,10 @@ private:
     bool PlaceHolding(int slot, Cell cell, Pending& pending, Changed& changed);
     // Records the step; one that puts a just lifted tile down joins the lift's step.
     void Finish(Pending& pending);
+    // One undo step of an edit: the palette before it, the cells `places(pending, changed)` puts
+    // down, then Finish. Each edit ends a stroke and checks its cells first.
+    template <class Places>
+    Changed OneStep(Places places);
     void ApplyStep(const Step& step, bool forward, Changed& changed);
     void ClearHistory();
 

@@ -35,7 +35,7 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
       windows_([&toolkit] { toolkit.End(); }) {
     InstallAccessibleWindows();  // screen readers read the editor as a window, named by its title
     setObjectName("Form1");
-    ShowTitle();
+    UpdateTitleAndRecovery();
     // Fixed on Windows too: a dialog frame, which has no sizing border.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -60,7 +60,7 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
              },
          .move = [this](std::optional<BoardPoint> point) { ShowChanges(level_.Editor().StrokeTo(point)); },
          .release = [this] { level_.Editor().EndStroke(); },
-         .activate = [this](Cell cell) { ShowChanges(level_.Editor().Click(cell.row, cell.column)); },
+         .activate = [this](Cell cell) { ShowChanges(level_.Editor().PlaceAt(cell)); },
          .pick = [this](Cell cell) { ShowChanges(level_.Editor().Pick(cell)); },
          .rectangle = [this](Cell from, Cell to) { ShowChanges(level_.Editor().Rectangle(from, to)); },
          .line = [this](Cell from, Cell to) { ShowChanges(level_.Editor().Line(from, to)); },
@@ -157,14 +157,14 @@ void Form1::KeepRecoveryInStep() {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this && event->type() == QEvent::Close && !level_.MayDiscardChanges()) {
-        ShowTitle();
+        UpdateTitleAndRecovery();
         event->ignore();
         return true;
     }
     // Back at the window, the user sees at once whether another program changed the level's file.
     if (watched == this && event->type() == QEvent::WindowActivate) {
         level_.LookAtFile();
-        ShowTitle();
+        UpdateTitleAndRecovery();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -198,13 +198,13 @@ QMenuBar* Form1::BuildMenuBar() {
         QAction* action = item(save->addAction(caption), name);
         connect(action, &QAction::triggered, this, [this, command] {
             (level_.*command)();
-            ShowTitle();
+            UpdateTitleAndRecovery();
         });
         return action;
     };
     connect(item(save->addAction(QStringLiteral("Save to &PSP")), "mnuSave"), &QAction::triggered, this, [this] {
         level_.SaveToPsp(drives_);
-        ShowTitle();
+        UpdateTitleAndRecovery();
     });
     saveItem(QStringLiteral("Save to &Disk"), "mnuSave2", &EditedLevel::SaveToDisk);
     save->addSeparator();
@@ -245,7 +245,7 @@ void Form1::ShowChanges(const Changed& changed) {
     for (const Cell& cell : changed.cells)
         if (const auto picture = PictureName(Grid().At(cell.row, cell.column))) ShowCellPicture(cell, *picture);
     ShowPalette();
-    ShowTitle();
+    UpdateTitleAndRecovery();
 }
 
 // Only the slots whose state differs are repainted, so a click repaints one or two slots.
@@ -267,7 +267,11 @@ void Form1::ShowCellPicture(Cell cell, std::string_view pictureName) {
 void Form1::ShowTitle() {
     QString title = QString::fromStdString(level_.WindowTitle());
     setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
-    // Every change and every save ends here, so the recovery file follows them all.
+}
+
+// Every change and every save ends here, so the title and the recovery file follow them all.
+void Form1::UpdateTitleAndRecovery() {
+    ShowTitle();
     KeepRecoveryInStep();
 }
 
@@ -276,7 +280,7 @@ void Form1::Show(const std::optional<Changed>& changed) {
     if (changed) {
         ShowChanges(*changed);
     } else {
-        ShowTitle();
+        UpdateTitleAndRecovery();
     }
 }
 
@@ -291,7 +295,7 @@ void Form1::Redo() { ShowChanges(level_.Editor().Redo()); }
 // Ends the program at once, every window with it; changes not saved are dropped only on a Yes.
 void Form1::Exit() {
     if (!level_.MayDiscardChanges()) {
-        ShowTitle();
+        UpdateTitleAndRecovery();
         return;
     }
     windows_.UnloadAll();

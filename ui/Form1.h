@@ -62,6 +62,7 @@ private:
     void Show(const std::optional<Changed>& changed);
     void ShowPalette();
     void ShowTitle();
+    void UpdateTitleAndRecovery();
     // A write within the timer's interval after a change, so a burst of clicks writes a few
     // times a second at most; a level with nothing left to save has no recovery file.
     void KeepRecoveryInStep();

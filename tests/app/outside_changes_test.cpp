@@ -40,7 +40,7 @@ struct Editor {
 
     void Change(int row, int column) {
         level.Editor().Select(2);
-        level.Editor().Click(row, column);
+        level.Editor().PlaceAt({row, column});
     }
     bool Open(const std::string& path) {
         toolkit.openAnswers.push_back(path);

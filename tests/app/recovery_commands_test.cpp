@@ -23,8 +23,8 @@ struct Clicked {
             EXPECT_TRUE(level.OpenFile(path)) << path;
         }
         level.Editor().Select(4);
-        level.Editor().Click(5, 5);
-        level.Editor().Click(5, 6);
+        level.Editor().PlaceAt({5, 5});
+        level.Editor().PlaceAt({5, 6});
     }
     FakeToolkit toolkit;
     MemoryFiles files;
@@ -192,7 +192,7 @@ TEST(KeptRecovery, AFailureIsToldOnceForEachReason) {
     int clicks = 0;
     const auto change = [&](const std::optional<Failure>& failure) {
         files.writeFailure = failure;
-        level.Editor().Click(6, 1 + clicks++);
+        level.Editor().PlaceAt({6, 1 + clicks++});
         return kept.Keep(level);
     };
     files.writeFailure = full;

@@ -106,7 +106,7 @@ TEST(Lines, ALineEqualsClicksOnItsCellsFromThePressedEnd) {
         LevelEditor drawn = start(), clicked = start();
         const State before = StateOf(drawn);
         const Changed changed = drawn.Line(c.from, c.to);
-        for (const Cell& cell : c.clicks) clicked.Click(cell.row, cell.column);
+        for (const Cell& cell : c.clicks) clicked.PlaceAt({cell.row, cell.column});
         EXPECT_EQ(StateOf(drawn), StateOf(clicked));
         EXPECT_EQ(changed.cells, c.clicks) << "each cell placed once, from the pressed end";
         if (drawn.CanUndo()) {
@@ -317,7 +317,7 @@ TEST(Fills, TheRegionTakesTheTileInReadingOrderAsClicksWould) {
         const std::vector<Cell> region = Marked(c.map);
         ASSERT_FALSE(region.empty());
         const Changed changed = filled.Fill(c.cell);
-        for (const Cell& cell : region) clicked.Click(cell.row, cell.column);
+        for (const Cell& cell : region) clicked.PlaceAt({cell.row, cell.column});
         EXPECT_EQ(StateOf(filled), StateOf(clicked));
         EXPECT_EQ(changed.cells, region) << "the region's cells, each once, in reading order";
         ASSERT_TRUE(filled.CanUndo());
@@ -365,7 +365,7 @@ TEST(Fills, ThePlayerAndTheExitFillOneCellAndTheBorderNone) {
         const State before = StateOf(filled);
         const Changed changed = filled.Fill(c.cell);
         if (c.placesAsAClick) {
-            EXPECT_EQ(changed.cells, clicked.Click(c.cell.row, c.cell.column).cells);
+            EXPECT_EQ(changed.cells, clicked.PlaceAt({c.cell.row, c.cell.column}).cells);
             EXPECT_EQ(StateOf(filled), StateOf(clicked));
             EXPECT_FALSE(filled.Palette().Enabled(c.slot));
             filled.Undo();

@@ -43,7 +43,7 @@ TEST(Rectangles, ARectangleEqualsClicksOnItsCellsInReadingOrder) {
         drawn.Select(c.slot);
         clicked.Select(c.slot);
         const Changed changed = drawn.Rectangle(c.corner, c.opposite);
-        for (const Cell& cell : c.clicks) clicked.Click(cell.row, cell.column);
+        for (const Cell& cell : c.clicks) clicked.PlaceAt({cell.row, cell.column});
         EXPECT_EQ(StateOf(drawn), StateOf(clicked));
         EXPECT_EQ(changed.cells, c.clicks) << "each cell placed once, in reading order";
         if (drawn.CanUndo()) {

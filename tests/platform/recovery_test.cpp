@@ -167,7 +167,7 @@ TEST_F(RecoveryTest, AWriteThatFailsIsReportedOnceOnStandardError) {
     ASSERT_TRUE(failure);
     EXPECT_NE(failure->path.find((folder.Path() / "file").string()), std::string::npos) << failure->path;
     EXPECT_FALSE(failure->reason.empty());
-    level.Editor().Click(6, 6);
+    level.Editor().PlaceAt({6, 6});
     kept.Keep(level);
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_TRUE(errors.lines[0].starts_with("KIVO: cannot write the recovery file ")) << errors.lines[0];

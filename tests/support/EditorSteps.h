@@ -35,7 +35,7 @@ inline LevelEditor DirtRows() {
     LevelEditor editor;
     editor.Select(kDirtSlot);
     for (int row = 4; row <= 6; ++row)
-        for (int column = 1; column <= 16; ++column) editor.Click(row, column);
+        for (int column = 1; column <= 16; ++column) editor.PlaceAt({row, column});
     LevelEditor fresh;
     fresh.Load(editor.Grid());
     fresh.Select(kDirtSlot);

@@ -27,12 +27,6 @@ using namespace kivo::testing_support;
 
 namespace {
 
-struct Ran {
-    int status = -1;
-    std::string output, errors;
-    int Status() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
-};
-
 // The program copied with its pictures into a folder of its own.
 class CommandLineProgram : public testing::Test {
 protected:
@@ -54,12 +48,7 @@ protected:
                     value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
                 if (prepare) prepare();
             });
-        Ran run;
-        if (child.pid < 0) return run;
-        run.errors = ReadAll(child.err);
-        run.output = ReadAll(child.out);
-        waitpid(child.pid, &run.status, 0);
-        return run;
+        return RunToEnd(child);
     }
 };
 

@@ -19,7 +19,7 @@ LevelGrid Clicked(const LevelGrid& loaded, int slot, int row, int column) {
     LevelEditor editor;
     editor.Load(loaded);
     editor.Select(slot);
-    editor.Click(row, column);
+    editor.PlaceAt({row, column});
     return editor.Grid();
 }
 

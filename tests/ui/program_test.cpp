@@ -30,11 +30,6 @@ using namespace kivo::testing_support;
 
 namespace {
 
-struct ProgramRun {
-    int status = 0;
-    std::string output, errors;
-};
-
 struct Conditions {
     std::map<std::string, std::optional<std::string>> environment;  // nothing: the variable unset
     rlim_t fileSizeLimit = RLIM_INFINITY;
@@ -44,7 +39,7 @@ struct Conditions {
 
 // Starts the program in its folder, with SIGXFSZ at its default, offscreen unless the conditions
 // say otherwise.
-ProgramRun StartProgram(const std::filesystem::path& program, const Conditions& conditions = {}) {
+Ran StartProgram(const std::filesystem::path& program, const Conditions& conditions = {}) {
     const std::filesystem::path above = program.parent_path().parent_path();
     const Child child = StartChild(program, conditions.arguments, conditions.preload, above / "runtime",
                                    above / "state", [&conditions] {
@@ -56,15 +51,10 @@ ProgramRun StartProgram(const std::filesystem::path& program, const Conditions& 
                                        for (const auto& [name, value] : conditions.environment)
                                            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
                                    });
-    ProgramRun run;
-    if (child.pid < 0) return run;
-    run.errors = ReadAll(child.err);  // the program writes little to either, so one pipe cannot fill
-    run.output = ReadAll(child.out);
-    waitpid(child.pid, &run.status, 0);
-    return run;
+    return RunToEnd(child);
 }
 
-bool EndedWell(const ProgramRun& run) { return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0; }
+bool EndedWell(const Ran& run) { return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0; }
 
 // A folder name the file system allows but that is not UTF-8, and how a box shows it.
 const std::string kOddName = "kivo \xff";
@@ -101,7 +91,7 @@ TEST(Program, InAFolderWhoseNameIsNotUtf8ItReadsItsPicturesThereAndSavesBesideIt
     const auto home = program.parent_path();
     std::filesystem::remove(home / "Pic" / "rock.BMP");  // the one picture reported missing
     const std::string log = (folder.Path() / "calls").string();
-    const ProgramRun run = StartProgram(
+    const Ran run = StartProgram(
         program, {{{"KIVO_CALL_LOG", log}}, RLIM_INFINITY, std::string(KIVO_SAVE_AT_START) + ":" + KIVO_FAIL_CALL, {}});
     EXPECT_TRUE(EndedWell(run)) << run.status << run.errors;
     EXPECT_EQ(run.output, "window: KIVO alpha\nsaved\n");
@@ -136,7 +126,7 @@ TEST_P(SaveFaults, GiveTheCallsReasonAndLeaveTheEarlierFile) {
         const auto program = CopyProgram(folder);
         const auto target = program.parent_path() / "Created Levels";
         if (earlierFile) WriteBytes(target, "EARLIER");
-        const ProgramRun run =
+        const Ran run =
             StartProgram(program, {{{"KIVO_FAIL_CALL", fault.call}, {"KIVO_FAIL_ERRNO", std::to_string(fault.error)}},
                                    fault.fileSizeLimit,
                                    std::string(KIVO_SAVE_AT_START) + ":" + KIVO_FAIL_CALL,
@@ -194,7 +184,7 @@ TEST(Program, WithoutADisplayItSaysSoAndEnds) {
     const auto program = CopyProgram(folder, "kivo");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const ProgramRun run = StartProgram(
+        const Ran run = StartProgram(
             program, {{{"QT_QPA_PLATFORM", row.platform}, {"WAYLAND_DISPLAY", row.wayland}, {"DISPLAY", row.display}},
                       RLIM_INFINITY,
                       "",
@@ -231,7 +221,7 @@ TEST(Program, OpensTheLevelNamedOnTheCommandLine) {
         WriteBytes(level, kivo::testing_support::TextOf(grid));
         std::filesystem::remove(folder.Path() / "Created Levels");
         const std::string argument = c.whole ? level.string() : "levels/" + c.name;
-        const ProgramRun run = StartProgram(program, {{}, RLIM_INFINITY, KIVO_SAVE_AT_START, {argument}});
+        const Ran run = StartProgram(program, {{}, RLIM_INFINITY, KIVO_SAVE_AT_START, {argument}});
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
         EXPECT_EQ(run.output, "window: " + c.titleName + " - KIVO alpha\nsaved\n");
         EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), ReadBytes(level));
@@ -259,7 +249,7 @@ TEST(Program, ABadFileOnTheCommandLineIsReportedAndTheBoardIsTheInitialOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);
         std::filesystem::remove(folder.Path() / "Created Levels");
-        const ProgramRun run = StartProgram(program, {{}, RLIM_INFINITY, KIVO_SAVE_AT_START, {c.argument}});
+        const Ran run = StartProgram(program, {{}, RLIM_INFINITY, KIVO_SAVE_AT_START, {c.argument}});
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
         EXPECT_EQ(run.output, "Open Error\nThe level could not be opened from \"" + c.file.string() + c.reason +
                                   "\nwindow: KIVO alpha\nsaved\n");
@@ -270,7 +260,7 @@ TEST(Program, ABadFileOnTheCommandLineIsReportedAndTheBoardIsTheInitialOne) {
 // What the program gives every window as its icon: the About box's picture at both sizes.
 TEST(Program, TheEditorWindowTakesTheProgramsIcon) {
     TempFolder folder;
-    const ProgramRun run = StartProgram(CopyProgram(folder), {{}, RLIM_INFINITY, KIVO_REPORT_ICON, {}});
+    const Ran run = StartProgram(CopyProgram(folder), {{}, RLIM_INFINITY, KIVO_REPORT_ICON, {}});
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
     std::string expected;
     for (const int size : {16, 32}) {

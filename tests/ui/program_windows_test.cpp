@@ -10,6 +10,7 @@
 #include "platform/NativePathStyle.h"
 #include "platform/SaveFileSystem.h"
 #include "tests/support/FakeToolkit.h"
+#include "tests/support/LevelSaves.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextOf.h"
 #include "tests/support/WindowsTools.h"

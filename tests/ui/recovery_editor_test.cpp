@@ -135,7 +135,7 @@ TEST_F(KeptByTheWindow, TheBoxWaitsForTheFirstChangeAfterStartUp) {
     MemoryFiles leftFiles;
     EditedLevel left({toolkit, leftFiles, reader, kNativePathStyle});
     left.Editor().Select(4);
-    left.Editor().Click(3, 3);
+    left.Editor().PlaceAt({3, 3});
     recovery.files["/state/kivo/level-7.recovery"] = MemoryRecovery::File{RecoveryText(left), 0};
     recovery.writeFailure = Failure{"/state/kivo/level-1.recovery", "No space left on device"};
     toolkit.askAnswers = {Answer::Yes};

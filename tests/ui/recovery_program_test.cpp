@@ -58,12 +58,12 @@ const std::string kClicks =
 LevelGrid ClicksBuild() {
     LevelEditor editor;
     editor.Select(4);
-    editor.Click(3, 5);
-    editor.Click(4, 5);
+    editor.PlaceAt({3, 5});
+    editor.PlaceAt({4, 5});
     editor.Select(11);
-    editor.Click(6, 7);
+    editor.PlaceAt({6, 7});
     editor.Select(3);
-    editor.Click(9, 2);
+    editor.PlaceAt({9, 2});
     return editor.Grid();
 }
 
@@ -160,7 +160,7 @@ TEST_F(Recovery, AWriteThatFailsPrintsOneLineAndEditingGoesOn) {
     LevelEditor placed;
     placed.Load(ClicksBuild());
     placed.Select(3);
-    placed.Click(8, 8);
+    placed.PlaceAt({8, 8});
     EXPECT_EQ(SavedLevel(), TextOf(placed.Grid()));
 }
 
@@ -200,7 +200,7 @@ TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
     LevelEditor placed;
     placed.Load(ClicksBuild());
     placed.Select(3);
-    placed.Click(8, 8);
+    placed.PlaceAt({8, 8});
     const rlim_t fullAt = TextOf(ClicksBuild()).size();  // the saves fit; a recovery file does not
     ASSERT_GT(RecoveryOf("", placed.Grid()).size(), fullAt);
     ASSERT_GT(RecoveryOf("", ClicksBuild()).size(), fullAt);

@@ -104,7 +104,7 @@ TEST_F(Strokes, APressPlacesAtOnceAndAClickGivesWhatTheRulesGive) {
             ChooseSlot(click.slot);
             ClickCell(click.row, click.column);
             model.Select(click.slot);
-            model.Click(click.row, click.column);
+            model.PlaceAt({click.row, click.column});
         }
         EXPECT_EQ(editor->Grid(), model.Grid());
         EXPECT_EQ(editor->Grid().At(c.click.row, c.click.column), c.code);
