@@ -247,7 +247,7 @@ TEST_F(BoardKeys, EachGestureLeavesTheBoardItsPlacementsLeaveAndOneUndoStep) {
             ChooseSlot(click.slot);
             ClickCell(click.row, click.column);
             reference.Select(click.slot);
-            reference.Click(click.row, click.column);
+            reference.PlaceAt({click.row, click.column});
         }
         ChooseSlot(c.slot);
         reference.Select(c.slot);
@@ -261,7 +261,7 @@ TEST_F(BoardKeys, EachGestureLeavesTheBoardItsPlacementsLeaveAndOneUndoStep) {
         for (const Step& step : c.reference) {
             if (step.slot) reference.Select(*step.slot);
             if (step.what == Step::Click)
-                reference.Click(step.row, step.column);
+                reference.PlaceAt({step.row, step.column});
             else
                 reference.Pick({step.row, step.column});
         }
