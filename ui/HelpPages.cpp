@@ -108,8 +108,7 @@ QWidget* MakeForm3(WindowSet& windows, QWidget* editor) {
     MakeBoxedLabel(
         client, "Label1",
         QStringLiteral("This is the area where you place the tiles you want on the board.  A right-click "
-                       "or Esc cancels a rectangle or line.  Ctrl+Z undo, Ctrl+Y redo.  A cell's tip lists the keys "
-                       "for each, too."),
+                       "or Esc cancels a rectangle or line.  Ctrl+Z undo, Ctrl+Y redo.  Tips list the keys."),
         TwipsRect(360, 5400, 3705, 720));
     // What the board does beyond a click, in the free room right of the arrow.
     MakeBoxedLabel(client, "Label2",
