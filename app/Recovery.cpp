@@ -181,9 +181,10 @@ Result<> KeptRecovery::Write(std::string text) {
     Result<> written = files_.Write(text);
     if (!written) {
         const Failure& failure = written.Error();
+        // A failure with no path is one before any file: there is no folder to put it in.
+        const std::string file = failure.path.empty() ? "a recovery file" : "the recovery file " + failure.path;
         if (failure.reason != failure_)
-            warn_("KIVO: cannot write the recovery file " + failure.path + " (" + failure.reason +
-                  "); editing goes on without it");
+            warn_("KIVO: cannot write " + file + " (" + failure.reason + "); editing goes on without it");
         failure_ = failure.reason;
         return written;
     }
@@ -200,7 +201,7 @@ void KeptRecovery::Remove() {
 
 void TellRecoveryOff(Toolkit& toolkit, const Failure& failure) {
     const auto text = [&](const std::string& path) {
-        return "KIVO cannot keep a recovery copy of this level (" + path + ": " + failure.reason +
+        return "KIVO cannot keep a recovery copy of this level (" + (path.empty() ? "" : path + ": ") + failure.reason +
                "); saving the level keeps the work.";
     };
     MsgBoxShortened(toolkit, text(ElideMiddle(failure.path, kShownPathLength)), text(failure.path), kRecoveryOffTitle);

@@ -186,10 +186,33 @@ Changed LevelEditor::Line(Cell from, Cell to) {
     });
 }
 
+template <typename Edit>
+std::vector<Cell> LevelEditor::ChangesOf(Edit edit) const {
+    LevelEditor trial;
+    trial.grid_ = grid_;
+    trial.palette_ = palette_;
+    edit(trial);
+    std::vector<Cell> cells;
+    for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row)
+        for (int column = 0; column <= LevelGrid::kLastColumn; ++column)
+            if (trial.grid_.At(row, column) != grid_.At(row, column)) cells.push_back({row, column});
+    return cells;
+}
+
+std::vector<Cell> LevelEditor::RectangleChanges(Cell corner, Cell opposite) const {
+    return ChangesOf([&](LevelEditor& trial) { trial.Rectangle(corner, opposite); });
+}
+
+std::vector<Cell> LevelEditor::LineChanges(Cell from, Cell to) const {
+    return ChangesOf([&](LevelEditor& trial) { trial.Line(from, to); });
+}
+
 Changed LevelEditor::Fill(Cell cell) {
     EndStroke();
+    // The bottom row is border too: it holds only wall or the exit, so a region run through it
+    // would join areas that the user sees apart.
     const auto inside = [](Cell c) {
-        return c.row > LevelGrid::kFirstRow && c.row <= LevelGrid::kLastRow && c.column > 0 &&
+        return c.row > LevelGrid::kFirstRow && c.row < LevelGrid::kLastRow && c.column > 0 &&
                c.column < LevelGrid::kLastColumn;
     };
     const std::optional<int> slot = palette_.SelectedSlot();
@@ -213,7 +236,7 @@ Changed LevelEditor::Fill(Cell cell) {
     }
     return OneStep([&](Pending& pending, Changed& changed) {
         bool holding = true;
-        for (int row = LevelGrid::kFirstRow + 1; holding && row <= LevelGrid::kLastRow; ++row)
+        for (int row = LevelGrid::kFirstRow + 1; holding && row < LevelGrid::kLastRow; ++row)
             for (int column = 1; holding && column < LevelGrid::kLastColumn; ++column)
                 if (region[IndexOf({row, column})]) holding = PlaceHolding(*slot, {row, column}, pending, changed);
     });

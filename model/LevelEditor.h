@@ -50,8 +50,14 @@ public:
     // step, nothing when an end is off the board (Lines, model_line_fill_test.cpp).
     Changed Line(Cell from, Cell to);
 
-    // The region of the cell's code, 4-connected inside the fixed border, placed in reading order as
-    // clicks would; one undo step; the player or exit fills one cell (Fills, model_line_fill_test.cpp).
+    // The cells whose code Rectangle or Line would change now, in reading order; the level is left
+    // as it is. What a drag's outline marks (Rectangles, Lines).
+    std::vector<Cell> RectangleChanges(Cell corner, Cell opposite) const;
+    std::vector<Cell> LineChanges(Cell from, Cell to) const;
+
+    // The region of the cell's code, 4-connected inside the border (rows 2 to 11, columns 1 to 16),
+    // placed in reading order as clicks would; one undo step; the player or exit fills one cell. A
+    // border cell takes no fill (Fills, model_line_fill_test.cpp).
     Changed Fill(Cell cell);
 
     // A painting stroke of the slot selected at its start: each StrokeTo places the cells the segment
@@ -113,6 +119,9 @@ private:
     };
 
     static PaletteState Capture(const kivo::Palette& palette);
+    // The cells an edit made on a copy of the board and palette would change.
+    template <typename Edit>
+    std::vector<Cell> ChangesOf(Edit edit) const;
     static void Restore(kivo::Palette& palette, PaletteState state);
     void Place(Cell cell, Pending& pending, Changed& changed);
     // Places `cell` for a stroke or a rectangle holding `slot`; false once that slot is given up.

@@ -451,17 +451,17 @@ Result<std::string> StateFolder() {
 #if defined(_WIN32)
     // The environment's value is the system's known folder, and lets tests choose another.
     const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
-    if (local == nullptr || *local == L'\0') return Failure{"the state folder", "LOCALAPPDATA is not set"};
+    if (local == nullptr || *local == L'\0') return Failure{"", "LOCALAPPDATA is not set, so there is no state folder"};
     return Narrow(local) + "\\KIVO";
 #elif defined(__APPLE__)
     const std::string home = variable("HOME");
-    if (home.empty()) return Failure{"the state folder", "HOME is not set"};
+    if (home.empty()) return Failure{"", "HOME is not set, so there is no state folder"};
     return home + "/Library/Application Support/KIVO";
 #else
     const std::string state = variable("XDG_STATE_HOME");
     if (!state.empty() && state.front() == '/') return state + "/kivo";
     const std::string home = variable("HOME");
-    if (home.empty()) return Failure{"the state folder", "neither XDG_STATE_HOME nor HOME is set"};
+    if (home.empty()) return Failure{"", "neither XDG_STATE_HOME nor HOME is set, so there is no state folder"};
     return home + "/.local/state/kivo";
 #endif
 }

@@ -32,8 +32,8 @@ inline constexpr const char* kRecoverySuffix = ".recovery";
 inline constexpr const char* kLockSuffix = ".lock";
 inline constexpr const char* kSetAsideSuffix = ".damaged";
 
-// The editor's folder in the user's state folder, without a final separator, or why there is none.
-// A relative XDG_STATE_HOME is ignored, as the base directory rules say.
+// The editor's folder in the user's state folder, without a final separator, or why there is none
+// (a failure with no path). A relative XDG_STATE_HOME is ignored, as the base directory rules say.
 Result<std::string> StateFolder();
 
 class RecoveryFolder final : public RecoveryFiles {

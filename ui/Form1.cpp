@@ -64,7 +64,11 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
          .pick = [this](Cell cell) { ShowChanges(level_.Editor().Pick(cell)); },
          .rectangle = [this](Cell from, Cell to) { ShowChanges(level_.Editor().Rectangle(from, to)); },
          .line = [this](Cell from, Cell to) { ShowChanges(level_.Editor().Line(from, to)); },
-         .fill = [this](Cell cell) { ShowChanges(level_.Editor().Fill(cell)); }});
+         .fill = [this](Cell cell) { ShowChanges(level_.Editor().Fill(cell)); },
+         .marks =
+             [this](bool line, Cell from, Cell to) {
+                 return line ? level_.Editor().LineChanges(from, to) : level_.Editor().RectangleChanges(from, to);
+             }});
     slots_ = BuildPalette(client, {6960, 240});
     slots_->OnSelect([this](int slot) { level_.Editor().Select(slot); });
     PaintStartPictures();

@@ -1,5 +1,6 @@
 #include "ui/HelpPages.h"
 
+#include <QLabel>
 #include <QShortcut>
 
 #include "platform/InstallLayout.h"
@@ -67,17 +68,27 @@ void ShowDiskFolder(QWidget* client, const std::string& programFolder) {
     label->setText(lead + QStringLiteral(" into\n") + label->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
 }
 
+// The palette in its start state as a picture in its place, not a palette to try: it takes no focus
+// and no click, and a screen reader meets it once, as a picture, not as sixteen buttons that look
+// like the editor's own.
+void ShowPalettePicture(TilePalette* palette) {
+    ShowBuiltInPictures(palette);
+    auto* picture = new QLabel(palette->parentWidget());
+    picture->setObjectName("PalettePicture");
+    picture->setGeometry(palette->geometry());
+    picture->setPixmap(palette->grab());
+    picture->setAccessibleName(QStringLiteral("Picture of the palette"));
+    picture->setAccessibleDescription(
+        QStringLiteral("The sixteen tiles, two columns of eight, as the palette in the editor's window shows them."));
+    delete palette;
+}
+
 }  // namespace
 
 QWidget* MakeForm2(WindowSet& windows, QWidget* editor) {
     QWidget* page = NewPage(windows, WindowName::Form2, editor);
     QWidget* client = MakeClient(page, 6495, 4335);
-    // A copy to try: its slots select, and Tab enters it at the first slot. The page opens with the
-    // focus on its first button, not on the copy.
-    TilePalette* palette = BuildPalette(client, {120, 120});
-    ShowBuiltInPictures(palette);
-    palette->EnterAtSelection(false);
-    palette->SetCurrent(0);
+    ShowPalettePicture(BuildPalette(client, {120, 120}));
     MakeBoxedLabel(
         client, "Label1",
         QStringLiteral("This is what tiles you can use.  Using it is sorta like Paint in windows.  You click on a "

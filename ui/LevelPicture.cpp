@@ -1,5 +1,7 @@
 #include "ui/LevelPicture.h"
 
+#include <QString>
+#include <QtGlobal>
 #include <cstdio>
 
 #include "app/SaveCommands.h"
@@ -44,6 +46,17 @@ private:
 };
 
 }  // namespace
+
+namespace {
+QtMessageHandler gQtsHandler = nullptr;
+
+void WithoutRuntimeFolderWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: "))) return;
+    gQtsHandler(type, context, message);
+}
+}  // namespace
+
+void KeepRuntimeFolderWarningsOff() { gQtsHandler = qInstallMessageHandler(WithoutRuntimeFolderWarnings); }
 
 int WriteLevelPicture(const std::string& level, const std::string& picture, int scale) {
     LineToolkit toolkit;

@@ -12,4 +12,10 @@ namespace kivo {
 // CommandLineProgram.APictureOfABadLevelEndsWithOneAndOpensReason.
 int WriteLevelPicture(const std::string& level, const std::string& picture, int scale);
 
+// Keeps Qt's warnings about the user's runtime folder ("QStandardPaths: XDG_RUNTIME_DIR not set",
+// or one not the user's own) off standard error, where the picture's run prints only KIVO's own
+// lines: Qt looks the folder up as it starts, and a picture never uses it. Call before the
+// application object is made (CommandLineProgram.TheOptionsTable).
+void KeepRuntimeFolderWarningsOff();
+
 }  // namespace kivo

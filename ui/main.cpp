@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     if (line.run == kivo::Run::Picture) {
         kivo::UseParentConsole();
         if (const char* headless = kivo::HeadlessPlatform()) qputenv("QT_QPA_PLATFORM", headless);
+        kivo::KeepRuntimeFolderWarningsOff();
         QApplication app(toolkitArgc, argv);
         return kivo::WriteLevelPicture(*line.file, line.picture, line.scale);
     }

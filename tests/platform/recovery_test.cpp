@@ -347,7 +347,7 @@ TEST_F(Offer, TheDialogsStartInTheFolderOfTheLevelBroughtBack) {
 // After Yes, the first save onto the level's file asks "File Changed" when the file is not the
 // bytes the recovery file says it held at the last open or save: No leaves it as it is, Yes
 // writes the level. A file as it was, or one the recovery file says nothing of, is replaced as
-// any save replaces it.
+// any save replaces it; one removed since is written again, as there is nothing to replace.
 TEST_F(Offer, AfterYesTheFirstSaveAsksWhenTheFileIsNotWhatItHeld) {
     const auto levelFile = folder.Path() / "lvl.x";
     const std::string opened = RecoveryText(Edited(levelFile.string()).level);  // opened as LevelGrid{}
@@ -362,7 +362,7 @@ TEST_F(Offer, AfterYesTheFirstSaveAsksWhenTheFileIsNotWhatItHeld) {
     } cases[] = {
         {"as it was", opened, TextOf(LevelGrid{}), false},
         {"changed since", opened, TextOf(Built()), true},
-        {"removed since", opened, std::nullopt, true},
+        {"removed since", opened, std::nullopt, false},
         {"nothing said of it", withoutHeld, TextOf(Built()), false},
     };
     const Box fileChanged{"yesno",

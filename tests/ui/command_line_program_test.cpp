@@ -66,6 +66,11 @@ std::string OwnLines(const std::string& errors) {
 const std::map<std::string, std::optional<std::string>> kNoDisplay{
     {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}};
 const std::map<std::string, std::optional<std::string>> kOffscreen{{"QT_QPA_PLATFORM", "offscreen"}};
+// Nor a runtime folder, which Qt looks up as it starts.
+const std::map<std::string, std::optional<std::string>> kNoRuntimeFolder{{"DISPLAY", std::nullopt},
+                                                                         {"WAYLAND_DISPLAY", std::nullopt},
+                                                                         {"QT_QPA_PLATFORM", std::nullopt},
+                                                                         {"XDG_RUNTIME_DIR", std::nullopt}};
 
 std::string VersionLine() {
     const QtToolkit program;
@@ -76,11 +81,13 @@ std::string VersionLine() {
 
 // Each row: the arguments, what goes to standard output and to standard error, the status, and
 // whether the editor's window opens (the preloaded library then reports it, saves and ends the
-// program). The rows without a window run once without any display and once offscreen.
+// program). The rows without a window run without any display, once more without a runtime folder
+// either, and offscreen: standard error has KIVO's lines only.
 TEST_F(CommandLineProgram, TheOptionsTable) {
     const std::string usage = Usage();
     const std::string home = program.parent_path().string();
     WriteBytes(program.parent_path() / "-lvl.x", TextOf(LevelGrid{}));
+    WriteBytes(program.parent_path() / "good.x", TextOf(LevelGrid{}));
     const struct Row {
         std::vector<std::string> arguments;
         std::string output, errors;
@@ -95,6 +102,12 @@ TEST_F(CommandLineProgram, TheOptionsTable) {
         {{"lvl.x", "-x"}, "", "KIVO: unknown option \"-x\"\n" + usage, 2, false},
         {{"a.x", "b.x"}, "", "KIVO: one file at most is opened; 2 files were given\n" + usage, 2, false},
         {{"--scale", "2"}, "", "KIVO: the option \"--scale\" goes with \"--picture\"\n" + usage, 2, false},
+        {{"--picture", "good.x", "good.png"}, "", "", 0, false},
+        {{"--picture", "gone.x", "gone.png"},
+         "",
+         "KIVO: The level could not be opened from \"" + home + "/gone.x\": No such file or directory\n",
+         1,
+         false},
         {{}, "window: KIVO alpha\nsaved\n", "", 0, true},
         {{"--", "-lvl.x"}, "window: -lvl.x - KIVO alpha\nsaved\n", "", 0, true},
         {{"--", "--help"},
@@ -108,10 +121,14 @@ TEST_F(CommandLineProgram, TheOptionsTable) {
         std::string shown = "kivo";
         for (const std::string& argument : row.arguments) shown += " " + argument;
         SCOPED_TRACE(shown);
-        for (const bool display : {true, false}) {
-            if (row.window && !display) continue;
-            SCOPED_TRACE(display ? "offscreen" : "no display");
-            const Ran run = Start(row.arguments, display ? kOffscreen : kNoDisplay);
+        const std::pair<const char*, const std::map<std::string, std::optional<std::string>>*> places[] = {
+            {"offscreen", &kOffscreen},
+            {"no display", &kNoDisplay},
+            {"no display, no runtime folder", &kNoRuntimeFolder}};
+        for (const auto& [place, environment] : places) {
+            if (row.window && environment != &kOffscreen) continue;
+            SCOPED_TRACE(place);
+            const Ran run = Start(row.arguments, *environment, row.window ? KIVO_SAVE_AT_START : "");
             EXPECT_EQ(run.Status(), row.status) << run.errors;
             EXPECT_EQ(run.output, row.output);
             // A window's run has Qt's own lines about the offscreen platform too.

@@ -216,6 +216,8 @@ TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
         rlim_t fileSizeLimit;
         bool kept;  // a recovery file written; else one "Recovery Off" box
         bool needsRoot;
+        bool noStateFolder = false;  // neither XDG_STATE_HOME nor HOME set
+        std::string line = {};       // the program's one line on standard error, when the row names it
     } cases[] = {
         {"none yet: the editor makes it", [] {}, {}, RLIM_INFINITY, true, false},
         {"the user's own, mode 0700", [&] { makeFolder(0700); }, {}, RLIM_INFINITY, true, false},
@@ -235,6 +237,15 @@ TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
          false,
          true},
         {"a full file system (a file-size limit)", [] {}, {}, fullAt, false, false},
+        {"none at all: neither XDG_STATE_HOME nor HOME set",
+         [] {},
+         {},
+         RLIM_INFINITY,
+         false,
+         false,
+         true,
+         "KIVO: cannot write a recovery file (neither XDG_STATE_HOME nor HOME is set, so there is no state "
+         "folder); editing goes on without it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,11 +258,16 @@ TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
         Session session(kClicks + " wait:1500 save cell:8,8 wait:1500");
         session.started = c.started;
         const rlim_t limit = c.fileSizeLimit;
-        session.prepare = [limit] {
+        const bool noStateFolder = c.noStateFolder;
+        session.prepare = [limit, noStateFolder] {
             rlimit size{};
             getrlimit(RLIMIT_FSIZE, &size);
             size.rlim_cur = limit;
             setrlimit(RLIMIT_FSIZE, &size);
+            if (noStateFolder) {
+                unsetenv("XDG_STATE_HOME");
+                unsetenv("HOME");
+            }
         };
         const Ended run = Start(session, "done", 0.3);
         EXPECT_TRUE(run.Killed()) << run.status << run.errors;
@@ -274,6 +290,9 @@ TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
             EXPECT_NE(run.output.find("box: Recovery Off | KIVO cannot keep a recovery copy of this level ("),
                       std::string::npos)
                 << run.output;
+        }
+        if (!c.line.empty()) {
+            EXPECT_EQ(KivoLines(run.errors), std::vector<std::string>{c.line}) << run.errors;
         }
     }
 }

@@ -135,10 +135,18 @@ std::vector<Cell> TileBoard::LineOutline() const {
     return CellsOnLine(drag_->from, *drag_->to);
 }
 
-// Both shapes lie inside the rectangle of their two end cells.
+const std::vector<Cell>& TileBoard::Marked() const {
+    static const std::vector<Cell> none;
+    return drag_ && drag_->to ? drag_->marked : none;
+}
+
+// Both shapes lie inside the rectangle of their two end cells; a cell a placement changes beside
+// them (a side wall of the row) is marked too.
 QRect TileBoard::OutlineRect() const {
     if (!drag_ || !drag_->to) return {};
-    return CellRect(drag_->from).united(CellRect(*drag_->to));
+    QRect around = CellRect(drag_->from).united(CellRect(*drag_->to));
+    for (const Cell& cell : drag_->marked) around = around.united(CellRect(cell));
+    return around;
 }
 
 void TileBoard::SetOutlineEnd(std::optional<Cell> cell) {
@@ -147,6 +155,17 @@ void TileBoard::SetOutlineEnd(std::optional<Cell> cell) {
     if (drag_->to == cell) return;
     update(OutlineRect());
     drag_->to = cell;
+    drag_->marked.clear();
+    if (cell && handlers_.marks) {
+        drag_->marked = handlers_.marks(drag_->line, drag_->from, *cell);
+    } else if (cell && drag_->line) {
+        drag_->marked = CellsOnLine(drag_->from, *cell);
+    } else if (cell) {
+        for (int row = std::min(drag_->from.row, cell->row); row <= std::max(drag_->from.row, cell->row); ++row)
+            for (int column = std::min(drag_->from.column, cell->column);
+                 column <= std::max(drag_->from.column, cell->column); ++column)
+                drag_->marked.push_back({row, column});
+    }
     update(OutlineRect());
 }
 
@@ -209,19 +228,34 @@ void TileBoard::paintEvent(QPaintEvent* event) {
             else
                 PaintPictureFace(painter, colours, CellRect(cell), picture, state);
         }
-    // The rectangle being dragged, or each cell of the line: a dark line with a light one inside
-    // it, seen on any picture.
-    const auto outline = [&painter](QRect around) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::black, 1));
-        painter.drawRect(around.adjusted(0, 0, -1, -1));
-        painter.setPen(QPen(Qt::white, 1));
-        painter.drawRect(around.adjusted(1, 1, -2, -2));
+    // Round the marked cells of the rectangle being dragged, or each marked cell of the line: a
+    // dark line with a light one inside it, seen on any picture.
+    const auto outline = [&painter](const QRegion& cells) {
+        // The region less its edge pixels, on every side of each of them.
+        const auto inner = [](const QRegion& region) {
+            QRegion inside = region;
+            for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1), QPoint(1, 1),
+                                      QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1)})
+                inside &= region.translated(step);
+            return inside;
+        };
+        const QRegion light = inner(cells);
+        painter.save();
+        painter.setClipRegion(cells.subtracted(light));
+        painter.fillRect(cells.boundingRect(), Qt::black);
+        painter.setClipRegion(light.subtracted(inner(light)));
+        painter.fillRect(cells.boundingRect(), Qt::white);
+        painter.restore();
     };
-    if (drag_ && drag_->line)
-        for (const Cell& cell : LineOutline()) outline(CellRect(cell));
-    else if (const QRect around = OutlineRect(); !around.isEmpty())
-        outline(around);
+    // On the pixels that show the marked cells, none of a neighbour that is not marked.
+    QRegion marked;
+    for (const Cell& cell : Marked()) {
+        if (drag_->line)
+            outline(QRegion(VisibleRect(cell)));
+        else
+            marked += VisibleRect(cell);
+    }
+    if (!marked.isEmpty()) outline(marked);
 }
 
 bool TileBoard::event(QEvent* event) {
@@ -295,7 +329,7 @@ void TileBoard::mousePressEvent(QMouseEvent* event) {
     pressed_ = cell;
     // The modifier held at the press decides; letting it go while dragging changes nothing.
     if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
-        drag_ = Drag{!(event->modifiers() & Qt::ShiftModifier), *cell, std::nullopt};
+        drag_ = Drag{!(event->modifiers() & Qt::ShiftModifier), *cell, std::nullopt, {}};
         SetOutlineEnd(cell);
         return;
     }
@@ -406,7 +440,8 @@ BoardPoint Middle(Cell cell) {
 
 void TileBoard::keyPressEvent(QKeyEvent* event) {
     const KeyAction action = ActionOf(*event);
-    // Esc drops a rectangle or a line of the mouse whatever modifier is held, Ctrl for a line included.
+    // Esc drops a rectangle or a line whatever modifier is held, Ctrl for a line included, where
+    // the window manager lets Ctrl+Esc and Shift+Esc through (IceWM and Windows take them).
     if (action == KeyAction::Cancel && drag_) {
         if (pressed_)
             DropDrag();
@@ -442,7 +477,7 @@ void TileBoard::keyPressEvent(QKeyEvent* event) {
             // Space with Shift or Ctrl on a cell that no arrow has left yet is a rectangle of that one
             // cell, or a fill, as a Shift+click or Ctrl+click is.
             if (event->key() == Qt::Key_Space && !drag_)
-                drag_ = Drag{event->modifiers() == Qt::ControlModifier, current_, current_};
+                drag_ = Drag{event->modifiers() == Qt::ControlModifier, current_, current_, {}};
             if (drag_) {
                 PlaceKeyDrag();
                 return;
@@ -501,7 +536,7 @@ void TileBoard::StrokeStep(Cell next) {
 // arrow leaves, and ends on the focused cell; the other kind being outlined goes.
 void TileBoard::KeyDragTo(bool line, Cell next) {
     if (drag_ && drag_->line != line) EndKeyDrag();
-    if (!drag_) drag_ = Drag{line, current_, std::nullopt};
+    if (!drag_) drag_ = Drag{line, current_, std::nullopt, {}};
     SetCurrent(next);
     SetOutlineEnd(next);
 }

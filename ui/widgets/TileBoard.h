@@ -4,8 +4,9 @@
 // one Tab stop: the arrow keys move the focused cell, Space presses it. A press of the left button
 // is reported with the pointer's position, and so is each move while it is held (none off the
 // board), then the release. Shift+press and drag marks a rectangle of cells, Ctrl+press and drag
-// a straight line of them (CellsOnLine), each outlined while the button is held and reported on a
-// release over the board; Esc or a press of the right button while dragging drops it. A Ctrl+press
+// a straight line of them (CellsOnLine), each reported on a release over the board; while the
+// button is held the outline marks the cells of it that the release will change. Esc or a press
+// of the right button while dragging drops it. A Ctrl+press
 // released on its cell without the pointer ever leaving it is a Ctrl+click, reported as a fill.
 // The right button reports the cell it is pressed on, except while the left one is held.
 // Every gesture has its keys on the focused cell (ActionOf): arrows with Space held paint a stroke
@@ -40,6 +41,9 @@ struct BoardHandlers {
     std::function<void(Cell, Cell)> rectangle;            // a Shift+drag released over the board
     std::function<void(Cell, Cell)> line;                 // a Ctrl+drag released over the board: from, to
     std::function<void(Cell)> fill;                       // a Ctrl+click
+    // The cells a rectangle (line false) or a line between the two cells would change now; the
+    // outline marks those. Without it, every cell of the shape.
+    std::function<std::vector<Cell>(bool line, Cell, Cell)> marks;
 };
 
 class TileBoard final : public QWidget, public AccessibleGrid {
@@ -71,6 +75,9 @@ public:
     std::optional<std::pair<Cell, Cell>> Outline() const;
     // The cells of the line being dragged, while it is over the board; none otherwise.
     std::vector<Cell> LineOutline() const;
+    // The cells the outline marks, in reading order: those of the rectangle or line being dragged
+    // that its release would change; none while nothing is outlined.
+    const std::vector<Cell>& Marked() const;
     // A press of the left button is held: a stroke, a rectangle or a line is in progress.
     bool Held() const { return pressed_.has_value(); }
 
@@ -131,7 +138,7 @@ private:
     void Repaint(Cell cell) { update(VisibleRect(cell)); }
     void SetDown(std::optional<Cell> cell);
     void EndPress();            // the stroke of the held press ends
-    QRect OutlineRect() const;  // around the outlined cells, in pixels; empty with no outline
+    QRect OutlineRect() const;  // around the outlined shape and its marked cells; empty with no outline
     void SetOutlineEnd(std::optional<Cell> cell);
     void DropDrag();  // no outline any more, and nothing to place
     // A raised cell showing `picture`, drawn once and copied to every cell that shows it.
@@ -153,6 +160,7 @@ private:
         bool line;
         Cell from;
         std::optional<Cell> to;
+        std::vector<Cell> marked;  // while `to` is there
         bool dropped = false;
         bool left = false;
     };

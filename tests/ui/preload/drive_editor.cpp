@@ -1,8 +1,9 @@
 // Preloaded into the real program by its tests (LD_PRELOAD), a user at the keyboard: it answers
 // each Yes/No box it meets from KIVO_DRIVE_ANSWERS ("yes,no", No once they run out; "esc" and
 // "enter" press that key, "close" closes the box as its close box does) and closes each message
-// box, printing the box ("box: ", its title, " | ", its text), and confirms each input box as it
-// stands, printing it ("input: ", its title, " | ", the text in it). Once the program's event loop
+// box, printing the box ("box: ", its title, " | ", its text), and confirms each input box,
+// printing it ("input: ", its title, " | ", the text in it), with the text of KIVO_DRIVE_INPUT
+// typed in place of that when it is set, else as it stands. Once the program's event loop
 // runs, it prints the window's title as shown ("window: " and the title) and takes the steps of
 // KIVO_DRIVE_STEPS in turn: "slot:N" presses the palette's Nth slot as a screen reader finds them
 // (in reading order, from 0), "cell:R,C" the board's cell, "save" chooses Save ▸ Save to Disk,
@@ -48,6 +49,8 @@ void AnswerBox() {
     static QStringList answers = Listed("KIVO_DRIVE_ANSWERS", u',');
     if (auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()); input && input->isVisible()) {
         Print("input: " + input->windowTitle() + " | " + input->textValue());
+        if (qEnvironmentVariableIsSet("KIVO_DRIVE_INPUT"))
+            input->setTextValue(qEnvironmentVariable("KIVO_DRIVE_INPUT"));
         ++gBoxesAlive;
         QObject::connect(input, &QObject::destroyed, [] { --gBoxesAlive; });
         input->accept();
