@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/BoardQueries.h"
+#include "model/PlaceStamp.h"
 #include "model/PlaceTile.h"
 
 namespace kivo {
@@ -240,6 +241,39 @@ Changed LevelEditor::Fill(Cell cell) {
             for (int column = 1; holding && column < LevelGrid::kLastColumn; ++column)
                 if (region[IndexOf({row, column})]) holding = PlaceHolding(*slot, {row, column}, pending, changed);
     });
+}
+
+// The step holds every cell whose code differs from the board before, whatever order the
+// stamp's placements came in.
+Changed LevelEditor::StampAt(const kivo::Stamp& stamp, Cell at) {
+    EndStroke();
+    if (!OnBoard(at)) return {};
+    lift_.reset();  // a stamp is a step of its own, not the end of a move
+    const LevelGrid before = grid_;
+    Pending pending;
+    pending.step.before = Capture(palette_);
+    PlaceStamp(grid_, palette_, stamp, at);
+    Changed changed;
+    for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row)
+        for (int column = 0; column <= LevelGrid::kLastColumn; ++column) {
+            const Cell cell{row, column};
+            const bool under = row >= at.row && row < at.row + stamp.Rows() && column >= at.column &&
+                               column < at.column + stamp.Columns();
+            const TileCode code = before.At(row, column);
+            if (code != grid_.At(row, column))
+                pending.step.cells.push_back({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column),
+                                              static_cast<std::uint8_t>(code), 0});
+            if (under || code != grid_.At(row, column)) changed.cells.push_back(cell);
+        }
+    Finish(pending);
+    return changed;
+}
+
+Changed LevelEditor::Empty(Cell corner, Cell opposite) {
+    if (!OnBoard(corner) || !OnBoard(opposite)) return {};
+    const Cell first = TopLeft(corner, opposite), last = BottomRight(corner, opposite);
+    const int rows = last.row - first.row + 1, columns = last.column - first.column + 1;
+    return StampAt({rows, columns, std::vector<TileCode>(static_cast<std::size_t>(rows * columns), kBlank)}, first);
 }
 
 void LevelEditor::BeginStroke() {

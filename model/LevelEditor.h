@@ -1,7 +1,7 @@
 #pragma once
 // The one level being edited: the board, the palette, the undo history and the saved state.
-// Every change to a cell goes through PlaceTile, so clicks, strokes, undo and redo all keep the
-// placement rules' invariants.
+// Every change to a cell goes through PlaceTile, so clicks, strokes, stamps, undo and redo all keep
+// the placement rules' invariants.
 
 #include <bitset>
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include "model/CellLine.h"
 #include "model/LevelGrid.h"
 #include "model/Palette.h"
+#include "model/Stamp.h"
 
 namespace kivo {
 
@@ -59,6 +60,15 @@ public:
     // placed in reading order as clicks would; one undo step; the player or exit fills one cell. A
     // border cell takes no fill (Fills, model_line_fill_test.cpp).
     Changed Fill(Cell cell);
+
+    // The stamp with its top left at the cell, as PlaceStamp places it; one undo step of its own,
+    // also right after a lift. Nothing when the cell is off the board (StampPlacement,
+    // model_stamp_test.cpp).
+    Changed StampAt(const Stamp& stamp, Cell at);
+
+    // Every cell between two corners gets the empty cell as a click with it would place it, the
+    // slot in the hand kept; one undo step, nothing when a corner is off the board.
+    Changed Empty(Cell corner, Cell opposite);
 
     // A painting stroke of the slot selected at its start: each StrokeTo places the cells the segment
     // from the last position crosses (CellsOnSegment), until that slot goes off; nullopt is off the

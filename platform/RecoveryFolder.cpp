@@ -651,11 +651,8 @@ Result<std::string> RecoveryFolder::SetAside(const LeftBehind& file) {
     return PathOf(aside);
 }
 
-void RecoveryFolder::Release(const LeftBehind& file) {
-    const auto held = held_.find(NameOf(file));
-    if (held == held_.end()) return;
-    LetGo(held->second);
-    held_.erase(held);
-}
+// The lock file goes too: a lock beside a file left behind guards nothing once let go, and the
+// next editor to take the file makes one anew.
+void RecoveryFolder::Release(const LeftBehind& file) { Forget(NameOf(file)); }
 
 }  // namespace kivo

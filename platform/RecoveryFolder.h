@@ -5,7 +5,9 @@
 // Each editor's file is "level-<id>.recovery" beside its lock file "level-<id>.lock", which the
 // editor holds locked while it runs (flock on POSIX, a handle shared with no one on Windows). The
 // system lets the lock go when the process ends however it ends, so a recovery file whose lock
-// can be taken is one that no running editor owns.
+// can be taken is one that no running editor owns. A lock file stays only beside a running
+// editor's own file: the lock of a file left behind goes once the file is let go, removed or moved
+// aside, and a lock without its recovery file goes at the next look.
 //
 // The folder must be the user's own: opened without following a link, owned by the user and
 // writable by no one else (on Windows: owned by the user, and granting write access to no one but

@@ -48,6 +48,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -73,6 +74,19 @@ private:
     void Undo();
     void Redo();
     void ShowCellPicture(Cell cell, std::string_view pictureName);
+    // The region: Ctrl+C puts its rows on the clipboard as text, Ctrl+X also empties it, Delete
+    // only empties it.
+    void CopyRegion();
+    void CutRegion();
+    void EmptyRegion();
+    // Ctrl+V: the clipboard's rows become the stamp, shown where the pointer or the focus is, or a
+    // box says why the text is not rows.
+    void Paste();
+    // The stamp as its cells would show it with its top left on the cell, the rules applied.
+    void AimStamp(Cell at);
+    void PlaceStamp(Cell at);
+    void ChangeStamp(Stamp (Stamp::*change)() const);  // a flip or a turn, told to a screen reader
+    void DropStamp();
     void Exit();
 
     Toolkit& toolkit_;
@@ -86,6 +100,8 @@ private:
     Drives drives_;
     QTimer recoveryTimer_;
     std::optional<Failure> recoveryOff_;  // a failure the user is yet to be told of
+    std::optional<Stamp> stamp_;          // pasted, until Esc or another gesture drops it
+    Cell stampAt_{};                      // its top left cell
     QTimer recoveryOffTimer_;
 };
 

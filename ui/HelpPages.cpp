@@ -4,6 +4,7 @@
 #include <QShortcut>
 
 #include "platform/InstallLayout.h"
+#include "platform/NativePathStyle.h"
 #include "ui/widgets/AccessibleWindow.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/Geometry.h"
@@ -56,16 +57,29 @@ QString Tilde(const std::string& folder) {
 }
 
 // Where Save to Disk writes, in the box below the Save text: the folder on a line of its own,
-// shortened in the middle when it is wider than the box.
+// shortened in the middle when it is wider than the box. Where the first line with "into" is
+// wider than the box (the same font measures wider on Windows), "into" leads the folder's line.
 void ShowDiskFolder(QWidget* client, const std::string& programFolder) {
     const QString lead = QStringLiteral("Save to Disk writes \"Created Levels\"");
     QLabel* label = MakeBoxedLabel(client, "Label6", lead + QStringLiteral(" beside the program."),
                                    TwipsRect(2640, 2160, 2535, 495));
     if (!IsInstalled(programFolder)) return;
     const Result<std::string> folder = UserDataFolder();
-    const QString shown = folder ? Tilde(*folder) : QStringLiteral("$XDG_DATA_HOME/kivo");
+    const QString shown = folder                                   ? Tilde(*folder)
+                          : kNativePathStyle == PathStyle::Windows ? QStringLiteral("Documents\\KIVO")
+                                                                   : QStringLiteral("$XDG_DATA_HOME/kivo");
     const int room = label->contentsRect().width() - 2 * std::max(label->indent(), 0);
-    label->setText(lead + QStringLiteral(" into\n") + label->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
+    const QFontMetrics metrics = label->fontMetrics();
+    if (metrics.horizontalAdvance(lead + QStringLiteral(" into")) <= room) {
+        label->setText(lead + QStringLiteral(" into\n") + metrics.elidedText(shown, Qt::ElideMiddle, room));
+        return;
+    }
+    // "into" and the folder stay together on one line (a space that does not break), with a few
+    // pixels to spare: the label lays the line out with advances that may add up wider than the
+    // font's measures of its two parts.
+    const QString into = QStringLiteral("into") + QChar(0x00A0);
+    label->setText(lead + QLatin1Char('\n') + into +
+                   metrics.elidedText(shown, Qt::ElideMiddle, room - metrics.horizontalAdvance(into) - 4));
 }
 
 // The palette in its start state as a picture in its place, not a palette to try: it takes no focus

@@ -27,6 +27,10 @@ public:
     std::string InputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
     bool YesNoBox(const std::string&, const std::optional<std::string>&) override { return false; }
     Answer Ask(const std::string&, const std::string&) override { return Answer::Dismissed; }
+    ListChoice ListBox(const std::string&, const std::string&, const std::vector<ListRow>&,
+                       const ListButtons&) override {
+        return {};
+    }
     std::optional<std::string> OpenFileBox(const std::string&) override { return std::nullopt; }
     std::optional<std::string> SaveFileBox(const std::string&, const std::string&, const std::string&,
                                            const std::vector<FileType>&) override {

@@ -1,6 +1,8 @@
 // KIVO, a level editor for Pellmar on the PSP.
 #include <QApplication>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "generated/kivo_version.h"
 #include "platform/CommandLine.h"
@@ -56,12 +58,15 @@ int main(int argc, char** argv) {
     }
 
     // Before the display: a platform that cannot be loaded at all is the first thing to fix.
-    if (const std::optional<QString> missingPlugin = kivo::MissingPlatformPlugin()) {
+    const QStringList installed = kivo::InstalledPlatforms();
+    if (const std::optional<QString> missingPlugin = kivo::MissingPlatformPlugin(installed)) {
         std::fprintf(stderr, "%s\n", qPrintable(*missingPlugin));
         return 1;
     }
-    if (const char* missing = kivo::MissingDisplayMessage()) {
-        std::fprintf(stderr, "%s\n", missing);
+    std::vector<std::string> platforms;
+    for (const QString& platform : installed) platforms.push_back(platform.toStdString());
+    if (const std::optional<std::string> missing = kivo::MissingDisplayMessage(platforms)) {
+        std::fprintf(stderr, "%s\n", missing->c_str());
         return 1;
     }
     kivo::ChooseBuiltInFontEngine(toolkitArgc, argv, kivo::NativeWindowPlatform());

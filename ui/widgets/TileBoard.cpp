@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "model/TileCode.h"
+#include "ui/widgets/DashedOutline.h"
 #include "ui/widgets/Geometry.h"
 #include "ui/widgets/PictureFace.h"
 
@@ -19,6 +20,22 @@ namespace kivo {
 namespace {
 constexpr int kPitch = Px(360), kSize = Px(375);
 constexpr int kLastRow = LevelGrid::kLastRow, kLastColumn = LevelGrid::kLastColumn;
+
+// The cell an arrow key moves to from `cell`, kept on the board.
+Cell StepFrom(Cell cell, int key) {
+    switch (key) {
+        case Qt::Key_Up: cell.row = std::max(cell.row - 1, LevelGrid::kFirstRow); break;
+        case Qt::Key_Down: cell.row = std::min(cell.row + 1, kLastRow); break;
+        case Qt::Key_Left: cell.column = std::max(cell.column - 1, 0); break;
+        default: cell.column = std::min(cell.column + 1, kLastColumn); break;
+    }
+    return cell;
+}
+
+constexpr Qt::KeyboardModifiers kRegionKeys = Qt::ControlModifier | Qt::ShiftModifier;
+bool HoldsRegionKeys(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & (kRegionKeys | Qt::AltModifier | Qt::MetaModifier)) == kRegionKeys;
+}
 }  // namespace
 
 QString TileWords(std::string_view pictureName) {
@@ -58,6 +75,8 @@ QString TileBoard::Gestures() {
     return QStringLiteral(
         "Drag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to fill.\n"
         "Right-click to pick a tile, or to cancel a rectangle or line; Esc cancels too.\n"
+        "Ctrl+Shift+drag selects a region: Ctrl+C copies it, Ctrl+X cuts it, Delete empties it;\n"
+        "Ctrl+V pastes it as a stamp, which a click places; X and Y flip it, Z turns it.\n"
         "Keys: hold Space and press arrows to paint; F fills; Shift+F10 or the menu key picks.\n"
         "Shift+arrows for a rectangle, Ctrl+arrows for a line, then Space or Enter; Esc cancels.");
 }
@@ -69,13 +88,6 @@ QString TileBoard::ItemDescription(int index) const {
     return notice_ + QLatin1Char('\n') + Gestures();
 }
 
-// Only while the board has the focus: a reader elsewhere is not on a cell to be told.
-void TileBoard::Announce(const QString& notice) {
-    if (!hasFocus()) return;
-    notice_ = notice;
-    NotifyItem(this, IndexOf(current_), QAccessible::DescriptionChanged);
-}
-
 void TileBoard::SetCurrent(Cell cell) {
     if (cell == current_) return;
     notice_.clear();
@@ -83,6 +95,92 @@ void TileBoard::SetCurrent(Cell cell) {
     current_ = cell;
     Repaint(current_);
     if (hasFocus()) NotifyItem(this, IndexOf(current_), QAccessible::Focus);
+    if (handlers_.aim) handlers_.aim(current_);
+}
+
+std::optional<std::pair<Cell, Cell>> TileBoard::Region() const {
+    if (!region_) return std::nullopt;
+    return std::pair(TopLeft(region_->anchor, region_->end), BottomRight(region_->anchor, region_->end));
+}
+
+QString TileBoard::RegionWords(Cell corner, Cell opposite) {
+    const Cell first = TopLeft(corner, opposite), last = BottomRight(corner, opposite);
+    return QStringLiteral("selected rows %1\u2013%2, columns %3\u2013%4")
+        .arg(first.row - LevelGrid::kFirstRow + 1)
+        .arg(last.row - LevelGrid::kFirstRow + 1)
+        .arg(first.column + 1)
+        .arg(last.column + 1);
+}
+
+QRect TileBoard::RegionRect() const {
+    if (!region_) return {};
+    return CellRect(region_->anchor).united(CellRect(region_->end));
+}
+
+void TileBoard::SelectRegion(Cell anchor, Cell end, bool tell) {
+    update(RegionRect());
+    region_ = Selection{anchor, end};
+    update(RegionRect());
+    if (tell) Announce(RegionWords(anchor, end));
+}
+
+void TileBoard::DropRegion() {
+    update(RegionRect());
+    region_.reset();
+}
+
+void TileBoard::ExtendRegion(Cell next) {
+    const Cell anchor = region_ && region_->end == current_ ? region_->anchor : current_;
+    SetCurrent(next);
+    SelectRegion(anchor, next);
+}
+
+QRect TileBoard::StampRect() const {
+    if (!stamp_) return {};
+    const int rows = static_cast<int>(stamp_->pictures.size()) / stamp_->columns;
+    const Cell last{std::min(stamp_->at.row + rows - 1, kLastRow),
+                    std::min(stamp_->at.column + stamp_->columns - 1, kLastColumn)};
+    return CellRect(stamp_->at).united(CellRect(last));
+}
+
+void TileBoard::ShowStamp(Cell at, int columns, std::vector<QPixmap> pictures) {
+    update(StampRect());
+    stamp_ = StampPictures{at, columns, std::move(pictures)};
+    update(StampRect());
+}
+
+void TileBoard::HideStamp() {
+    update(StampRect());
+    stamp_.reset();
+}
+
+// While the board has the focus the notice goes first in the focused cell's description, where a
+// reader is; otherwise the description of the board itself carries it. A reader is told it
+// changed, also when it is the same words again.
+void TileBoard::Announce(const QString& notice) {
+    if (hasFocus()) {
+        notice_ = notice;
+        NotifyItem(this, IndexOf(current_), QAccessible::DescriptionChanged);
+        return;
+    }
+    if (accessibleDescription() != notice) {
+        setAccessibleDescription(notice);  // which tells it
+        return;
+    }
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+// The stamp's pictures on raised faces, as its cells would show them, over the cells under it.
+void TileBoard::PaintStamp(QPainter& painter, const QPalette& colours) {
+    if (!stamp_) return;
+    for (std::size_t index = 0; index < stamp_->pictures.size(); ++index) {
+        const int row = static_cast<int>(index) / stamp_->columns, column = static_cast<int>(index) % stamp_->columns;
+        const Cell cell{stamp_->at.row + row, stamp_->at.column + column};
+        if (cell.row > kLastRow || cell.column > kLastColumn) continue;
+        PaintPictureFace(painter, colours, CellRect(cell), stamp_->pictures[index], {});
+    }
+    PaintDashedOutline(painter, StampRect());
 }
 
 // Painted as the board paints itself at a scale of one, row by row, and cut to the pitch: the last
@@ -156,7 +254,9 @@ void TileBoard::SetOutlineEnd(std::optional<Cell> cell) {
     update(OutlineRect());
     drag_->to = cell;
     drag_->marked.clear();
-    if (cell && handlers_.marks) {
+    if (drag_->region) {
+        // A region marks no cells: it is outlined whole, in dashes.
+    } else if (cell && handlers_.marks) {
         drag_->marked = handlers_.marks(drag_->line, drag_->from, *cell);
     } else if (cell && drag_->line) {
         drag_->marked = CellsOnLine(drag_->from, *cell);
@@ -256,6 +356,9 @@ void TileBoard::paintEvent(QPaintEvent* event) {
             marked += VisibleRect(cell);
     }
     if (!marked.isEmpty()) outline(marked);
+    // A region and a stamp in dashes, which show on any picture whatever lies next to them.
+    if (!RegionRect().isEmpty()) PaintDashedOutline(painter, RegionRect());
+    PaintStamp(painter, colours);
 }
 
 bool TileBoard::event(QEvent* event) {
@@ -299,6 +402,7 @@ void TileBoard::mousePressEvent(QMouseEvent* event) {
     // The right button while the left one holds a rectangle or a line drops it; while it paints,
     // it does nothing, so the stroke goes on.
     if (right && pressed_) {
+        if (drag_ && drag_->region) DropRegion();
         if (drag_) DropDrag();
         return;
     }
@@ -322,6 +426,12 @@ void TileBoard::mousePressEvent(QMouseEvent* event) {
     }
     setFocus(Qt::MouseFocusReason);
     SetCurrent(*cell);
+    // A press on the board drops the selected region and does nothing else, unless it selects another.
+    const bool region = left && HoldsRegionKeys(event->modifiers());
+    if (region_ && !region) {
+        DropRegion();
+        return;
+    }
     if (!left) {
         if (handlers_.pick) handlers_.pick(*cell);
         return;
@@ -330,7 +440,9 @@ void TileBoard::mousePressEvent(QMouseEvent* event) {
     // The modifier held at the press decides; letting it go while dragging changes nothing.
     if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
         drag_ = Drag{!(event->modifiers() & Qt::ShiftModifier), *cell, std::nullopt, {}};
+        drag_->region = region;
         SetOutlineEnd(cell);
+        if (region) SelectRegion(*cell, *cell, false);
         return;
     }
     SetDown(cell);
@@ -342,11 +454,14 @@ void TileBoard::mouseMoveEvent(QMouseEvent* event) {
     const std::optional<Cell> cell = CellAt(event->position().toPoint());
     if (tip_->Item() && (!cell || IndexOf(*cell) != tip_->Item())) tip_->Hide();
     if (!pressed_ || !(event->buttons() & Qt::LeftButton)) {
+        if (cell && cell != aimed_ && handlers_.aim) handlers_.aim(*cell);
+        aimed_ = cell;
         event->ignore();
         return;
     }
     if (drag_) {
         SetOutlineEnd(cell);
+        if (drag_->region && drag_->to && !drag_->dropped) SelectRegion(drag_->from, *drag_->to, false);
         return;
     }
     SetDown(cell == pressed_ ? pressed_ : std::nullopt);
@@ -365,6 +480,13 @@ void TileBoard::mouseReleaseEvent(QMouseEvent* event) {
     SetOutlineEnd(CellAt(event->position().toPoint()));
     const Drag drag = *drag_;
     EndPress();
+    if (drag.region) {
+        if (drag.dropped)
+            DropRegion();
+        else if (region_)
+            Announce(RegionWords(region_->anchor, region_->end));
+        return;
+    }
     if (drag.dropped || !drag.to) return;
     if (!drag.line) {
         if (handlers_.rectangle) handlers_.rectangle(drag.from, *drag.to);
@@ -388,10 +510,10 @@ void TileBoard::EndPress() {
     if (handlers_.release) handlers_.release();
 }
 
-// The board's keys, in one table. Alt is left alone with every key: it opens the menus by their
-// access keys, and the window manager takes Alt+drag. Tab and Shift+Tab never arrive here (Qt moves
-// the focus with them first); Esc with Ctrl or Shift is the system's. A key this does not name goes
-// on to the window.
+// The board's keys, in one table; Ctrl+Shift+arrows select a region. Alt is left alone with every
+// key: it opens the menus by their access keys, and the window manager takes Alt+drag. Tab and Shift+Tab never arrive
+// here (Qt moves the focus with them first); Esc with Ctrl or Shift is the system's. A key this does not name goes on
+// to the window.
 TileBoard::KeyAction TileBoard::ActionOf(const QKeyEvent& event) {
     const Qt::KeyboardModifiers modifiers =
         event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -405,6 +527,7 @@ TileBoard::KeyAction TileBoard::ActionOf(const QKeyEvent& event) {
             if (plain) return KeyAction::Move;
             if (shift) return KeyAction::RectangleMove;
             if (ctrl) return KeyAction::LineMove;
+            if (HoldsRegionKeys(event.modifiers())) return KeyAction::RegionMove;
             return KeyAction::None;
         case Qt::Key_Space:
             if (plain) return KeyAction::Press;
@@ -421,16 +544,6 @@ TileBoard::KeyAction TileBoard::ActionOf(const QKeyEvent& event) {
 }
 
 namespace {
-Cell Stepped(Cell cell, int key) {
-    switch (key) {
-        case Qt::Key_Up: cell.row = std::max(cell.row - 1, LevelGrid::kFirstRow); break;
-        case Qt::Key_Down: cell.row = std::min(cell.row + 1, kLastRow); break;
-        case Qt::Key_Left: cell.column = std::max(cell.column - 1, 0); break;
-        default: cell.column = std::min(cell.column + 1, kLastColumn); break;
-    }
-    return cell;
-}
-
 // The middle of a cell: a step of a stroke from one middle to the next crosses those two cells only.
 BoardPoint Middle(Cell cell) {
     return {cell.column * kUnitsPerCell + kUnitsPerCell / 2,
@@ -443,10 +556,15 @@ void TileBoard::keyPressEvent(QKeyEvent* event) {
     // Esc drops a rectangle or a line whatever modifier is held, Ctrl for a line included, where
     // the window manager lets Ctrl+Esc and Shift+Esc through (IceWM and Windows take them).
     if (action == KeyAction::Cancel && drag_) {
+        if (drag_->region) DropRegion();
         if (pressed_)
             DropDrag();
         else
             EndKeyDrag();
+        return;
+    }
+    if (action == KeyAction::Cancel && region_) {
+        DropRegion();
         return;
     }
     // While the mouse holds a press only the arrows and Space act, as they did before it.
@@ -454,15 +572,18 @@ void TileBoard::keyPressEvent(QKeyEvent* event) {
     switch (action) {
         case KeyAction::Move:
             if (spaceDown_) {
-                if (!mouse) StrokeStep(Stepped(current_, event->key()));
+                if (!mouse) StrokeStep(StepFrom(current_, event->key()));
                 return;
             }
             if (!pressed_) EndKeyDrag();
-            SetCurrent(Stepped(current_, event->key()));
+            SetCurrent(StepFrom(current_, event->key()));
+            return;
+        case KeyAction::RegionMove:
+            if (!mouse && !spaceDown_) ExtendRegion(StepFrom(current_, event->key()));
             return;
         case KeyAction::RectangleMove:
         case KeyAction::LineMove:
-            if (!mouse && !spaceDown_) KeyDragTo(action == KeyAction::LineMove, Stepped(current_, event->key()));
+            if (!mouse && !spaceDown_) KeyDragTo(action == KeyAction::LineMove, StepFrom(current_, event->key()));
             return;
         case KeyAction::Press:
             // Also while the mouse holds a cell: the click that Space gives ends the stroke first.

@@ -9,6 +9,9 @@
 // of the right button while dragging drops it. A Ctrl+press
 // released on its cell without the pointer ever leaving it is a Ctrl+click, reported as a fill.
 // The right button reports the cell it is pressed on, except while the left one is held.
+// Ctrl+Shift+press and drag, or Ctrl+Shift+arrows from the focused cell, select a region, outlined
+// in dashes until Esc or a press on the board drops it; a stamp's pictures can be shown over the
+// cells inside such an outline, where they would go. Both are told to a screen reader.
 // Every gesture has its keys on the focused cell (ActionOf): arrows with Space held paint a stroke
 // through the cells' middles; Shift+arrows and Ctrl+arrows outline a rectangle or a line from where
 // Shift or Ctrl went down, placed by Space with it still held or by Enter, dropped by Esc; F fills;
@@ -27,6 +30,7 @@
 #include "model/Cell.h"
 #include "model/CellLine.h"
 #include "model/LevelGrid.h"
+#include "model/Stamp.h"
 #include "ui/widgets/AccessibleGrid.h"
 #include "ui/widgets/ItemTip.h"
 
@@ -44,6 +48,8 @@ struct BoardHandlers {
     // The cells a rectangle (line false) or a line between the two cells would change now; the
     // outline marks those. Without it, every cell of the shape.
     std::function<std::vector<Cell>(bool line, Cell, Cell)> marks;
+    // The pointer onto a cell with no button held, or the keys moving the focus: where a stamp goes.
+    std::function<void(Cell)> aim;
 };
 
 class TileBoard final : public QWidget, public AccessibleGrid {
@@ -81,10 +87,21 @@ public:
     // A press of the left button is held: a stroke, a rectangle or a line is in progress.
     bool Held() const { return pressed_.has_value(); }
 
+    // The selected region's top left and bottom right cells, while there is one.
+    std::optional<std::pair<Cell, Cell>> Region() const;
+    void DropRegion();
+    // "selected rows 3–5, columns 2–7", counted as the cells' texts count them.
+    static QString RegionWords(Cell corner, Cell opposite);
+    // Pictures row by row, `columns` to a row, drawn with their top left on `at` over the cells,
+    // inside a dashed outline; what falls beyond the board is left out. Until HideStamp.
+    void ShowStamp(Cell at, int columns, std::vector<QPixmap> pictures);
+    void HideStamp();
+    bool StampShown() const { return stamp_.has_value(); }
+
     QString TipText(Cell cell) const;  // the cell's text, then the gestures
     static QString Gestures();         // what the mouse and the keys do on a cell, a line each
-    // Tells a screen reader on the focused cell of a change the program made, such as the tile in
-    // the hand: the cell's description starts with it until the focus moves.
+    // Tells a screen reader of a change the program made, such as the tile in the hand or a region
+    // selected: on the focused cell, whose description starts with it until the focus moves.
     void Announce(const QString& notice);
     QString ShownTip() const { return tip_->Text(); }
     QRect ShownTipGeometry() const { return tip_->Geometry(); }
@@ -125,7 +142,7 @@ private:
         std::string_view name;
     };
     // What a key does on the board; ActionOf is the one table of the board's keys.
-    enum class KeyAction { None, Move, RectangleMove, LineMove, Press, Place, Fill, Pick, Cancel };
+    enum class KeyAction { None, Move, RectangleMove, LineMove, RegionMove, Press, Place, Fill, Pick, Cancel };
     static KeyAction ActionOf(const QKeyEvent& event);
     void StrokeStep(Cell next);            // Space held: the focus moves to `next`, which takes the tile
     void KeyDragTo(bool line, Cell next);  // Shift or Ctrl held: the outline's end moves to `next`
@@ -141,6 +158,12 @@ private:
     QRect OutlineRect() const;  // around the outlined shape and its marked cells; empty with no outline
     void SetOutlineEnd(std::optional<Cell> cell);
     void DropDrag();  // no outline any more, and nothing to place
+    // The region from `anchor` to `end`, repainted, and told when `tell`; the keys extend it from `end`.
+    void SelectRegion(Cell anchor, Cell end, bool tell = true);
+    void ExtendRegion(Cell next);  // Ctrl+Shift+arrow: from the region's anchor, or a new one here
+    QRect RegionRect() const;      // around the selected cells; empty with no region
+    QRect StampRect() const;       // around the stamp's cells on the board; empty with none
+    void PaintStamp(QPainter& painter, const QPalette& colours);
     // A raised cell showing `picture`, drawn once and copied to every cell that shows it.
     const QPixmap& RaisedFace(const QPixmap& picture, qreal scale);
 
@@ -163,8 +186,20 @@ private:
         std::vector<Cell> marked;  // while `to` is there
         bool dropped = false;
         bool left = false;
+        bool region = false;  // a Ctrl+Shift+drag: selects, places nothing
     };
     std::optional<Drag> drag_;
+    struct Selection {
+        Cell anchor, end;  // the cell it started on and the one it was extended to
+    };
+    std::optional<Selection> region_;
+    struct StampPictures {
+        Cell at;
+        int columns;
+        std::vector<QPixmap> pictures;
+    };
+    std::optional<StampPictures> stamp_;
+    std::optional<Cell> aimed_;  // the cell the pointer was last reported on
     ItemTip* tip_;
     QString notice_;  // told on the focused cell until the focus moves
 };
