@@ -36,7 +36,9 @@
 #include "platform/SmallFileReader.h"
 #include "tests/support/FakeSystem.h"
 #include "tests/support/FakeToolkit.h"
+#include "tests/support/SampleLevels.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextOf.h"
 #include "ui/Form1.h"
 #include "ui/widgets/QtToolkit.h"
 
@@ -591,6 +593,43 @@ void StampOfNine(benchmark::State& state) {
 }
 BENCHMARK(StampOfNine)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
+// ---- The thumbnail ----------------------------------------------------------------------------
+
+// Runs a whole process to its end, its output and errors thrown away; true when it ended with 0.
+bool RunToEnd(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    int status = 0;
+    return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A file manager's 128-pixel thumbnail of a level with every tile: the program as its thumbnailer
+// entry runs it, a whole process with no display, beside the floor's process, which reads the
+// same level and writes the same PNG from the same pictures with Qt's image classes alone.
+void Thumbnail(benchmark::State& state) {
+    const TempFolder scratch;
+    const std::string level = (scratch.Path() / "lvl.x").string(), out = (scratch.Path() / "thumb.png").string();
+    WriteBytes(level, TextOf(EveryTileLevel()));
+    const std::string bin = std::filesystem::path(gDriver).parent_path().string();
+    const std::vector<std::string> program = {bin + "/kivo", "--picture", "--size", "128", "file://" + level, out};
+    const std::vector<std::string> floor = {bin + "/thumbnail_floor", level, KIVO_PIC_DIR, out, "128"};
+    if (!RunToEnd(program) || !RunToEnd(floor)) {
+        state.SkipWithError("a thumbnail could not be made");
+        return;
+    }
+    TimePairs(
+        state, "thumbnail", [&] { RunToEnd(program); }, [&] { RunToEnd(floor); });
+}
+BENCHMARK(Thumbnail)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
 // The instructions of one start-up under callgrind, a steadier figure than the times on a shared
 // machine; nothing when valgrind is not installed.
 std::optional<double> Instructions(const std::string& mode) {
@@ -692,6 +731,15 @@ int main(int argc, char** argv) {
     show("open", 1e6, "us", 1.5);
     show("save to disk", 1e6, "us", 1.2);
     show("3x3 stamp", 1e6, "us", 1.2);
+    if (gPairs.count("thumbnail")) {
+        // A file manager waits for it: the whole process is to take under 50 ms.
+        const Pairs& pairs = gPairs["thumbnail"];
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < pairs.editor.size(); ++i) ratios.push_back(pairs.editor[i] / pairs.floor[i]);
+        const double editor = Median(pairs.editor) * 1e3;
+        std::printf("%-14s %9.1f ms beside %7.1f ms   ratio %5.2f   target < 50 ms   %s\n", "thumbnail", editor,
+                    Median(pairs.floor) * 1e3, Median(ratios), editor < 50 ? "ok" : "OVER");
+    }
     const auto memory = [](const char* name, const char* floor, double target) {
         if (!gPeakKiB.count("--editor") || !gPeakKiB.count(floor)) return;
         const double r = gPeakKiB["--editor"] / gPeakKiB[floor];

@@ -62,7 +62,7 @@ void WithoutRuntimeFolderWarnings(QtMsgType type, const QMessageLogContext& cont
 
 void KeepRuntimeFolderWarningsOff() { gQtsHandler = qInstallMessageHandler(WithoutRuntimeFolderWarnings); }
 
-int WriteLevelPicture(const std::string& level, const std::string& picture, int scale) {
+int WriteLevelPicture(const std::string& level, const std::string& picture, int scale, int size) {
     LineToolkit toolkit;
     SaveFileSystem files;
     SmallFileReader reader;
@@ -71,7 +71,10 @@ int WriteLevelPicture(const std::string& level, const std::string& picture, int 
     editor.ensurePolished();  // the board's colours as a shown window has them
     editor.OpenFile(level);
     if (toolkit.Told()) return 1;
-    return SavePictureFile(PngBytes(Enlarged(editor.Board()->Snapshot(), scale)), toolkit, files, picture) ? 0 : 1;
+    const QImage board = editor.Board()->Snapshot();
+    return SavePictureFile(PngBytes(size > 0 ? Fitted(board, size) : Enlarged(board, scale)), toolkit, files, picture)
+               ? 0
+               : 1;
 }
 
 }  // namespace kivo

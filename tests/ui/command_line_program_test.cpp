@@ -179,6 +179,42 @@ TEST_F(CommandLineProgram, APictureWithoutADisplayShowsTheProgramsOwnPictures) {
             ASSERT_EQ(enlarged.pixel(x, y), picture.pixel(x / 3, y / 3)) << x << "," << y;
 }
 
+// At a size, as a thumbnailer asks it with file:// addresses: the longer side that many pixels,
+// the board's shape kept, each pixel near the mean of the part of the full picture it covers.
+TEST_F(CommandLineProgram, AThumbnailIsTheWholePictureSmoothlyMadeSmaller) {
+    const auto level = folder.Path() / "my level";
+    WriteBytes(level, TextOf(EveryTileLevel()));
+    const auto full = folder.Path() / "full.png";
+    ASSERT_EQ(Start({"--picture", level.string(), full.string()}, kNoDisplay, "").Status(), 0);
+    const QImage picture = Loaded(full);
+    ASSERT_EQ(picture.size(), QSize(432, 288));
+    const auto out = folder.Path() / "thumb.png";
+    const Ran run =
+        Start({"--picture", "-s", "128", "file://" + folder.Path().string() + "/my%20level", "file://" + out.string()},
+              kNoDisplay, "");
+    ASSERT_EQ(run.Status(), 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const QImage thumbnail = Loaded(out);
+    ASSERT_EQ(thumbnail.size(), QSize(128, 85));
+    const double across = 432.0 / 128, down = 288.0 / 85;
+    double difference = 0;
+    for (int y = 0; y < thumbnail.height(); ++y)
+        for (int x = 0; x < thumbnail.width(); ++x) {
+            double sum[3] = {}, count = 0;
+            for (int fy = static_cast<int>(y * down); fy < static_cast<int>((y + 1) * down); ++fy)
+                for (int fx = static_cast<int>(x * across); fx < static_cast<int>((x + 1) * across); ++fx) {
+                    const QRgb pixel = picture.pixel(fx, fy);
+                    sum[0] += qRed(pixel), sum[1] += qGreen(pixel), sum[2] += qBlue(pixel), ++count;
+                }
+            const QRgb pixel = thumbnail.pixel(x, y);
+            difference += (std::abs(qRed(pixel) - sum[0] / count) + std::abs(qGreen(pixel) - sum[1] / count) +
+                           std::abs(qBlue(pixel) - sum[2] / count)) /
+                          3;
+        }
+    // On average within 8 of a colour's 255 (a picture upside down is 12 away).
+    EXPECT_LT(difference / (128 * 85), 8);
+}
+
 // A level that Open would refuse is refused in one line with Open's reason; no picture is made.
 TEST_F(CommandLineProgram, APictureOfABadLevelEndsWithOneAndOpensReason) {
     const auto bad = program.parent_path() / "bad.x";
