@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/Failure.h"
+
 #include "model/PicturePaths.h"
 
 namespace kivo {
@@ -21,9 +23,10 @@ QPixmap BuiltInPicture(std::string_view pictureName);
 class DecodedPictures {
 public:
     // The picture in these bytes of the file at `path`, decoded again only when they differ from
-    // the bytes of the last call for that path: the same bytes give the very same picture. Null,
-    // with the reason, when the bytes hold no picture or one far larger than a tile.
-    QPixmap Decode(const std::string& path, const std::string& bytes, std::string& reason);
+    // the bytes of the last call for that path: the same bytes give the very same picture. The
+    // failure names the path and the reason when the bytes hold no picture or one far larger than
+    // a tile.
+    Result<QPixmap> Decode(const std::string& path, const std::string& bytes);
 
 private:
     struct Decoded {
