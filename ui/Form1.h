@@ -73,6 +73,7 @@ private:
     void Redo();
     void ShowCellPicture(Cell cell, std::string_view pictureName);
     void Exit();
+    void CloseAfterQuestion();
 
     Toolkit& toolkit_;
     PicturePaths paths_;
@@ -86,6 +87,7 @@ private:
     QTimer recoveryTimer_;
     std::optional<Failure> recoveryOff_;  // a failure the user is yet to be told of
     QTimer recoveryOffTimer_;
+    bool closeAnswered_ = false;  // while the editor closes after the question was answered
 };
 
 }  // namespace kivo
