@@ -89,11 +89,12 @@ std::optional<FileStamp> EditedLevel::FileHeld() const {
 }
 
 // A file this editor never read or wrote, or one that still holds what it did, is replaced
-// without a question.
+// without a question; one that another program removed, with nothing left to replace, is written
+// again without one (and a save into a folder that went with it fails and says so).
 bool EditedLevel::MayWriteOver(const std::string& path) {
     const bool changed = !StillHolds(path);
     if (path == path_) fileChanged_ = changed;
-    return !changed ||
+    return !changed || services_.reader.Gone(path) ||
            services_.toolkit.YesNoBox(WithoutControls(FileNameOf(path, services_.style)) +
                                           " was changed by another program since KIVO opened or saved it. Replace it "
                                           "with this level?",

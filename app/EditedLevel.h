@@ -90,9 +90,9 @@ public:
 
     // The saves; a file written is the level's file from then on and holds no changes. A save onto
     // a file another program changed since this editor last read or wrote it asks "File Changed"
-    // first. True when the file was written (Commands.TitleFollowsTheLevelsFile,
-    // Commands.SaveAsNamesTheFileAndSaveWritesItAgain, OutsideChanges). Save to PSP offers the
-    // memory stick found among the drives (Drives/MountTables).
+    // first; one that another program removed is written again without the question. True when the file was written
+    // (Commands.TitleFollowsTheLevelsFile, Commands.SaveAsNamesTheFileAndSaveWritesItAgain, OutsideChanges). Save to
+    // PSP offers the memory stick found among the drives (Drives/MountTables).
     bool SaveToPsp(const Drives& drives = {});
     bool SaveToDisk();
     // The level's own file again, or Save As when it has none yet.

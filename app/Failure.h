@@ -1,6 +1,15 @@
 #pragma once
 // The one shape of a failure at the layers' edges: what the system was asked for did not happen,
-// for a reason a person reads. Calls that can fail for a reason of the system return a Result.
+// for a reason a person reads.
+//
+// - A call that can fail and leaves telling the user to its caller returns a Result: the value, or
+//   the Failure. No out-parameter and no null-or-message pointer carries a reason.
+// - The level text's reader returns its own ReadError in place of a Failure, since a line and a
+//   column belong to it (leveltext/LevelReader.h).
+// - A command that tells the user itself (a "Save Error" box, say) returns only whether it did
+//   what it was asked: true, or a value, when done; false or nothing when it told the user why not.
+// - The model throws only on a broken contract (a cell off the board where the caller had to
+//   check), never on anything a user or a file can give it.
 
 #include <string>
 #include <type_traits>

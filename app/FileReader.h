@@ -19,6 +19,9 @@ public:
     // When the file was last changed, in the system's own units: only ever compared with another
     // time of the same system.
     virtual Result<std::int64_t> ModifiedTime(const std::string& path) = 0;
+    // True when nothing at all is at the path: no file, or no folder on the way to it. False when
+    // something is there, and when the system cannot tell (a folder on the way not readable).
+    virtual bool Gone(const std::string& path) = 0;
 };
 
 }  // namespace kivo

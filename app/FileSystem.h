@@ -10,12 +10,13 @@
 
 namespace kivo {
 
-// The writes only gather the text; Close puts it on the disk.
+// The writes only gather the text; Commit is the whole save: it writes the text to a new file
+// beside the level, flushes it to the disk and renames it over the level's name.
 class TextFile : public TextOutput {
 public:
     // Completes the file, or says why it could not. Until then the earlier file at the path, if
     // any, is untouched, and after a failure it still is.
-    virtual Result<> Close() = 0;
+    virtual Result<> Commit() = 0;
 };
 
 class FileSystem {

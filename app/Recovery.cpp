@@ -1,6 +1,8 @@
 #include "app/Recovery.h"
 
+#include <cstddef>
 #include <ctime>
+#include <vector>
 
 #include "app/ElideText.h"
 #include "app/FileSystem.h"
@@ -111,56 +113,124 @@ Result<RecoveredLevel> ReadRecoveryText(const std::string& text, PathStyle style
     return recovered;
 }
 
+std::string ChangedAt(std::int64_t modified) { return LocalTime(modified); }
+
 std::string RestoreQuestion(const std::string& levelPath, std::int64_t modified) {
     const std::string when = "last changed " + LocalTime(modified) + ". Restore it?";
     if (levelPath.empty()) return "KIVO ended before this level was saved: a new level, " + when;
     return "The level last saved as " + levelPath + " was not saved when KIVO ended, " + when;
 }
 
-std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own) {
-    Toolkit& toolkit = level.Services().toolkit;
-    const PathStyle style = level.Services().style;
+namespace {
+
+// A file left behind and the level it holds.
+struct Offered {
+    LeftBehind file;
+    RecoveredLevel level;
+};
+
+// Takes the file and reads the level in it; the level, with the file held, when it is one to
+// offer. A read that fails says nothing of the file: it is let go, to be offered at a later start.
+std::optional<RecoveredLevel> Examine(const LeftBehind& file, RecoveryFiles& files, PathStyle style, const Warn& warn) {
+    if (!files.Take(file)) return std::nullopt;  // its editor still runs, or it is gone
+    const Result<std::string> text = files.Read(file, kRecoveryFileLimit);
+    if (!text) {
+        warn("KIVO: cannot read the recovery file " + file.path + " (" + text.Error().reason +
+             "); it stays for a later start");
+        files.Release(file);
+        return std::nullopt;
+    }
+    Result<RecoveredLevel> read = ReadRecoveryText(*text, style);
+    if (!read) {
+        SetAside(files, file, read.Error().reason, warn);
+        return std::nullopt;
+    }
+    return std::move(*read);
+}
+
+// Brings back the level of the file held, once the level's changes may be dropped; the file left
+// behind goes only once this editor's own holds the level.
+std::optional<Changed> Restore(EditedLevel& level, KeptRecovery& own, const Offered& offered) {
     RecoveryFiles& files = own.Files();
-    const Warn& warn = own.Warning();
-    std::optional<Changed> changed;
-    for (const LeftBehind& file : files.LeftBehindFiles()) {
-        if (!files.Take(file)) continue;  // its editor still runs
-        // A read that fails says nothing of the file: it stays to be offered at a later start.
-        const Result<std::string> text = files.Read(file, kRecoveryFileLimit);
-        if (!text) {
-            warn("KIVO: cannot read the recovery file " + file.path + " (" + text.Error().reason +
-                 "); it stays for a later start");
-            files.Release(file);
-            continue;
-        }
-        Result<RecoveredLevel> read = ReadRecoveryText(*text, style);
-        if (!read) {
-            SetAside(files, file, read.Error().reason, warn);
-            continue;
-        }
-        const RecoveredLevel& recovered = *read;
-        const Answer answer = toolkit.Ask(RestoreQuestion(recovered.path, file.modified), kRestoreTitle);
-        if (answer != Answer::Yes) {
-            if (answer == Answer::No) {
-                files.Discard(file);
-            } else {
-                files.Release(file);
-            }
-            continue;
-        }
-        if (!level.MayDiscardChanges()) {
-            files.Release(file);
-            continue;
-        }
-        changed = level.Restore(recovered.path, recovered.grid, recovered.held);
-        // The file left behind goes only once this editor's own holds the level.
-        if (own.WriteNow(level)) {
-            files.Discard(file);
-        } else {
-            files.Release(file);
-        }
+    if (!level.MayDiscardChanges()) {
+        files.Release(offered.file);
+        return std::nullopt;
+    }
+    std::optional<Changed> changed = level.Restore(offered.level.path, offered.level.grid, offered.level.held);
+    if (own.WriteNow(level)) {
+        files.Discard(offered.file);
+    } else {
+        files.Release(offered.file);
     }
     return changed;
+}
+
+// The one level left behind, in the "Restore Level" question.
+std::optional<Changed> OfferOne(EditedLevel& level, KeptRecovery& own, const LeftBehind& file) {
+    RecoveryFiles& files = own.Files();
+    std::optional<RecoveredLevel> recovered = Examine(file, files, level.Services().style, own.Warning());
+    if (!recovered) return std::nullopt;
+    const Answer answer = level.Services().toolkit.Ask(RestoreQuestion(recovered->path, file.modified), kRestoreTitle);
+    if (answer == Answer::Yes) return Restore(level, own, {file, std::move(*recovered)});
+    if (answer == Answer::No) {
+        files.Discard(file);
+    } else {
+        files.Release(file);
+    }
+    return std::nullopt;
+}
+
+// The levels left behind, in one list that asks again after a removal, with the rest.
+std::optional<Changed> OfferAmong(EditedLevel& level, KeptRecovery& own, std::vector<Offered> offered) {
+    RecoveryFiles& files = own.Files();
+    Toolkit& toolkit = level.Services().toolkit;
+    while (!offered.empty()) {
+        std::vector<ListRow> rows;
+        rows.reserve(offered.size());
+        for (const Offered& each : offered)
+            rows.push_back({each.level.path.empty() ? kNoFileRow : each.level.path, ChangedAt(each.file.modified)});
+        const ListChoice choice = toolkit.ListBox(kLeftBehindPrompt, kRestoreTitle, rows, kLeftBehindButtons);
+        if (choice.kind == ListChoice::Kind::Dismissed) return std::nullopt;
+        if (choice.kind == ListChoice::Kind::Take) {
+            if (choice.rows.size() != 1 || choice.rows[0] >= offered.size()) continue;
+            // Let go while the list was open: another editor may have taken it since, or it may be gone.
+            const LeftBehind file = offered[choice.rows[0]].file;
+            std::optional<RecoveredLevel> recovered = Examine(file, files, level.Services().style, own.Warning());
+            if (recovered) return Restore(level, own, {file, std::move(*recovered)});
+            offered.erase(offered.begin() + static_cast<std::ptrdiff_t>(choice.rows[0]));
+            toolkit.MsgBox(kRestoreGone, kRestoreTitle);
+            continue;
+        }
+        std::vector<bool> removed(offered.size(), false);
+        for (const std::size_t row : choice.rows) {
+            if (row >= offered.size() || removed[row]) continue;
+            removed[row] = true;
+            // One that another editor has taken since is that editor's to offer.
+            if (files.Take(offered[row].file)) files.Discard(offered[row].file);
+        }
+        std::vector<Offered> rest;
+        for (std::size_t i = 0; i < offered.size(); ++i)
+            if (!removed[i]) rest.push_back(std::move(offered[i]));
+        offered = std::move(rest);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own) {
+    RecoveryFiles& files = own.Files();
+    std::vector<Offered> offered;
+    for (const LeftBehind& file : files.LeftBehindFiles()) {
+        std::optional<RecoveredLevel> recovered = Examine(file, files, level.Services().style, own.Warning());
+        if (!recovered) continue;
+        files.Release(file);
+        offered.push_back({file, std::move(*recovered)});
+    }
+    if (offered.empty()) return std::nullopt;
+    // Taken again to be offered: it may have gone to another editor while it was let go.
+    if (offered.size() == 1) return OfferOne(level, own, offered[0].file);
+    return OfferAmong(level, own, std::move(offered));
 }
 
 std::optional<Failure> KeptRecovery::Keep(const EditedLevel& level) {
@@ -181,9 +251,10 @@ Result<> KeptRecovery::Write(std::string text) {
     Result<> written = files_.Write(text);
     if (!written) {
         const Failure& failure = written.Error();
+        // A failure with no path is one before any file: there is no folder to put it in.
+        const std::string file = failure.path.empty() ? "a recovery file" : "the recovery file " + failure.path;
         if (failure.reason != failure_)
-            warn_("KIVO: cannot write the recovery file " + failure.path + " (" + failure.reason +
-                  "); editing goes on without it");
+            warn_("KIVO: cannot write " + file + " (" + failure.reason + "); editing goes on without it");
         failure_ = failure.reason;
         return written;
     }
@@ -200,7 +271,7 @@ void KeptRecovery::Remove() {
 
 void TellRecoveryOff(Toolkit& toolkit, const Failure& failure) {
     const auto text = [&](const std::string& path) {
-        return "KIVO cannot keep a recovery copy of this level (" + path + ": " + failure.reason +
+        return "KIVO cannot keep a recovery copy of this level (" + (path.empty() ? "" : path + ": ") + failure.reason +
                "); saving the level keeps the work.";
     };
     MsgBoxShortened(toolkit, text(ElideMiddle(failure.path, kShownPathLength)), text(failure.path), kRecoveryOffTitle);

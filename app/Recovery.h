@@ -43,18 +43,36 @@ std::string RecoveryText(const EditedLevel& level);
 // a recovery file only ever names a file the user chose.
 Result<RecoveredLevel> ReadRecoveryText(const std::string& text, PathStyle style);
 
+// A time of last change as the questions show it: "2026-12-21 21:15", local.
+std::string ChangedAt(std::int64_t modified);
+
 // "The level last saved as /levels/lvl.x was not saved when KIVO ended, last changed 2026-12-21
 // 21:15. Restore it?", or "KIVO ended before this level was saved: a new level, last changed …";
 // the time is local.
 std::string RestoreQuestion(const std::string& levelPath, std::int64_t modified);
 
-// Offers each recovery file left behind by an editor no longer running, newest first, one at a
-// time, through the level's own toolkit. Yes brings the level back, once the changes of one brought
-// back before may be dropped, and this editor's own recovery file takes it over; No removes the
-// file; a dismissed question leaves it for a later start. A file whose text is not a recovery file
-// of this program is moved aside; one that cannot be read stays for a later start; each with a line
-// on standard error. What changed, if a level came back. Pinned by the Offer tests
-// (recovery_test.cpp), Offered (recovery_commands_test.cpp) and recovery_program_test.cpp.
+// The question for more than one level left behind, its buttons, a row's name for a level never
+// saved, and what the user is told when the level chosen is no longer there to restore.
+inline constexpr const char* kLeftBehindPrompt =
+    "KIVO ended before these levels were saved, newest first. Restore one, and the others stay for the next start, "
+    "or remove those you no longer need.";
+inline const ListButtons kLeftBehindButtons{"&Restore", "Re&move", "&Leave All"};
+inline constexpr const char* kNoFileRow = "(no file)";
+inline constexpr const char* kRestoreGone =
+    "This level can no longer be restored: another KIVO has taken it, or its recovery file is gone or cannot be read.";
+
+// Offers the recovery files left behind by editors no longer running, through the level's own
+// toolkit. One is offered in the "Restore Level" question: Yes brings the level back, No removes
+// the file, a dismissed question leaves it for a later start. More than one are offered in one
+// list, newest first, each by its level's file (or "(no file)") and the time it last changed:
+// the one restored goes, the others stay for a later start; those removed go, and the list asks
+// again with the rest; a dismissed list leaves them all. A level comes back once the changes of
+// the level held may be dropped, and this editor's own recovery file takes it over before the one
+// left behind goes. A file whose text is not a recovery file of this program is moved aside; one
+// that cannot be read stays for a later start; each with a line on standard error. Each file is
+// held while it is read and let go again, so that however many there are, few descriptors are
+// open. What changed, if a level came back. Pinned by the Offer tests (recovery_test.cpp), Offered
+// (recovery_commands_test.cpp) and recovery_program_test.cpp.
 class KeptRecovery;
 std::optional<Changed> OfferLeftBehind(EditedLevel& level, KeptRecovery& own);
 

@@ -42,7 +42,7 @@ Result<> WriteLevelFile(const LevelGrid& grid, FileSystem& files, const std::str
     const Result<std::unique_ptr<TextFile>> file = files.CreateTextFile(path);
     if (!file) return file.Error();
     WriteLevelText(grid, **file);
-    return (*file)->Close();
+    return (*file)->Commit();
 }
 
 // The bytes go as they are: the file's writes add nothing but what they are given.
@@ -50,20 +50,16 @@ Result<> WritePictureFile(const std::string& png, FileSystem& files, const std::
     const Result<std::unique_ptr<TextFile>> file = files.CreateTextFile(path);
     if (!file) return file.Error();
     (*file)->write(png);
-    return (*file)->Close();
+    return (*file)->Commit();
 }
 
 }  // namespace
 
 // A failed save is reported and the editor goes on; the earlier file at the path stays whole.
-std::optional<std::string> SaveToFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files,
-                                      const std::string& path) {
+bool SaveToFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, const std::string& path) {
     const Result<> written = WriteLevelFile(grid, files, path);
-    if (!written) {
-        ReportSaveError(toolkit, written.Error().path, written.Error().reason);
-        return std::nullopt;
-    }
-    return path;
+    if (!written) ReportSaveError(toolkit, written.Error().path, written.Error().reason);
+    return written.Ok();
 }
 
 bool SavePictureFile(const std::string& png, Toolkit& toolkit, FileSystem& files, const std::string& path) {
@@ -114,17 +110,6 @@ std::optional<std::string> FindDiskLevelPath(Toolkit& toolkit, PathStyle style) 
         return std::nullopt;
     }
     return DiskLevelPath(*folder, style);
-}
-
-std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style,
-                                     const Drives& drives) {
-    const std::optional<std::string> path = AskPspLevelPath(toolkit, style, drives);
-    return path ? SaveToFile(grid, toolkit, files, *path) : std::nullopt;
-}
-
-std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style) {
-    const std::optional<std::string> path = FindDiskLevelPath(toolkit, style);
-    return path ? SaveToFile(grid, toolkit, files, *path) : std::nullopt;
 }
 
 }  // namespace kivo

@@ -1,6 +1,6 @@
 #pragma once
-// The commands that save the level: onto the PSP's memory stick, beside the program, or to a
-// file of the user's choice, all through one writer.
+// Where the saves write (the PSP's memory stick, "Created Levels" beside the program or in the
+// user's folder) and the one writer of level and picture files that EditedLevel's saves go through.
 
 #include <optional>
 #include <string>
@@ -28,18 +28,9 @@ std::string DiskLevelPath(const std::string& programFolder, PathStyle style);
 std::optional<std::string> AskPspLevelPath(Toolkit& toolkit, PathStyle style, const Drives& drives = {});
 std::optional<std::string> FindDiskLevelPath(Toolkit& toolkit, PathStyle style);
 
-// Asks for the drive, warns about the "lvl5" folder and writes the level there (SaveToPspAnswers,
-// Drives/MountTables). The path written, or nothing when no file was written (no drive given, or
-// the save failed and said so).
-std::optional<std::string> SaveToPsp(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style,
-                                     const Drives& drives = {});
-// Writes the level to "Created Levels" in the toolkit's level folder without asking anything. The path
-// written, or nothing when the save failed and said so.
-std::optional<std::string> SaveToDisk(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, PathStyle style);
-// Writes the level to the file at path, as the two saves above do. The path, or nothing when the
-// save failed and said so.
-std::optional<std::string> SaveToFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files,
-                                      const std::string& path);
+// Writes the level to the file at path; a failure is reported in a "Save Error" box. True when
+// written.
+bool SaveToFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, const std::string& path);
 // Writes a picture's bytes to the file at path as a level is written; a failure is reported in a
 // "Save Error" box. True when written (Commands.AFailedPictureSaysWhereAndWhy).
 bool SavePictureFile(const std::string& png, Toolkit& toolkit, FileSystem& files, const std::string& path);

@@ -3,6 +3,7 @@
 // program's folder, its title and version, and ending it. Standard types only, so commands that
 // talk to the user can be run with scripted answers.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,24 @@ struct FileType {
 
 // The answer to a question that may be put aside: Esc or the close box answers neither Yes nor No.
 enum class Answer { Yes, No, Dismissed };
+
+// A row of a list box: what it names, and what is shown beside it.
+struct ListRow {
+    std::string name, detail;
+    friend bool operator==(const ListRow&, const ListRow&) = default;
+};
+
+// What the user did in a list box: chose a row to act on (Take), rows to remove, or neither (Esc).
+struct ListChoice {
+    enum class Kind { Take, Remove, Dismissed } kind = Kind::Dismissed;
+    std::vector<std::size_t> rows;  // by their place in the list, in that order; one for Take
+    friend bool operator==(const ListChoice&, const ListChoice&) = default;
+};
+
+struct ListButtons {
+    std::string take, remove, leave;
+    friend bool operator==(const ListButtons&, const ListButtons&) = default;
+};
 
 struct AppVersion {
     int major, minor, revision;
@@ -45,6 +64,11 @@ public:
     // Modal, Yes and No, no icon, Yes the default button: for a question whose No loses something,
     // so that Enter keeps it. Esc and the close box dismiss the box, answering neither.
     virtual Answer Ask(const std::string& prompt, const std::string& title) = 0;
+    // Modal, the rows in the order given with the first selected, and three buttons, labelled with
+    // "&" before the letter that presses them: `take`, the default, acts on the one row selected;
+    // `remove` on every row selected; `leave` leaves them all, as Esc and the close box do.
+    virtual ListChoice ListBox(const std::string& prompt, const std::string& title, const std::vector<ListRow>& rows,
+                               const ListButtons& buttons) = 0;
     // The system's dialog for choosing a file to open, showing every file and starting in the
     // folder; the chosen path, or nothing when cancelled. Paths are UTF-8 on every system.
     virtual std::optional<std::string> OpenFileBox(const std::string& startFolder) = 0;

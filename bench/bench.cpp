@@ -8,8 +8,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +24,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/EditedLevel.h"
+#include "app/Recovery.h"
 #include "app/SaveCommands.h"
 #include "leveltext/LevelText.h"
 #include "model/CellLine.h"
@@ -28,8 +36,11 @@
 #include "platform/SmallFileReader.h"
 #include "tests/support/FakeSystem.h"
 #include "tests/support/FakeToolkit.h"
+#include "tests/support/SampleLevels.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextOf.h"
 #include "ui/Form1.h"
+#include "ui/widgets/QtToolkit.h"
 
 extern char** environ;
 
@@ -192,6 +203,88 @@ void ClickBurstWithRecovery(benchmark::State& state) {
         state, "click burst", [&] { burst(kept, keptBursts); }, [&] { burst(plain, plainBursts); });
 }
 BENCHMARK(ClickBurstWithRecovery)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// Closes each modal box once it has been painted for the first time, when the loop is next idle.
+class CloseBoxOnFirstPaint final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* box = QApplication::activeModalWidget();
+        if (event->type() == QEvent::Paint && box != nullptr && widget != nullptr && box->isAncestorOf(widget) &&
+            box != closing_) {
+            closing_ = box;
+            QTimer::singleShot(0, box, [box] { box->close(); });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> closing_;
+};
+
+// The start-up question over 1,000 recovery files left behind, up to its list box painted and
+// dismissed: each file held, read, checked and let go, then the list of all of them. Its floor:
+// each file opened and read whole, then a plain dialog with a list of 1,000 rows of two columns,
+// painted and closed the same way.
+void LeftBehindQuestion(benchmark::State& state) {
+    constexpr int kFiles = 1000;
+    const TempFolder stateFolder;
+    const auto kivo = stateFolder.Path() / "kivo";
+    std::filesystem::create_directories(kivo);
+    std::filesystem::permissions(kivo, std::filesystem::perms::owner_all);
+    LevelEditor clicked;
+    clicked.Select(4);
+    clicked.PlaceAt({5, 5});
+    MemoryText level;
+    WriteLevelText(clicked.Grid(), level);
+    std::vector<std::string> paths;
+    for (int i = 0; i < kFiles; ++i) {
+        paths.push_back((kivo / ("level-" + std::to_string(100000 + i) + kRecoverySuffix)).string());
+        const std::string text = std::string(kRecoveryHeader) + "\nfile 0 \n" + level.Text();
+        const int fd = open(paths.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        benchmark::DoNotOptimize(write(fd, text.data(), text.size()));
+        close(fd);
+    }
+    ShownEditor shown;
+    QtToolkit toolkit;
+    toolkit.SetMainWindow(&shown.editor);
+    SaveFileSystem files;
+    SmallFileReader reader;
+    CloseBoxOnFirstPaint closer;
+    qApp->installEventFilter(&closer);
+    TimePairs(
+        state, "left-behind",
+        [&] {
+            RecoveryFolder recovery(kivo.string());
+            KeptRecovery kept(recovery, [](const std::string&) {});
+            EditedLevel edited({toolkit, files, reader, kNativePathStyle});
+            benchmark::DoNotOptimize(OfferLeftBehind(edited, kept));
+        },
+        [&] {
+            QStringList names;
+            char chunk[4096];
+            for (const std::string& path : paths) {
+                const int fd = open(path.c_str(), O_RDONLY);
+                while (read(fd, chunk, sizeof chunk) > 0) {
+                }
+                close(fd);
+                names << QStringLiteral("(no file)");
+            }
+            QDialog box(&shown.editor);
+            auto* layout = new QVBoxLayout(&box);
+            auto* list = new QTreeWidget;
+            list->setColumnCount(2);
+            list->setUniformRowHeights(true);
+            QList<QTreeWidgetItem*> items;
+            for (const QString& name : names) items << new QTreeWidgetItem({name, QStringLiteral("2026-12-21 21:15")});
+            list->addTopLevelItems(items);
+            layout->addWidget(list);
+            box.resize(620, 400);
+            box.exec();
+        });
+    qApp->removeEventFilter(&closer);
+}
+BENCHMARK(LeftBehindQuestion)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // A stroke across a row, pressed on column 1 and dragged cell by cell to column 16, dirt selected
 // so that every cell is placed, with the events processed after each move so that each cell is
@@ -408,8 +501,12 @@ void SaveToDiskFullBoard(benchmark::State& state) {
     WriteLevelText(grid, text);
     const std::string temp = (floorFolder.Path() / "Created Levels.tmp").string();
     const std::string target = (floorFolder.Path() / "Created Levels").string();
+    // The program's own save: the edited level reads its last file back before writing over it.
+    SmallFileReader reader;
+    EditedLevel level({toolkit, files, reader, kNativePathStyle});
+    level.Editor().Load(grid);
     TimePairs(
-        state, "save to disk", [&] { SaveToDisk(grid, toolkit, files, kNativePathStyle); },
+        state, "save to disk", [&] { level.SaveToDisk(); },
         [&] {
             const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             benchmark::DoNotOptimize(write(fd, text.Text().data(), text.Text().size()));
@@ -429,7 +526,8 @@ void ModelPlaceTile(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         palette.Select(i % 7);
-        benchmark::DoNotOptimize(PlaceTile(grid, palette, 2 + i % 11, i % 18));
+        PlaceTile(grid, palette, 2 + i % 11, i % 18);
+        benchmark::DoNotOptimize(grid);
         ++i;
     }
 }
@@ -443,6 +541,94 @@ void ModelWriteLevelText(benchmark::State& state) {
 }
 BENCHMARK(ModelPlaceTile)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(ModelWriteLevelText)->Repetitions(3)->ReportAggregatesOnly();
+
+// A stamp of 3 by 3 placed with one click, beside the same 9 cells clicked one by one in the same
+// window, each side painted; dirt and the empty cell by turns, so that every placement changes all
+// nine. The paste and the drop of the stamp, and the choice of the slot, are not timed.
+void StampOfNine(benchmark::State& state) {
+    ShownEditor shown;
+    shown.editor.activateWindow();
+    Pairs& pairs = gPairs["3x3 stamp"];
+    int i = 0;
+    for (auto _ : state) {
+        const bool dirt = i % 2 == 0;
+        shown.Choose(dirt ? 2 : 1);
+        const auto paste = [&] {
+            QGuiApplication::clipboard()->setText(dirt ? "{1,1,1},{1,1,1},{1,1,1}" : "{2,2,2},{2,2,2},{2,2,2}");
+            QTest::keyClick(&shown.editor, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+        };
+        const auto stamp = [&] {
+            shown.Click({5, 5});
+            QCoreApplication::processEvents();
+        };
+        const auto drop = [&] {
+            QTest::keyClick(shown.editor.Board(), Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        };
+        const auto clicks = [&] {
+            for (int row = 5; row <= 7; ++row)
+                for (int column = 10; column <= 12; ++column) {
+                    shown.Click({row, column});
+                    QCoreApplication::processEvents();
+                }
+        };
+        double stampSeconds = 0, clickSeconds = 0;
+        if (i % 4 < 2) {
+            paste();
+            stampSeconds = SecondsOf(stamp);
+            drop();
+            clickSeconds = SecondsOf(clicks);
+        } else {
+            clickSeconds = SecondsOf(clicks);
+            paste();
+            stampSeconds = SecondsOf(stamp);
+            drop();
+        }
+        pairs.editor.push_back(stampSeconds);
+        pairs.floor.push_back(clickSeconds);
+        state.SetIterationTime(stampSeconds + clickSeconds);
+        ++i;
+    }
+}
+BENCHMARK(StampOfNine)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+
+// ---- The thumbnail ----------------------------------------------------------------------------
+
+// Runs a whole process to its end, its output and errors thrown away; true when it ended with 0.
+bool RunToEnd(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    int status = 0;
+    return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A file manager's 128-pixel thumbnail of a level with every tile: the program as its thumbnailer
+// entry runs it, a whole process with no display, beside the floor's process, which reads the
+// same level and writes the same PNG from the same pictures with Qt's image classes alone.
+void Thumbnail(benchmark::State& state) {
+    const TempFolder scratch;
+    const std::string level = (scratch.Path() / "lvl.x").string(), out = (scratch.Path() / "thumb.png").string();
+    WriteBytes(level, TextOf(EveryTileLevel()));
+    const std::string bin = std::filesystem::path(gDriver).parent_path().string();
+    const std::vector<std::string> program = {bin + "/kivo", "--picture", "--size", "128", "file://" + level, out};
+    const std::vector<std::string> floor = {bin + "/thumbnail_floor", level, KIVO_PIC_DIR, out, "128"};
+    if (!RunToEnd(program) || !RunToEnd(floor)) {
+        state.SkipWithError("a thumbnail could not be made");
+        return;
+    }
+    TimePairs(
+        state, "thumbnail", [&] { RunToEnd(program); }, [&] { RunToEnd(floor); });
+}
+BENCHMARK(Thumbnail)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // The instructions of one start-up under callgrind, a steadier figure than the times on a shared
 // machine; nothing when valgrind is not installed.
@@ -528,8 +714,32 @@ int main(int argc, char** argv) {
     show("fill", 1e6, "us", 1.2);
     show("17-cell line", 1e6, "us", 1.2);
     show("click burst", 1e3, "ms", 1.1);
+    if (gPairs.count("left-behind")) {
+        // The question comes after the start-up: the two together are the time until it shows.
+        const Pairs& question = gPairs["left-behind"];
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < question.editor.size(); ++i)
+            ratios.push_back(question.editor[i] / question.floor[i]);
+        const double startUp = gPairs.count("start-up") ? Median(gPairs["start-up"].editor) : 0;
+        const double shown = startUp + Median(question.editor);
+        std::printf("%-14s %9.1f ms beside %7.1f ms   ratio %5.2f   (1,000 files: each held, read, checked, let go)\n",
+                    "left-behind", Median(question.editor) * 1e3, Median(question.floor) * 1e3, Median(ratios));
+        std::printf("  the question over 1,000 files shown %.0f ms after the start%s   target <= 500 ms   %s\n",
+                    shown * 1e3, startUp > 0 ? "" : " (start-up not measured in this run)",
+                    shown <= 0.5 ? "ok" : "OVER");
+    }
     show("open", 1e6, "us", 1.5);
     show("save to disk", 1e6, "us", 1.2);
+    show("3x3 stamp", 1e6, "us", 1.2);
+    if (gPairs.count("thumbnail")) {
+        // A file manager waits for it: the whole process is to take under 50 ms.
+        const Pairs& pairs = gPairs["thumbnail"];
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < pairs.editor.size(); ++i) ratios.push_back(pairs.editor[i] / pairs.floor[i]);
+        const double editor = Median(pairs.editor) * 1e3;
+        std::printf("%-14s %9.1f ms beside %7.1f ms   ratio %5.2f   target < 50 ms   %s\n", "thumbnail", editor,
+                    Median(pairs.floor) * 1e3, Median(ratios), editor < 50 ? "ok" : "OVER");
+    }
     const auto memory = [](const char* name, const char* floor, double target) {
         if (!gPeakKiB.count("--editor") || !gPeakKiB.count(floor)) return;
         const double r = gPeakKiB["--editor"] / gPeakKiB[floor];

@@ -297,6 +297,27 @@ public:
         return rows;
     }
 
+    // Rows alone, as a region's rows are written: "{" codes "}", separated by "," or ";", with
+    // one after the last or none.
+    std::vector<ReadRow> Rows() {
+        std::vector<ReadRow> rows;
+        Token token = lexer_.Next();
+        if (token.kind == Kind::End)
+            Refuse(token.at, "No rows of a level: the text holds nothing but spaces and comments.");
+        while (token.kind != Kind::End) {
+            if (!token.Is('{'))
+                Refuse(token.at, "Expected a row of tile codes, such as \"{0,2,2},\"; found " + Found(token) + ".");
+            rows.push_back(Row(token.at));
+            token = lexer_.Next();
+            if (IsSeparator(token)) {
+                token = lexer_.Next();
+            } else if (token.kind != Kind::End) {
+                Refuse(token.at, "Expected \",\" or \";\" after a row; found " + Found(token) + ".");
+            }
+        }
+        return rows;
+    }
+
     Place TableEnd() const { return tableEnd_; }
 
 private:
@@ -430,11 +451,56 @@ LevelGrid Read(std::string_view text) {
     return grid;
 }
 
+Stamp ReadRows(std::string_view text) {
+    if (text.size() > kLevelTextLimit)
+        Refuse(Lexer::PlaceOf(text, kLevelTextLimit),
+               "The text is longer than 64 KiB; a level's rows are far shorter.");
+    Parser parser(text);
+    const std::vector<ReadRow> rows = parser.Rows();
+    const std::size_t columns = rows.front().codes.size();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const ReadRow& row = rows[r];
+        const std::size_t count = row.codes.size();
+        const std::string name =
+            "Row " + std::to_string(r + 1) + " has " + std::to_string(count) + (count == 1 ? " code" : " codes");
+        if (count > LevelGrid::kColumns) Refuse(row.codes[LevelGrid::kColumns].at, name + "; a row holds 18.");
+        if (count == 0) Refuse(row.close, name + "; a row holds at least one.");
+        if (count != columns)
+            Refuse(count > columns ? row.codes[columns].at : row.close,
+                   name + ", but row 1 has " + std::to_string(columns) + "; the rows of a region are of one length.");
+    }
+    if (rows.size() > LevelGrid::kRows)
+        Refuse(rows[LevelGrid::kRows].open, std::to_string(rows.size()) + " rows; a level holds 12.");
+    Seen seen;
+    std::vector<TileCode> codes;
+    for (const ReadRow& row : rows)
+        for (const ReadCode& cell : row.codes) {
+            if (cell.code == kPlayer && std::exchange(seen.player, true))
+                Refuse(cell.at, "A second player (code 4): a level holds at most one.");
+            if (cell.code == kExit && std::exchange(seen.exit, true))
+                Refuse(cell.at, "A second exit (code 3): a level holds at most one.");
+            codes.push_back(cell.code);
+        }
+    return {static_cast<int>(rows.size()), static_cast<int>(columns), std::move(codes)};
+}
+
 }  // namespace
 
 std::variant<LevelGrid, ReadError> ReadLevelText(std::string_view text) {
     try {
         return Read(text);
+    } catch (Refusal& refusal) {
+        return std::move(refusal.error);
+    }
+}
+
+}  // namespace kivo
+
+namespace kivo {
+
+std::variant<Stamp, ReadError> ReadRowsText(std::string_view text) {
+    try {
+        return ReadRows(text);
     } catch (Refusal& refusal) {
         return std::move(refusal.error);
     }

@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "model/LevelGrid.h"
+#include "model/Stamp.h"
 
 namespace kivo {
 
@@ -32,5 +33,15 @@ struct ReadError {
 inline constexpr std::size_t kLevelTextLimit = std::size_t{64} * 1024;
 
 std::variant<LevelGrid, ReadError> ReadLevelText(std::string_view text);
+
+}  // namespace kivo
+
+namespace kivo {
+
+// A region's rows, as RowsText writes them or as typed by hand in the level table's own form:
+// rows of codes in braces, each separated from the next by "," or ";", with the same whitespace,
+// comments and numerals as a level text. Refused: anything but rows (a whole level text among
+// them), rows of different lengths, more than 12 rows or 18 codes, a second player or exit.
+std::variant<Stamp, ReadError> ReadRowsText(std::string_view text);
 
 }  // namespace kivo

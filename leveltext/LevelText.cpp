@@ -23,3 +23,20 @@ void WriteLevelText(const LevelGrid& grid, TextOutput& out) {
 }
 
 }  // namespace kivo
+
+namespace kivo {
+
+std::string RowsText(const Stamp& stamp) {
+    std::string text;
+    for (int row = 0; row < stamp.Rows(); ++row) {
+        text += "  {";
+        for (int column = 0; column < stamp.Columns(); ++column) {
+            if (column > 0) text += ',';
+            text += CodeText(stamp.At(row, column));
+        }
+        text += "},\n";
+    }
+    return text;
+}
+
+}  // namespace kivo

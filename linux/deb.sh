@@ -6,16 +6,23 @@
 # dependencies dpkg-shlibdeps works out from the program's libraries. Qt's Wayland platform is
 # recommended: without it a Wayland session runs KIVO through XWayland. The menu, the icon cache
 # and the MIME database are brought up to date by the triggers of their own packages, so the
-# package has no maintainer scripts. Then lintian, when installed, must report no error.
-# The maintainer is DEBFULLNAME <DEBEMAIL>, as for Debian's own tools, else git's user.
+# package has no maintainer scripts. Then lintian, when installed, must report nothing, not even
+# a pedantic tag.
+# The maintainer is the project's own (linux/CMakeLists.txt), DEBFULLNAME and DEBEMAIL overriding
+# it as for Debian's own tools. Two builds of one commit are byte for byte the same: every file's
+# time is SOURCE_DATE_EPOCH, by default the commit's time (the release date outside git).
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 # shellcheck source=/dev/null
 . "$build/linux/package.env"
 arch="$(dpkg --print-architecture)"
-name="${DEBFULLNAME:-$(git -C "$root" config user.name || echo "KIVO packager")}"
-mail="${DEBEMAIL:-$(git -C "$root" config user.email || echo "root@$(hostname -f)")}"
+name="${DEBFULLNAME:-$KIVO_MAINTAINER_NAME}"
+mail="${DEBEMAIL:-$KIVO_MAINTAINER_MAIL}"
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct 2>/dev/null || date -u -d "$KIVO_RELEASE_DATE" +%s)"
+fi
+export SOURCE_DATE_EPOCH
 deb="$build/kivo_${KIVO_VERSION}_$arch.deb"
 # Staged where Debian's own packaging stages a package, so that dpkg-shlibdeps reads it as one.
 work="$build/deb"
@@ -24,6 +31,9 @@ rm -rf "$work" "$deb"
 umask 022
 
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+# As Debian's packages hold them: the guides compressed by the install, as Debian's tools
+# compress documentation larger than 4 KiB.
+[ -f "$stage/usr/share/doc/kivo/using.md.gz" ] || { echo "deb.sh: $build is not configured with KIVO_GZIP_GUIDES" >&2; exit 1; }
 # As Debian's dh_strip does: no symbols, no compiler's notes.
 strip --strip-unneeded --remove-section=.comment --remove-section=.note "$stage/usr/bin/kivo"
 gzip -9n "$stage/usr/share/man/man1/kivo.1"
@@ -87,9 +97,10 @@ Description: level editor for Pellmar, a tile game for the PSP
 CONTROL
 (cd "$stage" && find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum) > "$stage/DEBIAN/md5sums"
 chmod 0644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
+find "$stage" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
 
 dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb" >/dev/null
 echo "Built $deb"
 if command -v lintian >/dev/null; then
-  lintian --fail-on error --tag-display-limit 0 "$deb"
+  lintian --pedantic --display-info --fail-on error,warning,info,pedantic --tag-display-limit 0 "$deb"
 fi

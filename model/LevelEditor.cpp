@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/BoardQueries.h"
+#include "model/PlaceStamp.h"
 #include "model/PlaceTile.h"
 
 namespace kivo {
@@ -118,16 +119,20 @@ void LevelEditor::Finish(Pending& pending) {
     done_ = steps_.size();
 }
 
-Changed LevelEditor::Click(int row, int column) {
-    EndStroke();
-    const Cell cell{row, column};
-    if (!TakesTiles(cell)) return {};
+template <class Places>
+Changed LevelEditor::OneStep(Places places) {
     Pending pending;
     pending.step.before = Capture(palette_);
     Changed changed;
-    Place(cell, pending, changed);
+    places(pending, changed);
     Finish(pending);
     return changed;
+}
+
+Changed LevelEditor::PlaceAt(Cell cell) {
+    EndStroke();
+    if (!TakesTiles(cell)) return {};
+    return OneStep([&](Pending& pending, Changed& changed) { Place(cell, pending, changed); });
 }
 
 Changed LevelEditor::Pick(Cell cell) {
@@ -140,16 +145,14 @@ Changed LevelEditor::Pick(Cell cell) {
         return {};
     }
     if ((*slot != kPlayerSlot && *slot != kExitSlot) || !TakesTiles(cell)) return {};
-    Pending pending;
-    pending.step.before = Capture(palette_);
-    Changed changed;
-    palette_.Select(kBlankSlot);
-    Place(cell, pending, changed);
-    if (palette_.Enabled(*slot)) palette_.Select(*slot);
     const std::size_t done = done_;
-    Finish(pending);
+    Changed lifted = OneStep([&](Pending& pending, Changed& changed) {
+        palette_.Select(kBlankSlot);
+        Place(cell, pending, changed);
+        if (palette_.Enabled(*slot)) palette_.Select(*slot);
+    });
     if (done_ > done) lift_ = Lift{*slot, done_ - 1};
-    return changed;
+    return lifted;
 }
 
 bool LevelEditor::PlaceHolding(int slot, Cell cell, Pending& pending, Changed& changed) {
@@ -163,42 +166,59 @@ Changed LevelEditor::Rectangle(Cell corner, Cell opposite) {
     EndStroke();
     if (!OnBoard(corner) || !OnBoard(opposite)) return {};
     const int slot = palette_.SelectedSlot().value_or(-1);
-    Pending pending;
-    pending.step.before = Capture(palette_);
-    Changed changed;
     const int top = std::max(std::min(corner.row, opposite.row), LevelGrid::kFirstRow + 1);
     const int left = std::min(corner.column, opposite.column), right = std::max(corner.column, opposite.column);
     const int bottom = std::max(corner.row, opposite.row);
-    bool holding = true;
-    for (int row = top; holding && row <= bottom; ++row)
-        for (int column = left; holding && column <= right; ++column)
-            holding = PlaceHolding(slot, {row, column}, pending, changed);
-    Finish(pending);
-    return changed;
+    return OneStep([&](Pending& pending, Changed& changed) {
+        bool holding = true;
+        for (int row = top; holding && row <= bottom; ++row)
+            for (int column = left; holding && column <= right; ++column)
+                holding = PlaceHolding(slot, {row, column}, pending, changed);
+    });
 }
 
 Changed LevelEditor::Line(Cell from, Cell to) {
     EndStroke();
     if (!OnBoard(from) || !OnBoard(to)) return {};
     const int slot = palette_.SelectedSlot().value_or(-1);
-    Pending pending;
-    pending.step.before = Capture(palette_);
-    Changed changed;
-    for (const Cell& cell : CellsOnLine(from, to))
-        if (TakesTiles(cell) && !PlaceHolding(slot, cell, pending, changed)) break;
-    Finish(pending);
-    return changed;
+    return OneStep([&](Pending& pending, Changed& changed) {
+        for (const Cell& cell : CellsOnLine(from, to))
+            if (TakesTiles(cell) && !PlaceHolding(slot, cell, pending, changed)) break;
+    });
+}
+
+template <typename Edit>
+std::vector<Cell> LevelEditor::ChangesOf(Edit edit) const {
+    LevelEditor trial;
+    trial.grid_ = grid_;
+    trial.palette_ = palette_;
+    edit(trial);
+    std::vector<Cell> cells;
+    for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row)
+        for (int column = 0; column <= LevelGrid::kLastColumn; ++column)
+            if (trial.grid_.At(row, column) != grid_.At(row, column)) cells.push_back({row, column});
+    return cells;
+}
+
+std::vector<Cell> LevelEditor::RectangleChanges(Cell corner, Cell opposite) const {
+    return ChangesOf([&](LevelEditor& trial) { trial.Rectangle(corner, opposite); });
+}
+
+std::vector<Cell> LevelEditor::LineChanges(Cell from, Cell to) const {
+    return ChangesOf([&](LevelEditor& trial) { trial.Line(from, to); });
 }
 
 Changed LevelEditor::Fill(Cell cell) {
     EndStroke();
+    // The bottom row is border too: it holds only wall or the exit, so a region run through it
+    // would join areas that the user sees apart.
     const auto inside = [](Cell c) {
-        return c.row > LevelGrid::kFirstRow && c.row <= LevelGrid::kLastRow && c.column > 0 &&
+        return c.row > LevelGrid::kFirstRow && c.row < LevelGrid::kLastRow && c.column > 0 &&
                c.column < LevelGrid::kLastColumn;
     };
     const std::optional<int> slot = palette_.SelectedSlot();
     if (!inside(cell) || !slot) return {};
-    if (*slot == kPlayerSlot || *slot == kExitSlot) return Click(cell.row, cell.column);
+    if (*slot == kPlayerSlot || *slot == kExitSlot) return PlaceAt(cell);
     const TileCode code = grid_.At(cell.row, cell.column);
     if (code == palette_.Code(*slot)) return {};
     // The region first, then its cells in reading order: placing changes the codes it is made of.
@@ -215,15 +235,45 @@ Changed LevelEditor::Fill(Cell cell) {
                 next.push_back(n);
             }
     }
+    return OneStep([&](Pending& pending, Changed& changed) {
+        bool holding = true;
+        for (int row = LevelGrid::kFirstRow + 1; holding && row < LevelGrid::kLastRow; ++row)
+            for (int column = 1; holding && column < LevelGrid::kLastColumn; ++column)
+                if (region[IndexOf({row, column})]) holding = PlaceHolding(*slot, {row, column}, pending, changed);
+    });
+}
+
+// The step holds every cell whose code differs from the board before, whatever order the
+// stamp's placements came in.
+Changed LevelEditor::StampAt(const kivo::Stamp& stamp, Cell at) {
+    EndStroke();
+    if (!OnBoard(at)) return {};
+    lift_.reset();  // a stamp is a step of its own, not the end of a move
+    const LevelGrid before = grid_;
     Pending pending;
     pending.step.before = Capture(palette_);
+    PlaceStamp(grid_, palette_, stamp, at);
     Changed changed;
-    bool holding = true;
-    for (int row = LevelGrid::kFirstRow + 1; holding && row <= LevelGrid::kLastRow; ++row)
-        for (int column = 1; holding && column < LevelGrid::kLastColumn; ++column)
-            if (region[IndexOf({row, column})]) holding = PlaceHolding(*slot, {row, column}, pending, changed);
+    for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row)
+        for (int column = 0; column <= LevelGrid::kLastColumn; ++column) {
+            const Cell cell{row, column};
+            const bool under = row >= at.row && row < at.row + stamp.Rows() && column >= at.column &&
+                               column < at.column + stamp.Columns();
+            const TileCode code = before.At(row, column);
+            if (code != grid_.At(row, column))
+                pending.step.cells.push_back({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column),
+                                              static_cast<std::uint8_t>(code), 0});
+            if (under || code != grid_.At(row, column)) changed.cells.push_back(cell);
+        }
     Finish(pending);
     return changed;
+}
+
+Changed LevelEditor::Empty(Cell corner, Cell opposite) {
+    if (!OnBoard(corner) || !OnBoard(opposite)) return {};
+    const Cell first = TopLeft(corner, opposite), last = BottomRight(corner, opposite);
+    const int rows = last.row - first.row + 1, columns = last.column - first.column + 1;
+    return StampAt({rows, columns, std::vector<TileCode>(static_cast<std::size_t>(rows * columns), kBlank)}, first);
 }
 
 void LevelEditor::BeginStroke() {

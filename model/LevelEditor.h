@@ -1,7 +1,7 @@
 #pragma once
 // The one level being edited: the board, the palette, the undo history and the saved state.
-// Every change to a cell goes through PlaceTile, so clicks, strokes, undo and redo all keep the
-// placement rules' invariants.
+// Every change to a cell goes through PlaceTile, so clicks, strokes, stamps, undo and redo all keep
+// the placement rules' invariants.
 
 #include <bitset>
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include "model/CellLine.h"
 #include "model/LevelGrid.h"
 #include "model/Palette.h"
+#include "model/Stamp.h"
 
 namespace kivo {
 
@@ -31,10 +32,11 @@ public:
     // A click on a palette slot; a disabled slot is ignored. Not an undo step.
     void Select(int slot);
 
-    // A click or Space on a cell: PlaceTile, one undo step. The clicked cell is always in the
-    // result, since the window repaints it on every click. Row 1 and anything off the board give
-    // nothing; a click that changes neither board nor palette leaves no step.
-    Changed Click(int row, int column);
+    // One cell placed on its own (Space on the focused cell, a screen reader's press; the mouse
+    // paints through BeginStroke/StrokeTo): PlaceTile, one undo step. The cell is always in the
+    // result, since the window repaints it every time. Row 1 and anything off the board give
+    // nothing; a placement that changes neither board nor palette leaves no step.
+    Changed PlaceAt(Cell cell);
 
     // A right-click: the cell's slot is selected; the player or the exit is lifted instead (one
     // undo step), and putting it down by the next placement of that slot joins that step, so a
@@ -49,9 +51,24 @@ public:
     // step, nothing when an end is off the board (Lines, model_line_fill_test.cpp).
     Changed Line(Cell from, Cell to);
 
-    // The region of the cell's code, 4-connected inside the fixed border, placed in reading order as
-    // clicks would; one undo step; the player or exit fills one cell (Fills, model_line_fill_test.cpp).
+    // The cells whose code Rectangle or Line would change now, in reading order; the level is left
+    // as it is. What a drag's outline marks (Rectangles, Lines).
+    std::vector<Cell> RectangleChanges(Cell corner, Cell opposite) const;
+    std::vector<Cell> LineChanges(Cell from, Cell to) const;
+
+    // The region of the cell's code, 4-connected inside the border (rows 2 to 11, columns 1 to 16),
+    // placed in reading order as clicks would; one undo step; the player or exit fills one cell. A
+    // border cell takes no fill (Fills, model_line_fill_test.cpp).
     Changed Fill(Cell cell);
+
+    // The stamp with its top left at the cell, as PlaceStamp places it; one undo step of its own,
+    // also right after a lift. Nothing when the cell is off the board (StampPlacement,
+    // model_stamp_test.cpp).
+    Changed StampAt(const Stamp& stamp, Cell at);
+
+    // Every cell between two corners gets the empty cell as a click with it would place it, the
+    // slot in the hand kept; one undo step, nothing when a corner is off the board.
+    Changed Empty(Cell corner, Cell opposite);
 
     // A painting stroke of the slot selected at its start: each StrokeTo places the cells the segment
     // from the last position crosses (CellsOnSegment), until that slot goes off; nullopt is off the
@@ -112,12 +129,19 @@ private:
     };
 
     static PaletteState Capture(const kivo::Palette& palette);
+    // The cells an edit made on a copy of the board and palette would change.
+    template <typename Edit>
+    std::vector<Cell> ChangesOf(Edit edit) const;
     static void Restore(kivo::Palette& palette, PaletteState state);
     void Place(Cell cell, Pending& pending, Changed& changed);
     // Places `cell` for a stroke or a rectangle holding `slot`; false once that slot is given up.
     bool PlaceHolding(int slot, Cell cell, Pending& pending, Changed& changed);
     // Records the step; one that puts a just lifted tile down joins the lift's step.
     void Finish(Pending& pending);
+    // One undo step of an edit: the palette before it, the cells `places(pending, changed)` puts
+    // down, then Finish. Each edit ends a stroke and checks its cells first.
+    template <class Places>
+    Changed OneStep(Places places);
     void ApplyStep(const Step& step, bool forward, Changed& changed);
     void ClearHistory();
 

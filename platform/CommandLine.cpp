@@ -1,6 +1,9 @@
 #include "platform/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
+#include <string_view>
+#include <utility>
 
 #ifdef _WIN32
 #include "platform/SystemText.h"
@@ -23,9 +26,15 @@ const char* Usage() {
            "      --picture LEVEL OUT.png\n"
            "                   write a PNG picture of LEVEL as the editor shows it, without a window\n"
            "      --scale N    with --picture: each pixel N by N (1 to 8; 1 when not given)\n"
+           "  -s, --size N     with --picture: the longer side N pixels, smoothly scaled (1 to 4096),\n"
+           "                   as a file manager's thumbnail; LEVEL and OUT.png may be file:// addresses\n"
            "      --           every argument after it is a file, also one that begins with \"-\"\n"
            "\n"
-           "Exit status: 0 when done, 1 when the picture could not be made, 2 for a wrong command line.\n";
+           "Exit status:\n"
+           "  0  the editor was closed, or an option did its work\n"
+           "  1  no window could be opened (no display, or no plugin for the platform named),\n"
+           "     or --picture could not read the level or write the picture\n"
+           "  2  the command line was not understood\n";
 }
 
 namespace {
@@ -42,12 +51,55 @@ CommandLine Refused(std::string why) {
     return line;
 }
 
-std::optional<int> Scale(const std::string& text) {
-    int scale = 0;
+// A whole number from 1 to `largest`, written in decimal digits alone.
+std::optional<int> Number(const std::string& text, int largest) {
+    int number = 0;
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, scale);
-    if (text.empty() || error != std::errc() || stop != end || scale < 1 || scale > kLargestScale) return std::nullopt;
-    return scale;
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || stop != end || number < 1 || number > largest) return std::nullopt;
+    return number;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+#ifdef _WIN32
+// "file:///C:/levels/lvl.x" names "C:/levels/lvl.x".
+std::string LocalAddressPath(const std::string& path) {
+    const bool drive =
+        path.size() >= 3 && path[0] == '/' && std::isalpha(static_cast<unsigned char>(path[1])) && path[2] == ':';
+    return drive ? path.substr(1) : path;
+}
+#else
+std::string LocalAddressPath(const std::string& path) { return path; }
+#endif
+
+// The file a local "file://" address names, its escapes ("%20") made bytes again, so that any
+// name survives; a name that is not an address is the file's name as it stands. Nothing for an
+// address of another computer or with a broken escape.
+std::optional<std::string> FileNamed(const std::string& argument) {
+    constexpr std::string_view kScheme = "file://";
+    if (!argument.starts_with(kScheme)) return argument;
+    std::string_view rest = std::string_view(argument).substr(kScheme.size());
+    if (rest.starts_with("localhost/")) rest.remove_prefix(9);
+    if (!rest.starts_with('/')) return std::nullopt;
+    std::string path;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            path += rest[i];
+            continue;
+        }
+        const int high = i + 2 < rest.size() ? HexDigit(rest[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigit(rest[i + 2]) : -1;
+        if (low < 0) return std::nullopt;
+        path += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return LocalAddressPath(path);
 }
 
 }  // namespace
@@ -55,7 +107,7 @@ std::optional<int> Scale(const std::string& text) {
 CommandLine ParseArguments(const std::vector<std::string>& arguments) {
     std::vector<std::string> files;
     bool picture = false, options = true;
-    std::optional<int> scale;
+    std::optional<int> scale, size;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (!options || argument.empty() || argument.front() != '-') {
@@ -72,8 +124,14 @@ CommandLine ParseArguments(const std::vector<std::string>& arguments) {
             const bool joined = argument != "--scale";
             if (!joined && i + 1 == arguments.size()) return Refused("the option \"--scale\" needs a number");
             const std::string& number = joined ? argument.substr(8) : arguments[++i];
-            scale = Scale(number);
+            scale = Number(number, kLargestScale);
             if (!scale) return Refused("the scale is a whole number from 1 to 8, not \"" + number + "\"");
+        } else if (argument == "-s" || argument == "--size" || argument.starts_with("--size=")) {
+            const bool joined = argument.starts_with("--size=");
+            if (!joined && i + 1 == arguments.size()) return Refused("the option \"" + argument + "\" needs a number");
+            const std::string& number = joined ? argument.substr(7) : arguments[++i];
+            size = Number(number, kLargestSize);
+            if (!size) return Refused("the size is a whole number of pixels from 1 to 4096, not \"" + number + "\"");
         } else {
             return Refused("unknown option \"" + argument + "\"");
         }
@@ -82,13 +140,19 @@ CommandLine ParseArguments(const std::vector<std::string>& arguments) {
         if (files.size() != 2)
             return Refused("\"--picture\" takes a level file and a picture file; " + std::to_string(files.size()) +
                            (files.size() == 1 ? " file was" : " files were") + " given");
+        if (scale && size) return Refused("the options \"--scale\" and \"--size\" do not go together");
+        const std::optional<std::string> level = FileNamed(files[0]), out = FileNamed(files[1]);
+        for (const auto& [named, given] : {std::pair(level, files[0]), std::pair(out, files[1])})
+            if (!named) return Refused("the address \"" + given + "\" names no file on this computer");
         CommandLine line = Of(Run::Picture);
-        line.file = files[0];
-        line.picture = files[1];
+        line.file = *level;
+        line.picture = *out;
         line.scale = scale.value_or(1);
+        line.size = size.value_or(0);
         return line;
     }
     if (scale) return Refused("the option \"--scale\" goes with \"--picture\"");
+    if (size) return Refused("the option \"--size\" goes with \"--picture\"");
     if (files.size() > 1)
         return Refused("one file at most is opened; " + std::to_string(files.size()) + " files were given");
     CommandLine line = Of(Run::Editor);

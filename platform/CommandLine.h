@@ -26,17 +26,21 @@ struct CommandLine {
     std::optional<std::string> file;  // the level to open or to picture
     std::string picture;              // the PNG file to write, as given
     int scale = 1;                    // of the picture: each pixel scale by scale
+    int size = 0;                     // of the picture: its longer side in pixels, when not 0
     std::string refusal;              // the one line that says what is wrong
 };
 
 inline constexpr int kLargestScale = 8;
+inline constexpr int kLargestSize = 4096;
 
 // The usage, its first line "Usage: kivo [OPTION]... [FILE]", each line ended by "\n".
 const char* Usage();
 
 // The arguments after the program's name, left to right: "--help" (or "-h") and "--version" answer
 // at once; an argument that begins with "-" and is none of the options is refused, as is more than
-// one file; after "--" every argument is a file. An empty file name names no file.
+// one file; after "--" every argument is a file. An empty file name names no file. The picture's
+// two files may also be given as local "file://" addresses, as file managers give them to a
+// thumbnailer: "file:///home/a/my%20level" names the file "/home/a/my level".
 CommandLine ParseArguments(const std::vector<std::string>& arguments);
 
 // main's arguments, in the form every path of the program takes: on Windows UTF-8 from the wide

@@ -3,12 +3,18 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/NativePathStyle.h"
 
 #ifdef _WIN32
+#include <shlobj.h>
+#include <windows.h>
+
 #include <filesystem>
 #include <system_error>
+
+#include "platform/SystemText.h"
 #else
 #include <sys/stat.h>
 #endif
@@ -16,8 +22,6 @@
 namespace kivo {
 
 namespace {
-
-constexpr char kSeparator = Separator(kNativePathStyle);
 
 #ifdef _WIN32
 // Paths are UTF-8 throughout the program; the file system's calls take them as wide text.
@@ -30,11 +34,36 @@ bool IsFolder(const std::string& path) {
     return std::filesystem::is_directory(NativePath(path), error);
 }
 
-// Empty when made; else the system's reason.
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(NativePath(path), error);
+}
+
+// The user's Documents folder, where the system keeps it now (the user may have moved it, to
+// another drive or a server's share), whether or not it is there yet.
+Result<std::string> DocumentsFolder() {
+    wchar_t* path = nullptr;
+    const HRESULT result = SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DONT_VERIFY, nullptr, &path);
+    std::optional<std::string> folder;
+    if (SUCCEEDED(result)) folder = NarrowExactly(path);
+    CoTaskMemFree(path);
+    if (FAILED(result))
+        return Failure{{},
+                       "the system does not say where the Documents folder is: " +
+                           SystemMessage(static_cast<SystemCode>(HRESULT_CODE(result)))};
+    if (!folder || folder->empty()) return Failure{{}, "the Documents folder's name is not valid Unicode"};
+    return Result<std::string>(std::move(*folder));
+}
+
+// Empty when made or there; else the system's reason, and for a file in the way the words a
+// POSIX system gives.
 std::string MakeFolder(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directory(NativePath(path), error);
-    return error ? error.message() : std::string();
+    if (IsFolder(path)) return {};
+    std::error_code ignored;
+    if (std::filesystem::exists(NativePath(path), ignored)) return std::strerror(ENOTDIR);
+    return error ? error.message() : "it is not there after it was made";
 }
 #else
 bool IsFolder(const std::string& path) {
@@ -51,6 +80,9 @@ std::string MakeFolder(const std::string& path) {
 }
 #endif
 
+#ifndef _WIN32
+constexpr char kSeparator = Separator(kNativePathStyle);
+
 std::string PicIn(const std::string& folder) { return folder + kSeparator + "Pic"; }
 
 // PREFIX/share/kivo for a program in PREFIX/bin, taken from the path's text: the program's folder
@@ -65,8 +97,21 @@ std::string Variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
+#endif
 
 }  // namespace
+
+#ifdef _WIN32
+
+// The zip and the installer lay the same files out the same way; only the installer adds its
+// note, so the note is what tells an installed program from an unpacked one.
+bool IsInstalled(const std::string& programFolder) {
+    return !programFolder.empty() && IsFile(programFolder + "\\installed.txt");
+}
+
+std::string PictureHome(const std::string& programFolder) { return programFolder; }
+
+#else
 
 bool IsInstalled(const std::string& programFolder) {
     if (programFolder.empty() || IsFolder(PicIn(programFolder))) return false;
@@ -78,11 +123,14 @@ std::string PictureHome(const std::string& programFolder) {
     return IsInstalled(programFolder) ? ShareFolderBeside(programFolder) : programFolder;
 }
 
+#endif
+
 Result<std::string> UserDataFolder() {
 #ifdef _WIN32
-    const std::string local = Variable("LOCALAPPDATA");
-    if (local.empty()) return Failure{{}, "LOCALAPPDATA is not set"};
-    return local + "\\KIVO";
+    Result<std::string> documents = DocumentsFolder();
+    if (!documents) return documents;
+    const std::string& folder = *documents;
+    return folder + (folder.back() == '\\' ? "" : "\\") + "KIVO";
 #else
     // A relative XDG_DATA_HOME is to be ignored, as the base directory rules say.
     const std::string data = Variable("XDG_DATA_HOME");
@@ -97,15 +145,21 @@ Result<std::string> LevelFolderOf(const std::string& programFolder) {
     if (!IsInstalled(programFolder)) return programFolder;
     Result<std::string> folder = UserDataFolder();
     if (!folder) return folder;
-    // Each missing folder on the way is made, the last one too.
+    // Each missing folder on the way is made, the last one too: from the nearest folder that is
+    // there (a drive's root, a server's share, the Documents folder) down.
     const std::string& path = *folder;
-    for (std::size_t at = path.find_first_of("\\/", 1);; at = path.find_first_of("\\/", at + 1)) {
-        const std::string above = at == std::string::npos ? path : path.substr(0, at);
-        if (!above.empty() && above.back() != ':' && !IsFolder(above)) {
-            if (const std::string reason = MakeFolder(above); !reason.empty())
-                return Failure{path, "the folder \"" + above + "\" cannot be made: " + reason};
-        }
-        if (at == std::string::npos) break;
+    std::vector<std::string> missing;
+    for (std::string above = path; !above.empty() && !IsFolder(above);) {
+        missing.push_back(above);
+        const std::size_t at = above.find_last_of(kNativePathStyle == PathStyle::Windows ? "\\/" : "/");
+        if (at == std::string::npos || at == 0) break;
+        // Not down to a drive ("C:") or the start of a server's name ("\\\\server").
+        if (kNativePathStyle == PathStyle::Windows && (above[at - 1] == ':' || above[at - 1] == '\\')) break;
+        above.resize(at);
+    }
+    for (auto above = missing.rbegin(); above != missing.rend(); ++above) {
+        if (const std::string reason = MakeFolder(*above); !reason.empty())
+            return Failure{path, "the folder \"" + *above + "\" cannot be made: " + reason};
     }
     return folder;
 }

@@ -451,17 +451,17 @@ Result<std::string> StateFolder() {
 #if defined(_WIN32)
     // The environment's value is the system's known folder, and lets tests choose another.
     const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
-    if (local == nullptr || *local == L'\0') return Failure{"the state folder", "LOCALAPPDATA is not set"};
+    if (local == nullptr || *local == L'\0') return Failure{"", "LOCALAPPDATA is not set, so there is no state folder"};
     return Narrow(local) + "\\KIVO";
 #elif defined(__APPLE__)
     const std::string home = variable("HOME");
-    if (home.empty()) return Failure{"the state folder", "HOME is not set"};
+    if (home.empty()) return Failure{"", "HOME is not set, so there is no state folder"};
     return home + "/Library/Application Support/KIVO";
 #else
     const std::string state = variable("XDG_STATE_HOME");
     if (!state.empty() && state.front() == '/') return state + "/kivo";
     const std::string home = variable("HOME");
-    if (home.empty()) return Failure{"the state folder", "neither XDG_STATE_HOME nor HOME is set"};
+    if (home.empty()) return Failure{"", "neither XDG_STATE_HOME nor HOME is set, so there is no state folder"};
     return home + "/.local/state/kivo";
 #endif
 }
@@ -651,11 +651,8 @@ Result<std::string> RecoveryFolder::SetAside(const LeftBehind& file) {
     return PathOf(aside);
 }
 
-void RecoveryFolder::Release(const LeftBehind& file) {
-    const auto held = held_.find(NameOf(file));
-    if (held == held_.end()) return;
-    LetGo(held->second);
-    held_.erase(held);
-}
+// The lock file goes too: a lock beside a file left behind guards nothing once let go, and the
+// next editor to take the file makes one anew.
+void RecoveryFolder::Release(const LeftBehind& file) { Forget(NameOf(file)); }
 
 }  // namespace kivo

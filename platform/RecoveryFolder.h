@@ -5,7 +5,9 @@
 // Each editor's file is "level-<id>.recovery" beside its lock file "level-<id>.lock", which the
 // editor holds locked while it runs (flock on POSIX, a handle shared with no one on Windows). The
 // system lets the lock go when the process ends however it ends, so a recovery file whose lock
-// can be taken is one that no running editor owns.
+// can be taken is one that no running editor owns. A lock file stays only beside a running
+// editor's own file: the lock of a file left behind goes once the file is let go, removed or moved
+// aside, and a lock without its recovery file goes at the next look.
 //
 // The folder must be the user's own: opened without following a link, owned by the user and
 // writable by no one else (on Windows: owned by the user, and granting write access to no one but
@@ -32,8 +34,8 @@ inline constexpr const char* kRecoverySuffix = ".recovery";
 inline constexpr const char* kLockSuffix = ".lock";
 inline constexpr const char* kSetAsideSuffix = ".damaged";
 
-// The editor's folder in the user's state folder, without a final separator, or why there is none.
-// A relative XDG_STATE_HOME is ignored, as the base directory rules say.
+// The editor's folder in the user's state folder, without a final separator, or why there is none
+// (a failure with no path). A relative XDG_STATE_HOME is ignored, as the base directory rules say.
 Result<std::string> StateFolder();
 
 class RecoveryFolder final : public RecoveryFiles {

@@ -269,9 +269,9 @@ private:
 
 #endif
 
-// The text is gathered in memory and written in one go on Close, so that the file on the disk is
+// The text is gathered in memory and written in one go on Commit, so that the file on the disk is
 // either the earlier one or the whole new level. Within this file a failure is thrown, so that the
-// temporary file is let go on the way out; Close and CreateTextFile return it.
+// temporary file is let go on the way out; Commit and CreateTextFile return it.
 class LevelFile final : public TextFile {
 public:
     explicit LevelFile(const std::string& path) : file_(path) {}
@@ -279,7 +279,7 @@ public:
     void write(std::string_view text) override { text_.write(text); }
     void Writeline(std::string_view text) override { text_.Writeline(text); }
     void WriteBlankLines(int count) override { text_.WriteBlankLines(count); }
-    Result<> Close() override {
+    Result<> Commit() override {
         try {
             file_.Replace(text_.Text());
             return {};

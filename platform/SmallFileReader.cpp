@@ -100,6 +100,15 @@ Result<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes)
     return bytes;
 }
 
+// The C++ library reports a missing file or folder on the way (ENOENT, ENOTDIR; on Windows also
+// a missing path) as not_found, and any other failure as an error with no type.
+bool FileGone(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status =
+        std::filesystem::symlink_status(std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+    return status.type() == std::filesystem::file_type::not_found;
+}
+
 #ifdef _WIN32
 Result<std::int64_t> FileModifiedTime(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA info{};

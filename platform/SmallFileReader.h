@@ -19,6 +19,10 @@ Result<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes)
 // path is UTF-8 on Windows, the system's bytes elsewhere.
 Result<std::int64_t> FileModifiedTime(const std::string& path);
 
+// True when nothing is at the path, not even a link: the system says there is no such file or
+// folder (on Windows, no such file or path). The path is UTF-8 on every system.
+bool FileGone(const std::string& path);
+
 // The commands' file reader over ReadSmallFile.
 class SmallFileReader final : public FileReader {
 public:
@@ -26,6 +30,7 @@ public:
         return ReadSmallFile(path, maxBytes);
     }
     Result<std::int64_t> ModifiedTime(const std::string& path) override { return FileModifiedTime(path); }
+    bool Gone(const std::string& path) override { return FileGone(path); }
 };
 
 }  // namespace kivo

@@ -37,8 +37,6 @@ std::optional<std::string> NarrowExactly(std::wstring_view wide) {
     return Converted(CP_UTF8, WC_ERR_INVALID_CHARS, wide);
 }
 
-std::string NarrowAnsi(std::wstring_view wide) { return Converted(CP_ACP, 0, wide).value_or(std::string()); }
-
 std::string SystemMessage(SystemCode code) {
     wchar_t* text = nullptr;
     const DWORD length =

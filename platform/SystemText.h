@@ -30,8 +30,6 @@ std::string Narrow(std::wstring_view wide);
 // UTF-16 as UTF-8, or nothing for text that is not valid UTF-16 (a lone surrogate), which has
 // no UTF-8 form that leads back to it.
 std::optional<std::string> NarrowExactly(std::wstring_view wide);
-// UTF-16 in the ANSI code page, as main's argv holds it.
-std::string NarrowAnsi(std::wstring_view wide);
 #endif
 
 }  // namespace kivo

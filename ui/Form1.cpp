@@ -1,20 +1,27 @@
 #include "ui/Form1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <map>
 #include <utility>
 
 #include "app/FileSystem.h"
+#include "app/PasteRows.h"
 #include "app/SysInfo.h"
 #include "app/Toolkit.h"
+#include "leveltext/LevelText.h"
+#include "model/PlaceStamp.h"
 #include "platform/InstallLayout.h"
 #include "platform/NativePathStyle.h"
 #include "ui/HelpPages.h"
@@ -35,7 +42,7 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
       windows_([&toolkit] { toolkit.End(); }) {
     InstallAccessibleWindows();  // screen readers read the editor as a window, named by its title
     setObjectName("Form1");
-    ShowTitle();
+    UpdateTitleAndRecovery();
     // Fixed on Windows too: a dialog frame, which has no sizing border.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -52,19 +59,57 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
     // The board and the palette are one Tab stop each, the board first. The palette has the
     // focus at start-up, on its selected slot (the blank one).
     board_ = BuildBoard(client, BuiltInPicture("blank"), "blank");
+    // While a stamp is shown a click or Space places it where it is, a right-click only drops it,
+    // and any other gesture drops it before doing what it does.
     board_->SetHandlers(
         {.press =
              [this](BoardPoint point) {
+                 if (stamp_) {
+                     PlaceStamp(CellOf(point));
+                     return;
+                 }
                  level_.Editor().BeginStroke();
                  ShowChanges(level_.Editor().StrokeTo(point));
              },
          .move = [this](std::optional<BoardPoint> point) { ShowChanges(level_.Editor().StrokeTo(point)); },
          .release = [this] { level_.Editor().EndStroke(); },
-         .activate = [this](Cell cell) { ShowChanges(level_.Editor().Click(cell.row, cell.column)); },
-         .pick = [this](Cell cell) { ShowChanges(level_.Editor().Pick(cell)); },
-         .rectangle = [this](Cell from, Cell to) { ShowChanges(level_.Editor().Rectangle(from, to)); },
-         .line = [this](Cell from, Cell to) { ShowChanges(level_.Editor().Line(from, to)); },
-         .fill = [this](Cell cell) { ShowChanges(level_.Editor().Fill(cell)); }});
+         .activate =
+             [this](Cell cell) {
+                 if (stamp_)
+                     PlaceStamp(cell);
+                 else
+                     ShowChanges(level_.Editor().PlaceAt(cell));
+             },
+         .pick =
+             [this](Cell cell) {
+                 if (stamp_)
+                     DropStamp();
+                 else
+                     ShowChanges(level_.Editor().Pick(cell));
+             },
+         .rectangle =
+             [this](Cell from, Cell to) {
+                 DropStamp();
+                 ShowChanges(level_.Editor().Rectangle(from, to));
+             },
+         .line =
+             [this](Cell from, Cell to) {
+                 DropStamp();
+                 ShowChanges(level_.Editor().Line(from, to));
+             },
+         .fill =
+             [this](Cell cell) {
+                 DropStamp();
+                 ShowChanges(level_.Editor().Fill(cell));
+             },
+         .marks =
+             [this](bool line, Cell from, Cell to) {
+                 return line ? level_.Editor().LineChanges(from, to) : level_.Editor().RectangleChanges(from, to);
+             },
+         .aim =
+             [this](Cell cell) {
+                 if (stamp_) AimStamp(cell);
+             }});
     slots_ = BuildPalette(client, {6960, 240});
     slots_->OnSelect([this](int slot) { level_.Editor().Select(slot); });
     PaintStartPictures();
@@ -166,7 +211,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (!level_.MayDiscardChanges()) {
-            ShowTitle();
+            UpdateTitleAndRecovery();
             event->ignore();
             return true;
         }
@@ -174,7 +219,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // Back at the window, the user sees at once whether another program changed the level's file.
     if (watched == this && event->type() == QEvent::WindowActivate) {
         level_.LookAtFile();
-        ShowTitle();
+        UpdateTitleAndRecovery();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -189,6 +234,102 @@ void Form1::AddShortcuts() {
     add(QKeySequence(Qt::CTRL | Qt::Key_Z), &Form1::Undo);
     add(QKeySequence(Qt::CTRL | Qt::Key_Y), &Form1::Redo);
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &Form1::Redo);
+    add(QKeySequence(Qt::CTRL | Qt::Key_C), &Form1::CopyRegion);
+    add(QKeySequence(Qt::CTRL | Qt::Key_X), &Form1::CutRegion);
+    add(QKeySequence(Qt::CTRL | Qt::Key_V), &Form1::Paste);
+    add(QKeySequence(Qt::Key_Delete), &Form1::EmptyRegion);
+}
+
+// The stamp's keys, plain letters with no modifier, arrive here only when the focused board or
+// palette has no use for them; Ctrl+Z stays Undo.
+void Form1::keyPressEvent(QKeyEvent* event) {
+    const bool plain =
+        !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (stamp_ && plain) {
+        switch (event->key()) {
+            case Qt::Key_X: ChangeStamp(&Stamp::FlippedLeftRight); return;
+            case Qt::Key_Y: ChangeStamp(&Stamp::FlippedUpDown); return;
+            case Qt::Key_Z:
+                if (stamp_->CanTurn()) ChangeStamp(&Stamp::Turned);
+                return;
+            case Qt::Key_Escape: DropStamp(); return;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (board_->hasFocus()) PlaceStamp(board_->Current());
+                return;
+            default: break;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Form1::CopyRegion() {
+    const auto region = board_->Region();
+    if (!region) return;
+    const Stamp copied = kivo::CopyRegion(Grid(), region->first, region->second);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(RowsText(copied)));
+}
+
+void Form1::CutRegion() {
+    CopyRegion();
+    EmptyRegion();
+}
+
+void Form1::EmptyRegion() {
+    if (const auto region = board_->Region()) ShowChanges(level_.Editor().Empty(region->first, region->second));
+}
+
+void Form1::Paste() {
+    std::optional<Stamp> pasted = StampFromText(toolkit_, QGuiApplication::clipboard()->text().toStdString());
+    if (!pasted) return;
+    board_->DropRegion();
+    stamp_ = std::move(pasted);
+    // Where the pointer is over the board, or else on the focused cell, which takes the focus.
+    const std::optional<Cell> pointer = board_->CellAt(board_->mapFromGlobal(QCursor::pos()));
+    const Cell at = board_->underMouse() && pointer ? *pointer : board_->Current();
+    board_->setFocus(Qt::OtherFocusReason);
+    AimStamp(at);
+    board_->Announce(QStringLiteral("stamp %1 by %2").arg(stamp_->Rows()).arg(stamp_->Columns()));
+}
+
+// Each picture is read once for the whole stamp.
+void Form1::AimStamp(Cell at) {
+    stampAt_ = at;
+    LevelGrid grid = Grid();
+    kivo::Palette palette = Palette();
+    kivo::PlaceStamp(grid, palette, *stamp_, at);
+    std::map<TileCode, QPixmap> read;
+    std::vector<QPixmap> pictures;
+    for (int row = 0; row < stamp_->Rows(); ++row)
+        for (int column = 0; column < stamp_->Columns(); ++column) {
+            const Cell cell{at.row + row, at.column + column};
+            if (cell.row > LevelGrid::kLastRow || cell.column > LevelGrid::kLastColumn) {
+                pictures.emplace_back();
+                continue;
+            }
+            const TileCode code = grid.At(cell.row, cell.column);
+            auto [shown, added] = read.try_emplace(code);
+            if (added) {
+                const std::string_view name = PictureName(code).value_or("blank");
+                shown->second = LoadTilePicture(paths_.PathOf(name), name, decoded_);
+            }
+            pictures.push_back(shown->second);
+        }
+    board_->ShowStamp(at, stamp_->Columns(), std::move(pictures));
+}
+
+// The pointer or the focus put the stamp on the cell already: it shows where it goes.
+void Form1::PlaceStamp(Cell at) { ShowChanges(level_.Editor().StampAt(*stamp_, at)); }
+
+void Form1::ChangeStamp(Stamp (Stamp::*change)() const) {
+    stamp_ = ((*stamp_).*change)();
+    AimStamp(stampAt_);
+    board_->Announce(QStringLiteral("stamp %1 by %2").arg(stamp_->Rows()).arg(stamp_->Columns()));
+}
+
+void Form1::DropStamp() {
+    stamp_.reset();
+    board_->HideStamp();
 }
 
 QMenuBar* Form1::BuildMenuBar() {
@@ -208,13 +349,13 @@ QMenuBar* Form1::BuildMenuBar() {
         QAction* action = item(save->addAction(caption), name);
         connect(action, &QAction::triggered, this, [this, command] {
             (level_.*command)();
-            ShowTitle();
+            UpdateTitleAndRecovery();
         });
         return action;
     };
     connect(item(save->addAction(QStringLiteral("Save to &PSP")), "mnuSave"), &QAction::triggered, this, [this] {
         level_.SaveToPsp(drives_);
-        ShowTitle();
+        UpdateTitleAndRecovery();
     });
     saveItem(QStringLiteral("Save to &Disk"), "mnuSave2", &EditedLevel::SaveToDisk);
     save->addSeparator();
@@ -255,11 +396,19 @@ void Form1::ShowChanges(const Changed& changed) {
     for (const Cell& cell : changed.cells)
         if (const auto picture = PictureName(Grid().At(cell.row, cell.column))) ShowCellPicture(cell, *picture);
     ShowPalette();
-    ShowTitle();
+    UpdateTitleAndRecovery();
+    if (stamp_) AimStamp(stampAt_);  // what it would do now
 }
 
 // Only the slots whose state differs are repainted, so a click repaints one or two slots.
-void Form1::ShowPalette() { slots_->Show(Palette()); }
+// A change of the tile in the hand that the program makes (placing the player selects the blank
+// slot, an undo may give the player back) is told to a screen reader on the board, where the user is.
+void Form1::ShowPalette() {
+    const std::optional<int> before = slots_->Selection();
+    slots_->Show(Palette());
+    const std::optional<int> after = slots_->Selection();
+    if (after && after != before) board_->Announce(TileWords(SlotInfo(*after).picture) + QStringLiteral(" selected"));
+}
 
 void Form1::ShowCellPicture(Cell cell, std::string_view pictureName) {
     board_->SetPicture(cell, LoadTilePicture(paths_.PathOf(pictureName), pictureName, decoded_), pictureName);
@@ -270,7 +419,11 @@ void Form1::ShowCellPicture(Cell cell, std::string_view pictureName) {
 void Form1::ShowTitle() {
     QString title = QString::fromStdString(level_.WindowTitle());
     setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
-    // Every change and every save ends here, so the recovery file follows them all.
+}
+
+// Every change and every save ends here, so the title and the recovery file follow them all.
+void Form1::UpdateTitleAndRecovery() {
+    ShowTitle();
     KeepRecoveryInStep();
 }
 
@@ -279,7 +432,7 @@ void Form1::Show(const std::optional<Changed>& changed) {
     if (changed) {
         ShowChanges(*changed);
     } else {
-        ShowTitle();
+        UpdateTitleAndRecovery();
     }
 }
 
@@ -305,7 +458,7 @@ void Form1::CloseAfterQuestion() {
 // Ends the program at once, every window with it; changes not saved are dropped only on a Yes.
 void Form1::Exit() {
     if (!level_.MayDiscardChanges()) {
-        ShowTitle();
+        UpdateTitleAndRecovery();
         return;
     }
     windows_.UnloadAll();

@@ -48,6 +48,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -62,6 +63,7 @@ private:
     void Show(const std::optional<Changed>& changed);
     void ShowPalette();
     void ShowTitle();
+    void UpdateTitleAndRecovery();
     // A write within the timer's interval after a change, so a burst of clicks writes a few
     // times a second at most; a level with nothing left to save has no recovery file.
     void KeepRecoveryInStep();
@@ -72,6 +74,19 @@ private:
     void Undo();
     void Redo();
     void ShowCellPicture(Cell cell, std::string_view pictureName);
+    // The region: Ctrl+C puts its rows on the clipboard as text, Ctrl+X also empties it, Delete
+    // only empties it.
+    void CopyRegion();
+    void CutRegion();
+    void EmptyRegion();
+    // Ctrl+V: the clipboard's rows become the stamp, shown where the pointer or the focus is, or a
+    // box says why the text is not rows.
+    void Paste();
+    // The stamp as its cells would show it with its top left on the cell, the rules applied.
+    void AimStamp(Cell at);
+    void PlaceStamp(Cell at);
+    void ChangeStamp(Stamp (Stamp::*change)() const);  // a flip or a turn, told to a screen reader
+    void DropStamp();
     void Exit();
     void CloseAfterQuestion();
 
@@ -86,6 +101,8 @@ private:
     Drives drives_;
     QTimer recoveryTimer_;
     std::optional<Failure> recoveryOff_;  // a failure the user is yet to be told of
+    std::optional<Stamp> stamp_;          // pasted, until Esc or another gesture drops it
+    Cell stampAt_{};                      // its top left cell
     QTimer recoveryOffTimer_;
     bool closeAnswered_ = false;  // while the editor closes after the question was answered
 };

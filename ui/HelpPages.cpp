@@ -1,8 +1,10 @@
 #include "ui/HelpPages.h"
 
+#include <QLabel>
 #include <QShortcut>
 
 #include "platform/InstallLayout.h"
+#include "platform/NativePathStyle.h"
 #include "ui/widgets/AccessibleWindow.h"
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/Geometry.h"
@@ -55,16 +57,44 @@ QString Tilde(const std::string& folder) {
 }
 
 // Where Save to Disk writes, in the box below the Save text: the folder on a line of its own,
-// shortened in the middle when it is wider than the box.
+// shortened in the middle when it is wider than the box. Where the first line with "into" is
+// wider than the box (the same font measures wider on Windows), "into" leads the folder's line.
 void ShowDiskFolder(QWidget* client, const std::string& programFolder) {
     const QString lead = QStringLiteral("Save to Disk writes \"Created Levels\"");
     QLabel* label = MakeBoxedLabel(client, "Label6", lead + QStringLiteral(" beside the program."),
                                    TwipsRect(2640, 2160, 2535, 495));
     if (!IsInstalled(programFolder)) return;
     const Result<std::string> folder = UserDataFolder();
-    const QString shown = folder ? Tilde(*folder) : QStringLiteral("$XDG_DATA_HOME/kivo");
+    const QString shown = folder                                   ? Tilde(*folder)
+                          : kNativePathStyle == PathStyle::Windows ? QStringLiteral("Documents\\KIVO")
+                                                                   : QStringLiteral("$XDG_DATA_HOME/kivo");
     const int room = label->contentsRect().width() - 2 * std::max(label->indent(), 0);
-    label->setText(lead + QStringLiteral(" into\n") + label->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
+    const QFontMetrics metrics = label->fontMetrics();
+    if (metrics.horizontalAdvance(lead + QStringLiteral(" into")) <= room) {
+        label->setText(lead + QStringLiteral(" into\n") + metrics.elidedText(shown, Qt::ElideMiddle, room));
+        return;
+    }
+    // "into" and the folder stay together on one line (a space that does not break), with a few
+    // pixels to spare: the label lays the line out with advances that may add up wider than the
+    // font's measures of its two parts.
+    const QString into = QStringLiteral("into") + QChar(0x00A0);
+    label->setText(lead + QLatin1Char('\n') + into +
+                   metrics.elidedText(shown, Qt::ElideMiddle, room - metrics.horizontalAdvance(into) - 4));
+}
+
+// The palette in its start state as a picture in its place, not a palette to try: it takes no focus
+// and no click, and a screen reader meets it once, as a picture, not as sixteen buttons that look
+// like the editor's own.
+void ShowPalettePicture(TilePalette* palette) {
+    ShowBuiltInPictures(palette);
+    auto* picture = new QLabel(palette->parentWidget());
+    picture->setObjectName("PalettePicture");
+    picture->setGeometry(palette->geometry());
+    picture->setPixmap(palette->grab());
+    picture->setAccessibleName(QStringLiteral("Picture of the palette"));
+    picture->setAccessibleDescription(
+        QStringLiteral("The sixteen tiles, two columns of eight, as the palette in the editor's window shows them."));
+    delete palette;
 }
 
 }  // namespace
@@ -72,12 +102,7 @@ void ShowDiskFolder(QWidget* client, const std::string& programFolder) {
 QWidget* MakeForm2(WindowSet& windows, QWidget* editor) {
     QWidget* page = NewPage(windows, WindowName::Form2, editor);
     QWidget* client = MakeClient(page, 6495, 4335);
-    // A copy to try: its slots select, and Tab enters it at the first slot. The page opens with the
-    // focus on its first button, not on the copy.
-    TilePalette* palette = BuildPalette(client, {120, 120});
-    ShowBuiltInPictures(palette);
-    palette->EnterAtSelection(false);
-    palette->SetCurrent(0);
+    ShowPalettePicture(BuildPalette(client, {120, 120}));
     MakeBoxedLabel(
         client, "Label1",
         QStringLiteral("This is what tiles you can use.  Using it is sorta like Paint in windows.  You click on a "
@@ -105,10 +130,11 @@ QWidget* MakeForm3(WindowSet& windows, QWidget* editor) {
     BuildBoard(client, BuiltInPicture("blank"), "blank")->SetCurrent({1, 0});
     // Grown right and down into the free room beside the buttons and below it, to tell how a
     // drag is cancelled and undone.
-    MakeBoxedLabel(client, "Label1",
-                   QStringLiteral("This is the area where you place the tiles you want on the board.  A right-click "
-                                  "or Esc cancels a rectangle or line.  Ctrl+Z undo, Ctrl+Y redo."),
-                   TwipsRect(360, 5400, 3705, 720));
+    MakeBoxedLabel(
+        client, "Label1",
+        QStringLiteral("This is the area where you place the tiles you want on the board.  A right-click "
+                       "or Esc cancels a rectangle or line.  Ctrl+Z undo, Ctrl+Y redo.  Tips list the keys."),
+        TwipsRect(360, 5400, 3705, 720));
     // What the board does beyond a click, in the free room right of the arrow.
     MakeBoxedLabel(client, "Label2",
                    QStringLiteral("Drag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to "

@@ -1,5 +1,7 @@
 #include "ui/LevelPicture.h"
 
+#include <QString>
+#include <QtGlobal>
 #include <cstdio>
 
 #include "app/SaveCommands.h"
@@ -25,6 +27,10 @@ public:
     std::string InputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
     bool YesNoBox(const std::string&, const std::optional<std::string>&) override { return false; }
     Answer Ask(const std::string&, const std::string&) override { return Answer::Dismissed; }
+    ListChoice ListBox(const std::string&, const std::string&, const std::vector<ListRow>&,
+                       const ListButtons&) override {
+        return {};
+    }
     std::optional<std::string> OpenFileBox(const std::string&) override { return std::nullopt; }
     std::optional<std::string> SaveFileBox(const std::string&, const std::string&, const std::string&,
                                            const std::vector<FileType>&) override {
@@ -45,7 +51,18 @@ private:
 
 }  // namespace
 
-int WriteLevelPicture(const std::string& level, const std::string& picture, int scale) {
+namespace {
+QtMessageHandler gQtsHandler = nullptr;
+
+void WithoutRuntimeFolderWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: "))) return;
+    gQtsHandler(type, context, message);
+}
+}  // namespace
+
+void KeepRuntimeFolderWarningsOff() { gQtsHandler = qInstallMessageHandler(WithoutRuntimeFolderWarnings); }
+
+int WriteLevelPicture(const std::string& level, const std::string& picture, int scale, int size) {
     LineToolkit toolkit;
     SaveFileSystem files;
     SmallFileReader reader;
@@ -54,7 +71,10 @@ int WriteLevelPicture(const std::string& level, const std::string& picture, int 
     editor.ensurePolished();  // the board's colours as a shown window has them
     editor.OpenFile(level);
     if (toolkit.Told()) return 1;
-    return SavePictureFile(PngBytes(Enlarged(editor.Board()->Snapshot(), scale)), toolkit, files, picture) ? 0 : 1;
+    const QImage board = editor.Board()->Snapshot();
+    return SavePictureFile(PngBytes(size > 0 ? Fitted(board, size) : Enlarged(board, scale)), toolkit, files, picture)
+               ? 0
+               : 1;
 }
 
 }  // namespace kivo

@@ -1,6 +1,8 @@
 // KIVO, a level editor for Pellmar on the PSP.
 #include <QApplication>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "generated/kivo_version.h"
 #include "platform/CommandLine.h"
@@ -16,6 +18,7 @@
 #include "ui/frmAbout.h"
 #include "ui/widgets/Activation.h"
 #include "ui/widgets/AppFont.h"
+#include "ui/widgets/DesktopId.h"
 #include "ui/widgets/PlatformPlugins.h"
 #include "ui/widgets/QtToolkit.h"
 
@@ -50,21 +53,26 @@ int main(int argc, char** argv) {
     if (line.run == kivo::Run::Picture) {
         kivo::UseParentConsole();
         if (const char* headless = kivo::HeadlessPlatform()) qputenv("QT_QPA_PLATFORM", headless);
+        kivo::KeepRuntimeFolderWarningsOff();
         QApplication app(toolkitArgc, argv);
-        return kivo::WriteLevelPicture(*line.file, line.picture, line.scale);
+        return kivo::WriteLevelPicture(*line.file, line.picture, line.scale, line.size);
     }
 
     // Before the display: a platform that cannot be loaded at all is the first thing to fix.
-    if (const std::optional<QString> missingPlugin = kivo::MissingPlatformPlugin()) {
+    const QStringList installed = kivo::InstalledPlatforms();
+    if (const std::optional<QString> missingPlugin = kivo::MissingPlatformPlugin(installed)) {
         std::fprintf(stderr, "%s\n", qPrintable(*missingPlugin));
         return 1;
     }
-    if (const char* missing = kivo::MissingDisplayMessage()) {
-        std::fprintf(stderr, "%s\n", missing);
+    std::vector<std::string> platforms;
+    for (const QString& platform : installed) platforms.push_back(platform.toStdString());
+    if (const std::optional<std::string> missing = kivo::MissingDisplayMessage(platforms)) {
+        std::fprintf(stderr, "%s\n", missing->c_str());
         return 1;
     }
-    kivo::ChooseBuiltInFontEngine(toolkitArgc, argv, kivo::NativeWindowPlatform());
-    QApplication app(toolkitArgc, argv);
+    char** toolkitArgv = kivo::DesktopIdArguments(argv[0], toolkitArgc);
+    kivo::ChooseBuiltInFontEngine(toolkitArgc, toolkitArgv, kivo::NativeWindowPlatform());
+    QApplication app(toolkitArgc, toolkitArgv);
     kivo::UseBuiltInFont();
     // Every window's icon, also where the system takes none from the program file.
     QApplication::setWindowIcon(kivo::ProgramIcon());
@@ -83,7 +91,10 @@ int main(int argc, char** argv) {
     toolkit.SetMainWindow(&editor);
     editor.KeepRecovery(recovery);
     editor.FindSticksAmong(kivo::SystemDrives());
-    editor.show();
+    {
+        const kivo::FirstWindowByDesktopId naming;
+        editor.show();
+    }
     // The boxes of the start-up come over the editor once it is on the screen and active, so that
     // they have the focus.
     kivo::WaitUntilShown(&editor);

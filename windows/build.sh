@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds KIVO for 64-bit Windows on Debian: `build.sh program` builds kivo.exe and packs the
-# zip, `build.sh tests` builds the whole suite, `build.sh bench` the zip and the start-up
+# zip and the installer from the same files, `build.sh tests` builds the whole suite, `build.sh bench` the zip and the start-up
 # benchmark's programs. Qt for Windows comes from qt.sh (built once, cached); the tools the build
 # runs (the tile pictures' and the icon's writers) are built for this machine.
 set -euo pipefail
@@ -23,7 +23,8 @@ cmake --build "$out/host" --target make_pictures make_icon make_icon_sizes -j "$
   -DCMAKE_CROSSCOMPILING_EMULATOR="$root/windows/wine-run.sh" >/dev/null
 case "$what" in
   program) cmake --build "$out/cross" --target kivo -j "$jobs"
-           "$root/windows/pack.sh" "$qt" "$out" ;;
+           "$root/windows/pack.sh" "$qt" "$out"
+           "$root/windows/msi.sh" "$out" ;;
   tests) cmake --build "$out/cross" -j "$jobs" ;;
   bench) cmake --build "$out/cross" --target kivo kivo_startup_windows empty_window -j "$jobs"
          "$root/windows/pack.sh" "$qt" "$out" ;;

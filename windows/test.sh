@@ -3,7 +3,9 @@
 # test program, in a throwaway Wine prefix that is removed afterwards. In that prefix the tests
 # may set registry values, and a scratch folder is drive E: as a PSP in USB mode would be. Wine
 # draws on a virtual X display of its own with a window manager, where the tests of the windows
-# as Windows makes them (ui_native_test) run; the other suites use Qt's offscreen platform.
+# as Windows makes them (ui_native_test) run; the other suites use Qt's offscreen platform. Then
+# the zip and the installer are packed from that build and tried as a user would, in a fresh
+# prefix of their own (installer-test.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${KIVO_WINDOWS_BUILD:-$root/build-windows}"
@@ -28,4 +30,8 @@ echo "Cases under Wine, by test program:"
 grep -aE '^[0-9]+/[0-9]+ Test: |^\[==========\] [0-9]+ tests? from .* ran|^\[  (PASSED|FAILED)  \] [0-9]|^\[  SKIPPED \] [A-Za-z0-9_/]+\.[A-Za-z0-9_/]+ \(' \
   Testing/Temporary/LastTest.log | sed 's/^[0-9]*\/[0-9]* Test: /  /; s/^\[/    [/'
 cat "$scratch/ctest.log"
+
+"$root/windows/pack.sh" "$qt" "$out"
+"$root/windows/msi.sh" "$out"
+"$root/windows/installer-test.sh" "$out" || status=1
 exit "$status"

@@ -41,7 +41,7 @@ struct Commands : testing::Test {
     // Dirt on a cell: a change to the board.
     void Change(int row, int column) {
         level.Editor().Select(2);
-        level.Editor().Click(row, column);
+        level.Editor().PlaceAt({row, column});
     }
 };
 
@@ -199,7 +199,7 @@ TEST_F(Commands, ARefusedTextNamesTheFileTheLineAndColumnAndLeavesTheLevel) {
     reader.files["/levels/bad level"] = bad;
     Open("/levels/lvl.x");
     level.Editor().Select(kPlayerSlot);
-    level.Editor().Click(4, 4);
+    level.Editor().PlaceAt({4, 4});
     Change(5, 5);
     level.Editor().Undo();
     // A level with a file, changes and undo steps, which the refused Open leaves as it was.
@@ -396,7 +396,7 @@ TEST_F(Commands, TheTitleShowsTheNameAsItIsAndNoLineBreak) {
             ASSERT_TRUE(edited.OpenFile(c.path)) << c.path;
         }
         edited.Editor().Select(2);
-        if (c.changed) edited.Editor().Click(4, 4);
+        if (c.changed) edited.Editor().PlaceAt({4, 4});
         EXPECT_EQ(edited.WindowTitle(), c.title) << c.path;
     }
 }

@@ -5,6 +5,7 @@
 #include "app/SaveCommands.h"
 #include "tests/support/FakeDrives.h"
 #include "tests/support/FakeToolkit.h"
+#include "tests/support/LevelSaves.h"
 #include "tests/support/MemoryFiles.h"
 #include "tests/support/SaveBoxes.h"
 

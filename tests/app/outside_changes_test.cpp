@@ -40,7 +40,7 @@ struct Editor {
 
     void Change(int row, int column) {
         level.Editor().Select(2);
-        level.Editor().Click(row, column);
+        level.Editor().PlaceAt({row, column});
     }
     bool Open(const std::string& path) {
         toolkit.openAnswers.push_back(path);
@@ -153,7 +153,7 @@ TEST_F(OutsideChanges, SaveOntoAChangedFileAsksAndOnlyYesReplacesIt) {
 
 // Each kind of save onto a file this editor knows asks once another program changed it: the
 // level's own file, and the files Save to Disk and Save to PSP last wrote, though the level has
-// since been saved elsewhere.
+// since been saved elsewhere. One that another program removed is written again, with no question.
 TEST_F(OutsideChanges, EverySaveOntoAKnownFileAsksFirst) {
     const struct {
         const char* what;
@@ -190,9 +190,11 @@ TEST_F(OutsideChanges, EverySaveOntoAKnownFileAsksFirst) {
          },
          kPspFile, "lvl.x"},
     };
+    enum class Outside { ChangedThenNo, ChangedThenYes, Removed };
     for (const auto& c : cases) {
-        for (const bool yes : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (yes ? ", Yes" : ", No"));
+        for (const Outside outside : {Outside::ChangedThenNo, Outside::ChangedThenYes, Outside::Removed}) {
+            const bool removed = outside == Outside::Removed, yes = outside == Outside::ChangedThenYes;
+            SCOPED_TRACE(std::string(c.what) + (removed ? ", removed" : yes ? ", changed, Yes" : ", changed, No"));
             MemoryReader reader;
             MemoryFiles files{reader.files};
             Editor editor{reader, files};
@@ -200,15 +202,24 @@ TEST_F(OutsideChanges, EverySaveOntoAKnownFileAsksFirst) {
             c.before(editor);
             editor.Change(4, 4);
             const std::string theirs = "changed by another program\n";
-            reader.files[c.path] = theirs;
+            if (removed)
+                reader.files.erase(c.path);
+            else
+                reader.files[c.path] = theirs;
             editor.toolkit.boxes.clear();
             files.paths.clear();
             editor.toolkit.yesNoAnswers = {yes};
-            EXPECT_EQ(c.save(editor), yes);
-            ASSERT_FALSE(editor.toolkit.boxes.empty());
-            EXPECT_EQ(editor.toolkit.boxes.back(), FileChanged(c.name));
-            EXPECT_EQ(reader.files[c.path], yes ? TextOf(editor.level.Editor().Grid()) : theirs);
-            EXPECT_EQ(files.paths.size(), yes ? 1u : 0u);
+            EXPECT_EQ(c.save(editor), removed || yes);
+            if (removed) {
+                for (const Box& box : editor.toolkit.boxes) EXPECT_NE(box.kind, "yesno") << box.prompt;
+            } else {
+                ASSERT_FALSE(editor.toolkit.boxes.empty());
+                EXPECT_EQ(editor.toolkit.boxes.back(), FileChanged(c.name));
+            }
+            EXPECT_EQ(reader.files[c.path], removed || yes ? TextOf(editor.level.Editor().Grid()) : theirs);
+            EXPECT_EQ(files.paths.size(), removed || yes ? 1u : 0u);
+            editor.level.LookAtFile();
+            EXPECT_EQ(editor.level.Modified(), !(removed || yes));
         }
     }
 }

@@ -1,6 +1,9 @@
-// The recovery file's text, the files left behind offered one at a time, and what the user is
+// The recovery file's text, the files left behind offered in one question, and what the user is
 // told when no recovery copy can be kept, over recovery files in memory.
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
 
 #include "app/Recovery.h"
 #include "tests/support/FakeToolkit.h"
@@ -23,8 +26,8 @@ struct Clicked {
             EXPECT_TRUE(level.OpenFile(path)) << path;
         }
         level.Editor().Select(4);
-        level.Editor().Click(5, 5);
-        level.Editor().Click(5, 6);
+        level.Editor().PlaceAt({5, 5});
+        level.Editor().PlaceAt({5, 6});
     }
     FakeToolkit toolkit;
     MemoryFiles files;
@@ -131,18 +134,100 @@ TEST_F(Offered, TheQuestionNamesTheWholePath) {
     EXPECT_TRUE(toolkit.boxes[0].prompt.ends_with(". Restore it?")) << toolkit.boxes[0].prompt;
 }
 
-// However many files there are, one is held at a time, whatever the answers.
+// However many files there are, at most one is held at a time, whatever the answers, and none
+// once the question is answered.
 TEST_F(Offered, OneFileAtATime) {
     for (int i = 0; i < 6; ++i)
         LeaveBehind("/state/level-" + std::to_string(i) + ".recovery", i, TextFor("", Board(4 + i % 3)));
     LeaveBehind("/state/level-9.recovery", 3, "damaged");
-    toolkit.askAnswers = {Answer::No, Answer::Dismissed, Answer::Yes, Answer::Yes, Answer::No};
-    toolkit.yesNoAnswers = {false};
-    OfferAll();
-    EXPECT_EQ(files.mostHeld, 1u);
-    EXPECT_EQ(files.held, std::set<std::string>{});
-    EXPECT_EQ(toolkit.boxes.size(), 7u);  // six questions and one before a level brought back is dropped
+    const struct {
+        const char* what;
+        std::deque<ListChoice> answers;
+    } cases[] = {
+        {"dismissed", {}},
+        {"two removed, then one restored", {{ListChoice::Kind::Remove, {0, 2}}, {ListChoice::Kind::Take, {1}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.mostHeld = 0;
+        toolkit.listAnswers = c.answers;
+        OfferAll();
+        EXPECT_EQ(files.mostHeld, 1u);
+        EXPECT_EQ(files.held, std::set<std::string>{});
+    }
     EXPECT_EQ(files.aside.size(), 1u);
+    EXPECT_EQ(toolkit.boxes.size(), 3u);  // one list, then one list and the list again after the removal
+    EXPECT_EQ(files.files.size(), 3u) << "six, less two removed and one restored";
+}
+
+// Many files are one question: a list, newest first, by the level's file or "(no file)". The
+// level restored goes, the rest stay; those removed go at once, and the list asks again with the
+// rest; Esc leaves them all.
+TEST_F(Offered, ManyFilesAreOneListThatRestoresOneAndRemovesThoseChosen) {
+    const std::string newest = "/state/level-3.recovery", middle = "/state/level-2.recovery",
+                      oldest = "/state/level-1.recovery";
+    const struct {
+        const char* what;
+        std::deque<ListChoice> answers;
+        std::size_t lists;                  // the list boxes shown
+        std::set<std::string> stay;         // the files left behind after the question
+        std::optional<LevelGrid> restored;  // the level brought back
+    } cases[] = {
+        {"Esc", {}, 1, {newest, middle, oldest}, std::nullopt},
+        {"the newest restored", {{ListChoice::Kind::Take, {0}}}, 1, {middle, oldest}, Board(6)},
+        {"the oldest restored", {{ListChoice::Kind::Take, {2}}}, 1, {newest, middle}, Board(4)},
+        {"two removed, then Esc", {{ListChoice::Kind::Remove, {0, 2}}}, 2, {middle}, std::nullopt},
+        {"one removed, then of the rest the second restored",
+         {{ListChoice::Kind::Remove, {1}}, {ListChoice::Kind::Take, {1}}},
+         2,
+         {newest},
+         Board(4)},
+        {"all removed", {{ListChoice::Kind::Remove, {0, 1, 2}}}, 1, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.files.clear();
+        files.own.reset();
+        toolkit.boxes.clear();
+        toolkit.listRows.clear();
+        LeaveBehind(oldest, 100, TextFor("/levels/old.x", Board(4)));
+        LeaveBehind(newest, 300, TextFor("", Board(6)));
+        LeaveBehind(middle, 200, TextFor("/levels/mid.x", Board(5)));
+        toolkit.listAnswers = c.answers;
+        EditedLevel started({toolkit, levelFiles, reader, PathStyle::Posix});
+        const std::optional<Changed> changed = OfferLeftBehind(started, kept);
+        ASSERT_EQ(toolkit.boxes.size(), c.lists);
+        for (const Box& box : toolkit.boxes)
+            EXPECT_EQ(box, (Box{"list", kLeftBehindPrompt, kRestoreTitle, "&Restore|Re&move|&Leave All"}));
+        ASSERT_FALSE(toolkit.listRows.empty());
+        std::vector<std::string> names;
+        for (const ListRow& row : toolkit.listRows[0]) names.push_back(row.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"(no file)", "/levels/mid.x", "/levels/old.x"}));
+        std::set<std::string> stay;
+        for (const auto& [path, file] : files.files) stay.insert(path);
+        EXPECT_EQ(stay, c.stay);
+        EXPECT_EQ(changed.has_value(), c.restored.has_value());
+        EXPECT_EQ(started.Editor().Grid(), c.restored.value_or(LevelGrid{}));
+        EXPECT_EQ(started.Editor().Modified(), c.restored.has_value());
+        EXPECT_EQ(files.own.has_value(), c.restored.has_value()) << "this editor's own file holds the level";
+        EXPECT_EQ(files.held, std::set<std::string>{});
+    }
+}
+
+// The level chosen may have gone while the list was open (another editor took it): the user is
+// told, and the list asks again without it.
+TEST_F(Offered, ALevelGoneWhileTheListWasOpenIsToldAndTheListAsksAgain) {
+    LeaveBehind("/state/level-1.recovery", 100, TextFor("/levels/a.x", Board(4)));
+    LeaveBehind("/state/level-2.recovery", 200, TextFor("/levels/b.x", Board(5)));
+    toolkit.listAnswers = {{ListChoice::Kind::Take, {0}}};
+    toolkit.beforeListAnswer = [this] { files.files.erase("/state/level-2.recovery"); };
+    EXPECT_FALSE(OfferAll());
+    ASSERT_EQ(toolkit.boxes.size(), 3u);
+    EXPECT_EQ(toolkit.boxes[1], (Box{"msg", kRestoreGone, kRestoreTitle, ""}));
+    EXPECT_EQ(toolkit.boxes[2].kind, "list");
+    EXPECT_EQ(toolkit.listRows[1], (std::vector<ListRow>{{"/levels/a.x", toolkit.listRows[0][1].detail}}));
+    EXPECT_EQ(level.Editor().Grid(), LevelGrid{});
+    EXPECT_TRUE(files.files.contains("/state/level-1.recovery"));
 }
 
 // A read that fails says nothing about the file: it stays to be offered at a later start.
@@ -192,7 +277,7 @@ TEST(KeptRecovery, AFailureIsToldOnceForEachReason) {
     int clicks = 0;
     const auto change = [&](const std::optional<Failure>& failure) {
         files.writeFailure = failure;
-        level.Editor().Click(6, 1 + clicks++);
+        level.Editor().PlaceAt({6, 1 + clicks++});
         return kept.Keep(level);
     };
     files.writeFailure = full;

@@ -339,7 +339,7 @@ TEST(LevelReader, ClickedLevelsComeBackWholeThroughTheEditor) {
 
         LevelEditor editor;
         editor.Select(kDirtSlot);
-        editor.Click(4, 4);
+        editor.PlaceAt({4, 4});
         editor.Load(read);
         ASSERT_EQ(editor.Grid(), level.grid) << "seed " << seed;
         for (int slot = 0; slot < kSlotCount; ++slot)

@@ -129,7 +129,7 @@ TEST(LevelText, TheGamesLuaReadsWhatWasWritten) {
         const auto file = files.CreateTextFile(path.string());
         ASSERT_TRUE(file) << file.Error().reason;
         WriteLevelText(board.grid, **file);
-        const Result<> closed = (*file)->Close();
+        const Result<> closed = (*file)->Commit();
         ASSERT_TRUE(closed) << closed.Error().reason;
         EXPECT_EQ(RunInLua(path, folder), ExpectedLuaView(board.grid, board.enemy, board.balls));
     }

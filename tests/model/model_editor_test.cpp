@@ -27,7 +27,7 @@ TEST(Editor, SelectIgnoresDisabledSlots) {
     editor.Select(16);
     EXPECT_EQ(editor.Palette().SelectedSlot(), kBlankSlot);
     editor.Select(kPlayerSlot);
-    editor.Click(3, 3);
+    editor.PlaceAt({3, 3});
     editor.Select(kPlayerSlot);
     EXPECT_EQ(editor.Palette().SelectedSlot(), kBlankSlot);
 }
@@ -37,9 +37,9 @@ TEST(Editor, SelectIgnoresDisabledSlots) {
 TEST(Editor, ResetGivesTheStartAgainAndClearsTheHistory) {
     LevelEditor editor;
     editor.Select(kPlayerSlot);
-    editor.Click(4, 4);
+    editor.PlaceAt({4, 4});
     editor.Select(kBallSlot);
-    editor.Click(5, 5);
+    editor.PlaceAt({5, 5});
     editor.Undo();
     const Changed changed = editor.Reset();
     EXPECT_EQ(StateOf(editor), StateOf(LevelEditor{}));
@@ -80,7 +80,7 @@ TEST(Editor, LoadDerivesThePaletteAsTheRulesWouldLeaveIt) {
         LevelEditor editor;
         for (const Click& click : c.before) {
             editor.Select(click.slot);
-            editor.Click(click.row, click.column);
+            editor.PlaceAt({click.row, click.column});
         }
         editor.Select(c.selected);
         editor.Undo();
@@ -101,7 +101,7 @@ TEST(Editor, ModifiedComparesWithTheLastNewOpenedOrSavedBoard) {
     LevelEditor editor;
     EXPECT_FALSE(editor.Modified());
     editor.Select(kDirtSlot);
-    editor.Click(5, 5);
+    editor.PlaceAt({5, 5});
     EXPECT_TRUE(editor.Modified());
     editor.Undo();
     EXPECT_FALSE(editor.Modified()) << "the board is the started one again";
@@ -112,7 +112,7 @@ TEST(Editor, ModifiedComparesWithTheLastNewOpenedOrSavedBoard) {
     EXPECT_TRUE(editor.Modified()) << "differs from the saved board";
     editor.Redo();
     EXPECT_FALSE(editor.Modified());
-    editor.Click(5, 5);  // the same tile again: nothing changes
+    editor.PlaceAt({5, 5});  // the same tile again: nothing changes
     EXPECT_FALSE(editor.Modified());
 
     LevelGrid opened;
@@ -120,12 +120,12 @@ TEST(Editor, ModifiedComparesWithTheLastNewOpenedOrSavedBoard) {
     editor.Load(opened);
     EXPECT_FALSE(editor.Modified());
     editor.Select(kBlankSlot);
-    editor.Click(7, 7);
+    editor.PlaceAt({7, 7});
     EXPECT_TRUE(editor.Modified());
     editor.Reset();
     EXPECT_FALSE(editor.Modified());
     editor.Select(kBallSlot);
-    editor.Click(7, 7);
+    editor.PlaceAt({7, 7});
     EXPECT_TRUE(editor.Modified()) << "New made the initial board the one to compare with";
 }
 

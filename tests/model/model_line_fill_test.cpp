@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/LevelEditor.h"
 #include "tests/support/EditorSteps.h"
@@ -82,6 +84,13 @@ TEST(Lines, ALineEqualsClicksOnItsCellsFromThePressedEnd) {
          {8, 17},
          {{8, 14}, {8, 15}, {8, 16}, {8, 17}}},
         {"down a column into the bottom row", false, kEnemyDownSlot, {10, 3}, {12, 3}, {{10, 3}, {11, 3}, {12, 3}}},
+        {"along the bottom row, which stays wall",
+         false,
+         kBallSlot,
+         {12, 2},
+         {12, 6},
+         {{12, 2}, {12, 3}, {12, 4}, {12, 5}, {12, 6}}},
+        {"dirt over the dirt of row 5 and on", false, kDirtSlot, {5, 14}, {7, 16}, {{5, 14}, {6, 15}, {7, 16}}},
         {"up a column into row 1, which takes nothing", false, kDirtSlot, {4, 9}, {1, 9}, {{4, 9}, {3, 9}, {2, 9}}},
         {"diagonally into row 1", false, kBallSlot, {3, 3}, {1, 5}, {{3, 3}, {2, 4}}},
         {"only row 1", false, kBallSlot, {1, 3}, {1, 9}, {}},
@@ -105,9 +114,12 @@ TEST(Lines, ALineEqualsClicksOnItsCellsFromThePressedEnd) {
         };
         LevelEditor drawn = start(), clicked = start();
         const State before = StateOf(drawn);
+        const std::vector<Cell> marked = drawn.LineChanges(c.from, c.to);
+        EXPECT_EQ(StateOf(drawn), before) << "only asked";
         const Changed changed = drawn.Line(c.from, c.to);
-        for (const Cell& cell : c.clicks) clicked.Click(cell.row, cell.column);
+        for (const Cell& cell : c.clicks) clicked.PlaceAt({cell.row, cell.column});
         EXPECT_EQ(StateOf(drawn), StateOf(clicked));
+        EXPECT_EQ(marked, DifferingCells(before.grid, clicked.Grid())) << "the cells the line changes";
         EXPECT_EQ(changed.cells, c.clicks) << "each cell placed once, from the pressed end";
         if (drawn.CanUndo()) {
             drawn.Undo();
@@ -239,8 +251,8 @@ TEST(Fills, TheRegionTakesTheTileInReadingOrderAsClicksWould) {
          },
          {5, 5},
          kDirtSlot},
-        // The bottom row takes only wall: its cells are placed and stay wall, as clicks leave them.
-        {"walls joined through row 12, never through the side columns",
+        // The bottom row is border: walls that meet only through it are apart.
+        {"walls that meet only through row 12, never through the side columns",
          {
              "WWWWWWWWWWWWWWWWWW",  //
              "W................W",  //
@@ -252,11 +264,28 @@ TEST(Fills, TheRegionTakesTheTileInReadingOrderAsClicksWould) {
              "W....#......WW...W",  //
              "W....#...........W",  //
              "W....#...........W",  //
-             "W....#..........#W",  //
-             "W################W",  //
+             "W....#..........WW",  //
+             "WWWWWWWWWWWWWWWWWW",  //
          },
-         {12, 3},
+         {8, 5},
          6},
+        {"dirt on a row-11 wall, the other row-11 wall left",
+         {
+             "WWWWWWWWWWWWWWWWWW",  //
+             "W................W",  //
+             "W................W",  //
+             "W................W",  //
+             "W................W",  //
+             "W................W",  //
+             "W................W",  //
+             "W................W",  //
+             "W................W",  //
+             "W................W",  //
+             "W..#........W....W",  //
+             "WWWWWWWWWWWWWWWWWW",  //
+         },
+         {11, 3},
+         kDirtSlot},
         {"a wall that only touches the side column, alone",
          {
              "WWWWWWWWWWWWWWWWWW",  //
@@ -274,7 +303,7 @@ TEST(Fills, TheRegionTakesTheTileInReadingOrderAsClicksWould) {
          },
          {4, 1},
          6},
-        {"blank running into row 12 of an opened level",
+        {"blank up to row 12 of an opened level, whose blanks stay",
          {
              "WWWWWWWWWWWWWWWWWW",  //
              "W................W",  //
@@ -287,7 +316,7 @@ TEST(Fills, TheRegionTakesTheTileInReadingOrderAsClicksWould) {
              "WWWWWWWWWWWWWWWWWW",  //
              "W::::WWWWWWWWWWWWW",  //
              "W::::WWWWWWWWWWWWW",  //
-             "W:::WWWWWWWWWWWWWW",  //
+             "W...WWWWWWWWWWWWWW",  //
          },
          {10, 2},
          kDirtSlot},
@@ -317,7 +346,7 @@ TEST(Fills, TheRegionTakesTheTileInReadingOrderAsClicksWould) {
         const std::vector<Cell> region = Marked(c.map);
         ASSERT_FALSE(region.empty());
         const Changed changed = filled.Fill(c.cell);
-        for (const Cell& cell : region) clicked.Click(cell.row, cell.column);
+        for (const Cell& cell : region) clicked.PlaceAt({cell.row, cell.column});
         EXPECT_EQ(StateOf(filled), StateOf(clicked));
         EXPECT_EQ(changed.cells, region) << "the region's cells, each once, in reading order";
         ASSERT_TRUE(filled.CanUndo());
@@ -339,33 +368,48 @@ TEST(Fills, TheWholeInteriorIsTheInnerRectangle) {
     EXPECT_EQ(StateOf(filled), StateOf(drawn));
 }
 
-// The player and the exit go on the clicked cell alone; the border, and a cell that holds the
-// tile already, take nothing and leave no step.
+// The player and the exit go on the clicked cell alone; a cell of the border (row 1, row 12,
+// column 0, column 17), and a cell that holds the tile already, take nothing and leave no step.
 TEST(Fills, ThePlayerAndTheExitFillOneCellAndTheBorderNone) {
-    const struct {
-        const char* name;
+    struct Case {
+        std::string name;
         int slot;
         Cell cell;
         bool placesAsAClick;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"the player on a blank of the box's region", kPlayerSlot, {4, 4}, true},
-        {"the exit on the bottom row's walls", kExitSlot, {12, 6}, true},
+        {"the exit on a blank of row 11", kExitSlot, {11, 6}, true},
+        {"the exit on the bottom row's walls", kExitSlot, {12, 6}, false},
         {"row 1", kDirtSlot, {1, 6}, false},
         {"the left column", kDirtSlot, {7, 0}, false},
         {"the right column", kBallSlot, {12, 17}, false},
+        {"a bottom-row wall", kDirtSlot, {12, 3}, false},
+        {"a blank of the bottom row", kDirtSlot, {12, 14}, false},
         {"blank on blank", kBlankSlot, {2, 2}, false},
         {"wall on the box's wall", kWallSlot, {3, 3}, false},
         {"off the board", kDirtSlot, {13, 3}, false},
     };
+    for (const int slot : {kDirtSlot, kBlankSlot, kPlayerSlot, kExitSlot})
+        for (int row = 1; row <= 12; ++row)
+            for (int column = 0; column <= 17; ++column)
+                if (row == 1 || row == 12 || column == 0 || column == 17)
+                    cases.push_back({"slot " + std::to_string(slot) + " on border cell " + std::to_string(row) + "," +
+                                         std::to_string(column),
+                                     slot,
+                                     {row, column},
+                                     false});
+    // The box with no player, and a blank in the bottom row as an opened level may have it.
     LevelGrid noPlayer = GridOf(kBox);
     noPlayer.Set(5, 5, kBlank);
-    for (const auto& c : cases) {
+    noPlayer.Set(12, 14, kBlank);
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LevelEditor filled = Opened(noPlayer, c.slot), clicked = Opened(noPlayer, c.slot);
         const State before = StateOf(filled);
         const Changed changed = filled.Fill(c.cell);
         if (c.placesAsAClick) {
-            EXPECT_EQ(changed.cells, clicked.Click(c.cell.row, c.cell.column).cells);
+            EXPECT_EQ(changed.cells, clicked.PlaceAt({c.cell.row, c.cell.column}).cells);
             EXPECT_EQ(StateOf(filled), StateOf(clicked));
             EXPECT_FALSE(filled.Palette().Enabled(c.slot));
             filled.Undo();

@@ -56,7 +56,7 @@ TEST(Pick, ARightClickTakesTheCellsTileIntoTheHand) {
             // The lift is what the rules give: blank clicked there, then the freed slot chosen.
             LevelEditor clicked = Placed(c.exitInside);
             clicked.Select(kBlankSlot);
-            clicked.Click(c.cell.row, c.cell.column);
+            clicked.PlaceAt({c.cell.row, c.cell.column});
             clicked.Select(c.selected);
             EXPECT_EQ(StateOf(editor), StateOf(clicked));
             editor.Undo();
@@ -74,7 +74,7 @@ TEST(Pick, ARightClickTakesTheCellsTileIntoTheHand) {
 TEST(Pick, TheNextClickPutsTheLiftedPlayerWhereTheUserWants) {
     LevelEditor editor = Placed();
     editor.Pick({5, 5});
-    editor.Click(9, 3);
+    editor.PlaceAt({9, 3});
     EXPECT_EQ(editor.Grid().At(9, 3), kPlayer);
     EXPECT_EQ(editor.Grid().At(5, 5), kBlank);
     EXPECT_FALSE(editor.Palette().Enabled(kPlayerSlot));
@@ -93,7 +93,13 @@ TEST(Pick, ALiftAndThePlacementThatFollowsAreOneStep) {
         std::function<void(LevelEditor&)> place;
         Cell placedAt;
     } cases[] = {
-        {"the player by a click", {5, 5}, false, [](LevelEditor& e) { e.Click(9, 3); }, {9, 3}},
+        {"the player by a click",
+         {5, 5},
+         false,
+         [](LevelEditor& e) {
+             e.PlaceAt({9, 3});
+         },
+         {9, 3}},
         {"the player by a stroke",
          {5, 5},
          false,
@@ -122,15 +128,33 @@ TEST(Pick, ALiftAndThePlacementThatFollowsAreOneStep) {
              e.Fill({9, 3});
          },
          {9, 3}},
-        {"the player over the dirt", {5, 5}, false, [](LevelEditor& e) { e.Click(4, 4); }, {4, 4}},
-        {"the exit from the bottom row into it", {12, 8}, false, [](LevelEditor& e) { e.Click(12, 2); }, {12, 2}},
-        {"the exit from inside to inside", {7, 8}, true, [](LevelEditor& e) { e.Click(3, 3); }, {3, 3}},
+        {"the player over the dirt",
+         {5, 5},
+         false,
+         [](LevelEditor& e) {
+             e.PlaceAt({4, 4});
+         },
+         {4, 4}},
+        {"the exit from the bottom row into it",
+         {12, 8},
+         false,
+         [](LevelEditor& e) {
+             e.PlaceAt({12, 2});
+         },
+         {12, 2}},
+        {"the exit from inside to inside",
+         {7, 8},
+         true,
+         [](LevelEditor& e) {
+             e.PlaceAt({3, 3});
+         },
+         {3, 3}},
         {"after a click that changed nothing",
          {5, 5},
          false,
          [](LevelEditor& e) {
-             e.Click(1, 4);
-             e.Click(9, 3);
+             e.PlaceAt({1, 4});
+             e.PlaceAt({9, 3});
          },
          {9, 3}},
     };
@@ -158,7 +182,7 @@ TEST(Pick, ALiftAndThePlacementThatFollowsAreOneStep) {
 TEST(Pick, ALiftPutBackWhereItWasIsOneStepOfTheHand) {
     LevelEditor editor = Placed();
     editor.Pick({5, 5});
-    editor.Click(5, 5);
+    editor.PlaceAt({5, 5});
     const State back = StateOf(editor);
     ASSERT_EQ(back.grid, Placed().Grid());
     editor.Undo();
@@ -179,7 +203,7 @@ TEST(Pick, APlacementAfterAnotherChangeIsAStepOfItsOwn) {
         {"dirt placed between",
          [](LevelEditor& e) {
              e.Select(kDirtSlot);
-             e.Click(8, 8);
+             e.PlaceAt({8, 8});
              e.Select(kPlayerSlot);
          },
          3},
@@ -202,7 +226,7 @@ TEST(Pick, APlacementAfterAnotherChangeIsAStepOfItsOwn) {
         editor.Pick({5, 5});
         c.between(editor);
         ASSERT_EQ(editor.Palette().SelectedSlot(), kPlayerSlot);
-        editor.Click(9, 3);
+        editor.PlaceAt({9, 3});
         ASSERT_EQ(editor.Grid().At(9, 3), kPlayer);
         editor.Undo();
         EXPECT_EQ(editor.Grid().At(9, 3), kBlank) << "the placement undone alone";
@@ -219,9 +243,9 @@ TEST(Pick, OnlyTheLiftedSlotsPlacementJoins) {
     LevelEditor editor = Placed();
     editor.Pick({5, 5});
     editor.Pick({12, 8});
-    editor.Click(12, 3);  // the exit
+    editor.PlaceAt({12, 3});  // the exit
     editor.Select(kPlayerSlot);
-    editor.Click(3, 3);  // the player, after the exit's move
+    editor.PlaceAt({3, 3});  // the player, after the exit's move
     editor.Undo();
     EXPECT_EQ(editor.Grid().At(3, 3), kBlank);
     EXPECT_EQ(editor.Grid().At(12, 3), kExit);

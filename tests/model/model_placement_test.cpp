@@ -15,7 +15,7 @@ namespace {
 
 class Placement : public testing::TestWithParam<PlacementCase> {};
 
-TEST_P(Placement, CellPictureAndPaletteChanges) {
+TEST_P(Placement, CellPictureAndPalette) {
     const PlacementCase& c = GetParam();
     LevelGrid grid;
     Palette palette;
@@ -26,15 +26,13 @@ TEST_P(Placement, CellPictureAndPaletteChanges) {
     const LevelGrid gridBefore = grid;
 
     palette.Select(c.click.slot);
-    const PlacementResult result = PlaceTile(grid, palette, c.click.row, c.click.column);
+    PlaceTile(grid, palette, c.click.row, c.click.column);
 
-    EXPECT_EQ(result.row, c.click.row);
-    EXPECT_EQ(result.column, c.click.column);
-    EXPECT_EQ(result.code, c.code);
-    EXPECT_EQ(result.picture, c.picture);
-    EXPECT_EQ(result.changes, c.changes);
     EXPECT_EQ(grid.At(c.click.row, c.click.column), c.code);
+    EXPECT_EQ(PictureName(grid.At(c.click.row, c.click.column)), c.picture);
     EXPECT_EQ(palette.SelectedSlot(), c.selectedAfter);
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        EXPECT_EQ(palette.Selected(slot), slot == c.selectedAfter) << "slot " << slot;
     EXPECT_EQ(palette.Enabled(kPlayerSlot), c.playerSlotEnabled);
     EXPECT_EQ(palette.Enabled(kExitSlot), c.exitSlotEnabled);
     // Nothing but the clicked cell changes.
@@ -56,13 +54,11 @@ TEST(PlacementRules, ClickingTwiceWithTheSameSlotChangesNothingMore) {
         Palette paletteOnce, paletteTwice;
         paletteOnce.Select(slot);
         paletteTwice.Select(slot);
-        const PlacementResult first = PlaceTile(once, paletteOnce, 7, 7);
+        PlaceTile(once, paletteOnce, 7, 7);
         PlaceTile(twice, paletteTwice, 7, 7);
-        const PlacementResult second = PlaceTile(twice, paletteTwice, 7, 7);
+        PlaceTile(twice, paletteTwice, 7, 7);
         EXPECT_EQ(once, twice);
         EXPECT_EQ(paletteOnce.SelectedSlot(), paletteTwice.SelectedSlot());
-        EXPECT_EQ(second.code, first.code);
-        EXPECT_EQ(second.picture, first.picture);  // repainted again
     }
 }
 
@@ -119,12 +115,10 @@ TEST(PlacementRules, RandomClicksKeepEveryInvariant) {
             const int row = std::uniform_int_distribution(2, 12)(random);
             const int column = std::uniform_int_distribution(0, 17)(random);
             palette.Select(slot);
-            const PlacementResult result = PlaceTile(grid, palette, row, column);
+            PlaceTile(grid, palette, row, column);
             const std::string broken = BrokenInvariant(grid, palette);
             ASSERT_EQ(broken, "") << "seed " << seed << ", click " << click << ": slot " << slot << " on row " << row
                                   << ", column " << column;
-            ASSERT_EQ(result.picture, PictureName(grid.At(row, column)).value())
-                << "seed " << seed << ", click " << click;
         }
     }
 }

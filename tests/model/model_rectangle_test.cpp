@@ -33,6 +33,20 @@ TEST(Rectangles, ARectangleEqualsClicksOnItsCellsInReadingOrder) {
         {"dirt from row 1 over a side wall", kDirtSlot, {1, 16}, {2, 17}, {{2, 16}, {2, 17}}},
         {"into the bottom row", kEnemyDownSlot, {11, 3}, {12, 4}, {{11, 3}, {11, 4}, {12, 3}, {12, 4}}},
         {"only row 1", kDirtSlot, {1, 2}, {1, 9}, {}},
+        {"from row 1 to the bottom row",
+         kBallSlot,
+         {1, 8},
+         {12, 9},
+         [] {
+             std::vector<Cell> cells;
+             for (int row = 2; row <= 12; ++row) cells.insert(cells.end(), {{row, 8}, {row, 9}});
+             return cells;
+         }()},
+        {"dirt over the dirt rows and below",
+         kDirtSlot,
+         {5, 3},
+         {7, 4},
+         {{5, 3}, {5, 4}, {6, 3}, {6, 4}, {7, 3}, {7, 4}}},
         {"the player once, then nothing", kPlayerSlot, {6, 2}, {7, 3}, {{6, 2}}},
         {"the exit once, then nothing", kExitSlot, {11, 7}, {12, 9}, {{11, 7}}},
         {"one cell", kBallSlot, {8, 8}, {8, 8}, {{8, 8}}},
@@ -42,9 +56,13 @@ TEST(Rectangles, ARectangleEqualsClicksOnItsCellsInReadingOrder) {
         LevelEditor drawn = DirtRows(), clicked = DirtRows();
         drawn.Select(c.slot);
         clicked.Select(c.slot);
+        const State before = StateOf(drawn);
+        const std::vector<Cell> marked = drawn.RectangleChanges(c.corner, c.opposite);
+        EXPECT_EQ(StateOf(drawn), before) << "only asked";
         const Changed changed = drawn.Rectangle(c.corner, c.opposite);
-        for (const Cell& cell : c.clicks) clicked.Click(cell.row, cell.column);
+        for (const Cell& cell : c.clicks) clicked.PlaceAt({cell.row, cell.column});
         EXPECT_EQ(StateOf(drawn), StateOf(clicked));
+        EXPECT_EQ(marked, DifferingCells(before.grid, clicked.Grid())) << "the cells the rectangle changes";
         EXPECT_EQ(changed.cells, c.clicks) << "each cell placed once, in reading order";
         if (drawn.CanUndo()) {
             drawn.Undo();

@@ -35,7 +35,7 @@ TEST_P(ClickOrPress, BothGiveWhatPlaceTileGives) {
         PlaceTile(grid, palette, click.row, click.column);
         for (LevelEditor* editor : {&clicked, &pressed}) {
             editor->Select(click.slot);
-            editor->Click(click.row, click.column);
+            editor->PlaceAt({click.row, click.column});
         }
     }
     const State before = StateOf(clicked);
@@ -44,7 +44,7 @@ TEST_P(ClickOrPress, BothGiveWhatPlaceTileGives) {
     clicked.Select(c.click.slot);
     pressed.Select(c.click.slot);
 
-    const Changed click = clicked.Click(c.click.row, c.click.column);
+    const Changed click = clicked.PlaceAt({c.click.row, c.click.column});
     const Changed press = Stroke(pressed, {Cell{c.click.row, c.click.column}});
 
     EXPECT_EQ(clicked.Grid(), grid);
@@ -103,7 +103,7 @@ TEST(Strokes, AStrokeEqualsClicksOnEachOfItsCellsInOrder) {
         clicked.Select(c.slot);
         std::vector<std::optional<Cell>> points(c.path.begin(), c.path.end());
         const Changed changed = Stroke(stroked, points);
-        for (const Cell& cell : c.placed) clicked.Click(cell.row, cell.column);
+        for (const Cell& cell : c.placed) clicked.PlaceAt({cell.row, cell.column});
         EXPECT_EQ(StateOf(stroked), StateOf(clicked));
         EXPECT_EQ(changed.cells, c.placed) << "each cell placed once, in order";
         stroked.Undo();
@@ -140,7 +140,7 @@ TEST(Strokes, RandomStrokesEqualTheirClicks) {
             for (const Cell& cell :
                  last ? CellsOnSegment(CentreOf(*last), CentreOf(*point)) : std::vector<Cell>{*point}) {
                 if (cell.row == 1 || !placed.insert({cell.row, cell.column}).second) continue;
-                if (clicked.Palette().SelectedSlot() == slot) clicked.Click(cell.row, cell.column);
+                if (clicked.Palette().SelectedSlot() == slot) clicked.PlaceAt({cell.row, cell.column});
             }
             last = point;
         }
@@ -228,9 +228,9 @@ TEST(Strokes, RowOneTakesNothing) {
     LevelEditor untouched;
     untouched.Select(kDirtSlot);
     EXPECT_TRUE(Stroke(untouched, {Cell{1, 3}, Cell{1, 12}}).cells.empty());
-    EXPECT_TRUE(untouched.Click(1, 5).cells.empty());
-    EXPECT_TRUE(untouched.Click(0, 5).cells.empty());
-    EXPECT_TRUE(untouched.Click(5, 18).cells.empty());
+    EXPECT_TRUE(untouched.PlaceAt({1, 5}).cells.empty());
+    EXPECT_TRUE(untouched.PlaceAt({0, 5}).cells.empty());
+    EXPECT_TRUE(untouched.PlaceAt({5, 18}).cells.empty());
     EXPECT_FALSE(untouched.CanUndo());
     EXPECT_EQ(untouched.Grid(), LevelGrid{});
 }

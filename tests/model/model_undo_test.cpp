@@ -41,7 +41,7 @@ void Play(LevelEditor& editor, const Move& move) {
     editor.Select(move.slot);
     const Cell first = *move.points[0];
     switch (move.action) {
-        case Action::Click: editor.Click(first.row, first.column); break;
+        case Action::Click: editor.PlaceAt({first.row, first.column}); break;
         case Action::Stroke: Stroke(editor, move.points); break;
         case Action::Rectangle: editor.Rectangle(first, *move.points[1]); break;
         case Action::Pick: editor.Pick(first); break;
@@ -206,13 +206,13 @@ TEST(UndoRedo, MatchesAReplayOfTheStepsStillDone) {
 TEST(UndoRedo, ANewStepAfterUndoDropsTheUndoneSteps) {
     LevelEditor editor;
     editor.Select(kDirtSlot);
-    editor.Click(3, 3);
+    editor.PlaceAt({3, 3});
     editor.Select(kBallSlot);
-    editor.Click(4, 4);
+    editor.PlaceAt({4, 4});
     editor.Undo();
     EXPECT_TRUE(editor.CanRedo());
     editor.Select(kBallSlot);
-    editor.Click(3, 3);  // over the dirt: a new step
+    editor.PlaceAt({3, 3});  // over the dirt: a new step
     EXPECT_FALSE(editor.CanRedo());
     EXPECT_TRUE(editor.Redo().cells.empty());
     EXPECT_EQ(editor.Grid().At(4, 4), kBlank);
@@ -244,7 +244,7 @@ TEST(UndoRedo, RestoresTheSideWallsPlaceTileWrites) {
     LevelEditor editor;
     editor.Load(open);
     editor.Select(kBallSlot);
-    EXPECT_EQ(editor.Click(5, 5).cells, (std::vector<Cell>{{5, 5}, {5, 0}, {5, 17}}));
+    EXPECT_EQ(editor.PlaceAt({5, 5}).cells, (std::vector<Cell>{{5, 5}, {5, 0}, {5, 17}}));
     EXPECT_EQ(editor.Grid().At(5, 0), kWall);
     editor.Undo();
     EXPECT_EQ(editor.Grid(), open);
@@ -256,7 +256,10 @@ TEST(UndoRedo, RestoresTheSideWallsPlaceTileWrites) {
 // that there is something to redo; the stroke's step drops it.
 TEST(UndoRedo, AClickUndoOrRedoInTheMiddleOfAStrokeEndsItFirst) {
     const std::pair<const char*, std::function<void(LevelEditor&)>> actions[] = {
-        {"click", [](LevelEditor& editor) { editor.Click(8, 8); }},
+        {"click",
+         [](LevelEditor& editor) {
+             editor.PlaceAt({8, 8});
+         }},
         {"undo", [](LevelEditor& editor) { editor.Undo(); }},
         {"redo", [](LevelEditor& editor) { editor.Redo(); }},
     };
@@ -265,7 +268,7 @@ TEST(UndoRedo, AClickUndoOrRedoInTheMiddleOfAStrokeEndsItFirst) {
         LevelEditor mid, released;
         for (LevelEditor* editor : {&mid, &released}) {
             editor->Select(kBallSlot);
-            editor->Click(3, 3);
+            editor->PlaceAt({3, 3});
             editor->Undo();
             editor->Select(kDirtSlot);
             editor->BeginStroke();
@@ -344,14 +347,14 @@ TEST(UndoRedo, KeepTheTileInTheUsersHand) {
         LevelEditor editor;
         if (c.slot != kPlayerSlot) {
             editor.Select(kPlayerSlot);
-            editor.Click(3, 3);
+            editor.PlaceAt({3, 3});
             editor.Load(LevelGrid(editor.Grid()));
         }
         editor.Select(c.slot);
         if (c.lift)
             editor.Pick(c.cell);
         else
-            editor.Click(c.cell.row, c.cell.column);
+            editor.PlaceAt({c.cell.row, c.cell.column});
         ASSERT_TRUE(editor.CanUndo());
         editor.Select(c.chosenAfter);
         ASSERT_EQ(editor.Palette().SelectedSlot(), c.chosenAfter) << "the slot to choose must be on";
@@ -396,7 +399,7 @@ TEST(History, TenThousandStepsStayWithinAFewHundredKilobytes) {
 TEST(History, AStepHoldsOnlyTheCellsItChanged) {
     LevelEditor editor;
     editor.Select(kDirtSlot);
-    editor.Click(5, 5);
+    editor.PlaceAt({5, 5});
     const std::size_t one = editor.HistoryBytes();
     LevelEditor filled;
     filled.Select(kDirtSlot);

@@ -31,3 +31,26 @@ TEST(CommandLine, TheFileIsTheWideArgumentMadeWholeInUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture's file:// address of a drive names the file on that drive; other addresses are read
+// as everywhere.
+TEST(CommandLine, AnAddressOfADriveNamesItsFile) {
+    const struct {
+        std::string address, file;
+    } cases[] = {
+        {"file:///C:/levels/my%20level.x", "C:/levels/my level.x"},
+        {"file://localhost/d:/lvl.x", "d:/lvl.x"},
+        {"file:///levels/lvl.x", "/levels/lvl.x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        const CommandLine line = ParseArguments({"--picture", c.address, c.address + ".png"});
+        ASSERT_EQ(line.run, Run::Picture) << line.refusal;
+        EXPECT_EQ(line.file, c.file);
+        EXPECT_EQ(line.picture, c.file + ".png");
+    }
+}
+
+}  // namespace

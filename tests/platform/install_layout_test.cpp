@@ -1,6 +1,7 @@
 // Where a program's pictures are and where Save to Disk writes, from what lies around the program's
-// folder: a portable program keeps everything beside itself, one installed under a prefix reads
-// PREFIX/share/kivo/Pic and writes into the user's data folder.
+// folder: a portable program keeps everything beside itself; one installed under a prefix on Linux
+// reads PREFIX/share/kivo/Pic, one installed by the Windows installer (installed.txt beside it)
+// keeps its pictures beside itself; an installed one writes into the user's folder for levels.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,7 +13,10 @@
 #include "platform/NativePathStyle.h"
 #include "tests/support/TempFolder.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "tests/support/DocumentsFolder.h"
+#include "tests/support/WindowsTools.h"
+#else
 #include <sys/stat.h>
 #endif
 
@@ -50,6 +54,7 @@ struct LayoutCase {
     const char* name;
     Made beside;  // PREFIX/bin/Pic
     Made shared;  // PREFIX/share/kivo/Pic
+    Made note;    // PREFIX/bin/installed.txt, the Windows installer's
     bool installed;
 };
 
@@ -70,22 +75,27 @@ protected:
         std::filesystem::create_directories(bin);
         Make(bin / "Pic", GetParam().beside);
         Make(share / "Pic", GetParam().shared);
+        Make(bin / "installed.txt", GetParam().note);
     }
 };
 
-// The pictures come from Pic beside the program first, then from share/kivo/Pic beside its
-// folder; with neither, from the program's folder, where none is found and the built-in ones
-// stand in. Only a folder counts.
+// On Linux the pictures come from Pic beside the program first, then from share/kivo/Pic beside
+// its folder; with neither, from the program's folder, where none is found and the built-in ones
+// stand in. Only a folder counts. On Windows they are always beside the program, installed or not.
 TEST_P(Layouts, PicturesBesideTheProgramFirstThenInTheSharedFolder) {
     EXPECT_EQ(IsInstalled(bin.string()), GetParam().installed);
-    EXPECT_EQ(PictureHome(bin.string()), GetParam().installed ? share.string() : bin.string());
+    const bool shared = GetParam().installed && kNativePathStyle == PathStyle::Posix;
+    EXPECT_EQ(PictureHome(bin.string()), shared ? share.string() : bin.string());
 }
 
 // A portable program saves beside itself and makes no folder of the user's.
 TEST_P(Layouts, APortableProgramSavesBesideItselfAnInstalledOneInTheUsersDataFolder) {
     const std::filesystem::path data = prefix.Path() / "data";
 #ifdef _WIN32
-    const ScopedVariable local("LOCALAPPDATA", data.string());
+    if (GetParam().installed && !ScopedDocumentsFolder::Allowed())
+        GTEST_SKIP() << "moves the Documents folder: runs only in the throwaway Wine prefix of make test-windows";
+    std::filesystem::create_directory(data);
+    const ScopedDocumentsFolder documents(data);
     const std::filesystem::path user = data / "KIVO";
 #else
     const ScopedVariable xdg("XDG_DATA_HOME", data.string());
@@ -97,14 +107,30 @@ TEST_P(Layouts, APortableProgramSavesBesideItselfAnInstalledOneInTheUsersDataFol
     EXPECT_EQ(std::filesystem::is_directory(user), GetParam().installed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefixes, Layouts,
-                         testing::Values(LayoutCase{"BuildTree", Made::Folder, Made::Nothing, false},
-                                         LayoutCase{"PicBesideWinsOverTheSharedOne", Made::Folder, Made::Folder, false},
-                                         LayoutCase{"Installed", Made::Nothing, Made::Folder, true},
-                                         LayoutCase{"Neither", Made::Nothing, Made::Nothing, false},
-                                         LayoutCase{"AFileNamedPicBesideIsNoFolder", Made::File, Made::Folder, true},
-                                         LayoutCase{"AFileNamedPicSharedIsNoFolder", Made::Nothing, Made::File, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+#ifdef _WIN32
+// The installer's note alone tells: the zip's files beside it are the same either way, and a
+// Linux prefix's layout means nothing on Windows.
+INSTANTIATE_TEST_SUITE_P(
+    Prefixes, Layouts,
+    testing::Values(LayoutCase{"Unpacked", Made::Folder, Made::Nothing, Made::Nothing, false},
+                    LayoutCase{"Installed", Made::Folder, Made::Nothing, Made::File, true},
+                    LayoutCase{"InstalledWithoutPictures", Made::Nothing, Made::Nothing, Made::File, true},
+                    LayoutCase{"AFolderNamedLikeTheNoteIsNoNote", Made::Folder, Made::Nothing, Made::Folder, false},
+                    LayoutCase{"ALinuxPrefixIsNoInstall", Made::Nothing, Made::Folder, Made::Nothing, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+#else
+INSTANTIATE_TEST_SUITE_P(
+    Prefixes, Layouts,
+    testing::Values(LayoutCase{"BuildTree", Made::Folder, Made::Nothing, Made::Nothing, false},
+                    LayoutCase{"PicBesideWinsOverTheSharedOne", Made::Folder, Made::Folder, Made::Nothing, false},
+                    LayoutCase{"Installed", Made::Nothing, Made::Folder, Made::Nothing, true},
+                    LayoutCase{"Neither", Made::Nothing, Made::Nothing, Made::Nothing, false},
+                    LayoutCase{"AFileNamedPicBesideIsNoFolder", Made::File, Made::Folder, Made::Nothing, true},
+                    LayoutCase{"AFileNamedPicSharedIsNoFolder", Made::Nothing, Made::File, Made::Nothing, false},
+                    LayoutCase{"TheWindowsInstallersNoteMeansNothingHere", Made::Nothing, Made::Nothing, Made::File,
+                               false}),
+    [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 TEST(Layout, AProgramWhoseFolderIsUnknownOrTheRootHasNoSharedFolder) {
     EXPECT_FALSE(IsInstalled(""));
@@ -114,7 +140,65 @@ TEST(Layout, AProgramWhoseFolderIsUnknownOrTheRootHasNoSharedFolder) {
     EXPECT_EQ(*folder, "");
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+
+// A program the installer laid out, installed.txt beside it.
+struct InstalledOnWindows : testing::Test {
+    TempFolder root;
+    const std::filesystem::path bin = root.Path() / "Programs" / "KIVO";
+    void SetUp() override {
+        if (!ScopedDocumentsFolder::Allowed())
+            GTEST_SKIP() << "moves the Documents folder: runs only in the throwaway Wine prefix of make test-windows";
+        std::filesystem::create_directories(bin / "Pic");
+        WriteBytes(bin / "installed.txt", "");
+    }
+};
+
+// The levels go into KIVO in the Documents folder wherever the user has moved it: that folder and
+// any missing one above it are made, a folder that is there is kept with what it holds, and asking
+// where makes nothing.
+TEST_F(InstalledOnWindows, LevelsGoIntoKivoInTheDocumentsFolderWhereverItIs) {
+    const struct {
+        const char* name;
+        std::filesystem::path documents;
+        bool documentsThere;
+    } cases[] = {
+        {"the usual", root.Path() / "Users" / "ann" / "Documents", true},
+        {"moved to a folder not made yet", root.Path() / "D" / "My Levels" / "Docs", false},
+        {"outside every code page", root.Path() / std::filesystem::path(L"\u0928\u092e\u0938\u094d\u0924\u0947"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.documentsThere) std::filesystem::create_directories(c.documents);
+        const ScopedDocumentsFolder documents(c.documents);
+        const std::filesystem::path expected = c.documents / "KIVO";
+        const Result<std::string> data = UserDataFolder();
+        ASSERT_TRUE(data) << data.Error().reason;
+        EXPECT_EQ(*data, Utf8(expected));
+        EXPECT_FALSE(std::filesystem::exists(expected)) << "asking where makes nothing";
+        const Result<std::string> folder = LevelFolderOf(bin.string());
+        ASSERT_TRUE(folder) << folder.Error().reason;
+        EXPECT_EQ(*folder, *data);
+        EXPECT_TRUE(std::filesystem::is_directory(expected));
+        WriteBytes(expected / "Created Levels", "kept");
+        ASSERT_TRUE(LevelFolderOf(bin.string()));
+        EXPECT_TRUE(std::filesystem::exists(expected / "Created Levels")) << "a folder that is there is kept";
+    }
+}
+
+// No folder can be made through a file: the failure names the folder for levels and the one that
+// could not be made.
+TEST_F(InstalledOnWindows, AFolderThatCannotBeMadeIsAFailureThatSaysWhy) {
+    WriteBytes(root.Path() / "file", "");
+    const ScopedDocumentsFolder documents(root.Path() / "file" / "Documents");
+    const Result<std::string> folder = LevelFolderOf(bin.string());
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.Error().path, Utf8(root.Path() / "file" / "Documents" / "KIVO"));
+    EXPECT_EQ(folder.Error().reason,
+              "the folder \"" + Utf8(root.Path() / "file") + "\" cannot be made: " + std::strerror(ENOTDIR));
+}
+
+#else
 
 // An installed program in PREFIX/bin with its pictures in PREFIX/share/kivo/Pic.
 struct Installed : testing::Test {

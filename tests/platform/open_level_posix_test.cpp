@@ -23,4 +23,13 @@ INSTANTIATE_TEST_SUITE_P(
                                     "loop", ": Too many levels of symbolic links"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A link whose target is gone is still something at its path: a save asks before it replaces it.
+TEST(OpenLevel, ALinkToNothingIsNotGone) {
+    TempFolder folder;
+    std::filesystem::create_symlink(folder.Path() / "removed.x", folder.Path() / "lvl.x");
+    SmallFileReader reader;
+    EXPECT_FALSE(reader.Gone((folder.Path() / "lvl.x").string()));
+    EXPECT_TRUE(reader.Gone((folder.Path() / "removed.x").string()));
+}
+
 }  // namespace

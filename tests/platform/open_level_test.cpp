@@ -65,4 +65,27 @@ TEST(OpenLevel, AFileOfAnyNameIsReadBackAsItWasSaved) {
     EXPECT_TRUE(toolkit.boxes.empty());
 }
 
+// Whether nothing is left at a path, as a save asks before it writes again a file another program
+// removed: no file, or no folder on the way; anything there, a file or a folder, is not gone.
+TEST(OpenLevel, TheReaderTellsAPathWithNothingAtIt) {
+    TempFolder folder;
+    WriteBytes(folder.Path() / "lvl.x", "x");
+    std::filesystem::create_directory(folder.Path() / "lvl5");
+    WriteBytes(folder.Path() / std::filesystem::u8path("\xc3\xa9t\xc3\xa9"), "x");
+    const struct {
+        const char* path;
+        bool gone;
+    } cases[] = {
+        {"lvl.x", false},      {"lvl5", false},      {"\xc3\xa9t\xc3\xa9", false},
+        {"removed.x", true},   {"lvl4/lvl.x", true}, {"levels/lvl5/lvl.x", true},
+        {"lvl.x/lvl.x", true},
+    };
+    SmallFileReader reader;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::u8string path = (folder.Path() / std::filesystem::u8path(c.path)).u8string();
+        EXPECT_EQ(reader.Gone(std::string(path.begin(), path.end())), c.gone);
+    }
+}
+
 }  // namespace

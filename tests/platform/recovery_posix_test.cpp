@@ -216,19 +216,24 @@ TEST_F(RecoveryTest, AWriteThatFailsGivesTheSystemsReason) {
     EXPECT_TRUE(files.Write("level")) << "once descriptors are free again";
 }
 
-// A thousand files left behind under a limit of 64 descriptors: each is offered in turn and none
-// is taken for damage.
+// A thousand files left behind under a limit of 64 descriptors: one list of them all, none taken
+// for damage; half of them removed, the list asks again with the rest.
 TEST_F(Offer, AThousandFilesUnderALowDescriptorLimitAreAllOffered) {
     constexpr int kFiles = 1000;
     for (int i = 0; i < kFiles; ++i) LeaveBehind(std::to_string(1000 + i), TextOfLevel("", Built()));
-    for (int i = 0; i < kFiles; ++i) toolkit.askAnswers.push_back(i % 2 == 0 ? Answer::No : Answer::Dismissed);
+    ListChoice removeHalf{ListChoice::Kind::Remove, {}};
+    for (std::size_t row = 0; row < kFiles; row += 2) removeHalf.rows.push_back(row);
+    toolkit.listAnswers = {removeHalf};
     {
         const DescriptorLimit limit(64);
         OfferAll();
     }
-    EXPECT_EQ(toolkit.boxes.size(), static_cast<std::size_t>(kFiles));
+    ASSERT_EQ(toolkit.listRows.size(), 2u);
+    EXPECT_EQ(toolkit.listRows[0].size(), static_cast<std::size_t>(kFiles));
+    EXPECT_EQ(toolkit.listRows[1].size(), static_cast<std::size_t>(kFiles / 2));
     EXPECT_EQ(EndingIn(kSetAsideSuffix), std::vector<std::string>{});
-    EXPECT_EQ(EndingIn(kRecoverySuffix).size(), static_cast<std::size_t>(kFiles / 2)) << "the dismissed ones";
+    EXPECT_EQ(EndingIn(kRecoverySuffix).size(), static_cast<std::size_t>(kFiles / 2)) << "the half not removed";
+    EXPECT_EQ(EndingIn(kLockSuffix), std::vector<std::string>{});
     EXPECT_EQ(errors.lines, std::vector<std::string>{});
 }
 

@@ -167,7 +167,7 @@ TEST_F(RecoveryTest, AWriteThatFailsIsReportedOnceOnStandardError) {
     ASSERT_TRUE(failure);
     EXPECT_NE(failure->path.find((folder.Path() / "file").string()), std::string::npos) << failure->path;
     EXPECT_FALSE(failure->reason.empty());
-    level.Editor().Click(6, 6);
+    level.Editor().PlaceAt({6, 6});
     kept.Keep(level);
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_TRUE(errors.lines[0].starts_with("KIVO: cannot write the recovery file ")) << errors.lines[0];
@@ -196,26 +196,26 @@ TEST_F(RecoveryTest, AWriteThatFailsGivesTheSystemsWords) {
     EXPECT_EQ(failure->reason, words) << "the box says the same";
 }
 
-// Newest first; No removes the file, Yes brings the level back as an Open would, but with
-// changes not saved and this editor's own file holding it.
-TEST_F(Offer, EachFileInTurnNewestFirst) {
+// One file is offered in the "Restore Level" question: No removes it, Yes brings the level back as
+// an Open would, but with changes not saved and this editor's own file holding it.
+TEST_F(Offer, OneFileIsOfferedInTheRestoreLevelQuestion) {
     const std::string levelPath = LevelPath();
-    const auto older = LeaveBehind("100", TextOfLevel(levelPath, Built()));
-    const auto newer = LeaveBehind("200", TextOfLevel("", LevelGrid{}));
-    SetChanged(older, 9, 5);
-    SetChanged(newer, 21, 15);
-    toolkit.askAnswers = {Answer::No, Answer::Yes};
-    const auto changed = OfferAll();
-    ASSERT_TRUE(changed);
-    EXPECT_EQ(
-        toolkit.boxes,
-        (std::vector<Box>{
-            {"ask", "KIVO ended before this level was saved: a new level, last changed 2026-12-21 21:15. Restore it?",
-             kRestoreTitle, ""},
-            {"ask",
-             "The level last saved as " + levelPath +
-                 " was not saved when KIVO ended, last changed 2026-12-21 09:05. Restore it?",
-             kRestoreTitle, ""}}));
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+        toolkit.boxes.clear();
+        const auto left = LeaveBehind("100", TextOfLevel(levelPath, Built()));
+        SetChanged(left, 9, 5);
+        toolkit.askAnswers = {answer};
+        const auto changed = OfferAll();
+        EXPECT_EQ(toolkit.boxes, (std::vector<Box>{{"ask",
+                                                    "The level last saved as " + levelPath +
+                                                        " was not saved when KIVO ended, last changed 2026-12-21 "
+                                                        "09:05. Restore it?",
+                                                    kRestoreTitle, ""}}));
+        EXPECT_FALSE(std::filesystem::exists(left));
+        EXPECT_EQ(changed.has_value(), answer == Answer::Yes);
+        EXPECT_EQ(errors.lines, std::vector<std::string>{});
+    }
     EXPECT_EQ(level.Editor().Grid(), Built());
     EXPECT_TRUE(level.Editor().Modified());
     EXPECT_FALSE(level.Editor().CanUndo());
@@ -224,31 +224,94 @@ TEST_F(Offer, EachFileInTurnNewestFirst) {
     LevelEditor opened;
     opened.Load(Built());
     EXPECT_EQ(level.Editor().Palette(), opened.Palette()) << "the palette as an Open leaves it";
-    EXPECT_FALSE(std::filesystem::exists(older));
-    EXPECT_FALSE(std::filesystem::exists(newer));
     ASSERT_TRUE(files.OwnPath());
     EXPECT_EQ(ReadBytes(std::filesystem::u8path(*files.OwnPath())), TextOfLevel(levelPath, Built()));
     EXPECT_EQ(EndingIn(kLockSuffix).size(), 1u) << "this editor's own only";
-    EXPECT_EQ(errors.lines, std::vector<std::string>{});
 }
 
-// A second Yes drops the level brought back first only once the user agrees to; otherwise the
-// file stays for a later start.
-TEST_F(Offer, ASecondYesAsksBeforeTheFirstLevelIsDropped) {
-    const auto older = LeaveBehind("100", TextOfLevel("", LevelGrid{}));
-    const auto newer = LeaveBehind("200", TextOfLevel("", Built()));
+// More than one file is one question: a list, newest first, of each level's file or "(no file)"
+// and the time it last changed. The level restored goes; the others stay, with no lock file
+// beside them, and the next start offers them again.
+TEST_F(Offer, ManyFilesAreOfferedInOneListNewestFirst) {
+    const std::string levelPath = LevelPath(), otherPath = LevelPath("other.x");
+    const auto older = LeaveBehind("100", TextOfLevel(levelPath, Built()));
+    const auto newer = LeaveBehind("200", TextOfLevel("", LevelGrid{}));
+    const auto middle = LeaveBehind("300", TextOfLevel(otherPath, LevelGrid{}));
     SetChanged(older, 9, 5);
     SetChanged(newer, 21, 15);
-    toolkit.askAnswers = {Answer::Yes, Answer::Yes};
-    toolkit.yesNoAnswers = {false};
-    OfferAll();
-    ASSERT_EQ(toolkit.boxes.size(), 3u);
-    EXPECT_EQ(toolkit.boxes[2].prompt, "Discard the changes to this level?");
+    SetChanged(middle, 12, 30);
+    toolkit.listAnswers = {{ListChoice::Kind::Take, {2}}};
+    ASSERT_TRUE(OfferAll());
+    ASSERT_EQ(toolkit.boxes.size(), 1u);
+    EXPECT_EQ(toolkit.boxes[0].kind, "list");
+    EXPECT_EQ(toolkit.listRows[0], (std::vector<ListRow>{{"(no file)", "2026-12-21 21:15"},
+                                                         {otherPath, "2026-12-21 12:30"},
+                                                         {levelPath, "2026-12-21 09:05"}}));
     EXPECT_EQ(level.Editor().Grid(), Built());
-    EXPECT_EQ(level.WindowTitle(), "KIVO alpha*");
-    EXPECT_TRUE(std::filesystem::exists(older));
-    RecoveryFolder later(Folder());
-    EXPECT_EQ(Takeable(later), std::vector<std::string>{older.string()}) << "let go for a later start";
+    EXPECT_EQ(level.WindowTitle(), "lvl.x* - KIVO alpha");
+    EXPECT_FALSE(std::filesystem::exists(older));
+    EXPECT_TRUE(std::filesystem::exists(newer) && std::filesystem::exists(middle));
+    EXPECT_EQ(EndingIn(kLockSuffix).size(), 1u) << "this editor's own only";
+    EXPECT_EQ(errors.lines, std::vector<std::string>{});
+
+    FakeToolkit next;
+    RecoveryFolder nextFiles(Folder());
+    KeptRecovery nextKept(nextFiles, errors.Sink());
+    EditedLevel nextLevel({next, levelFiles, reader, kNativePathStyle});
+    EXPECT_FALSE(OfferLeftBehind(nextLevel, nextKept));
+    ASSERT_EQ(next.listRows.size(), 1u);
+    EXPECT_EQ(next.listRows[0],
+              (std::vector<ListRow>{{"(no file)", "2026-12-21 21:15"}, {otherPath, "2026-12-21 12:30"}}));
+}
+
+// Esc leaves every file as it was and no lock file in the folder: not beside the files examined,
+// nor the locks that dead editors left beside theirs. A running editor's file is not offered, and
+// its lock stays.
+TEST_F(Offer, EscLeavesEveryFileAndNoLockFile) {
+    constexpr int kFiles = 300;
+    std::vector<std::filesystem::path> left;
+    for (int i = 0; i < kFiles; ++i) {
+        left.push_back(LeaveBehind(std::to_string(1000 + i), TextOfLevel("", Built())));
+        if (i % 3 == 0) WriteBytes(State() / ("level-" + std::to_string(1000 + i) + kLockSuffix), "");
+    }
+    RecoveryFolder running(Folder());
+    ASSERT_TRUE(running.Write(TextOfLevel("", Built())));
+    OfferAll();
+    ASSERT_EQ(toolkit.boxes.size(), 1u);
+    EXPECT_EQ(toolkit.boxes[0].kind, "list");
+    EXPECT_EQ(toolkit.listRows[0].size(), static_cast<std::size_t>(kFiles)) << "the running editor's is not offered";
+    for (const auto& path : left) EXPECT_EQ(ReadBytes(path), TextOfLevel("", Built())) << path;
+    const auto lock = std::filesystem::u8path(*running.OwnPath()).replace_extension(kLockSuffix);
+    EXPECT_EQ(EndingIn(kLockSuffix), std::vector<std::string>{"state/kivo/" + lock.filename().string()});
+    EXPECT_EQ(EndingIn(kRecoverySuffix).size(), static_cast<std::size_t>(kFiles + 1));
+}
+
+// Restoring asks first when the level holds changes, and No leaves the file for a later start,
+// whether the question is the one box or the list.
+TEST_F(Offer, ARestoreAsksBeforeTheLevelsChangesAreDropped) {
+    for (const int count : {1, 2}) {
+        SCOPED_TRACE(count);
+        std::filesystem::remove_all(State());
+        const auto left = LeaveBehind("100", TextOfLevel("", Built()));
+        if (count == 2) LeaveBehind("200", TextOfLevel("", Built()));
+        SetChanged(left, 21, 15);
+        Edited edited;  // a level with changes
+        FakeToolkit& asked = edited.toolkit;
+        asked.askAnswers = {Answer::Yes};
+        asked.listAnswers = {{ListChoice::Kind::Take, {0}}};
+        asked.yesNoAnswers = {false};
+        RecoveryFolder started(Folder());
+        KeptRecovery startedKept(started, errors.Sink());
+        EXPECT_FALSE(OfferLeftBehind(edited.level, startedKept));
+        ASSERT_EQ(asked.boxes.size(), 2u);
+        EXPECT_EQ(asked.boxes[0].kind, count == 1 ? "ask" : "list");
+        EXPECT_EQ(asked.boxes[1].prompt, "Discard the changes to this level?");
+        EXPECT_NE(edited.level.Editor().Grid(), Built());
+        EXPECT_TRUE(std::filesystem::exists(left));
+        EXPECT_EQ(EndingIn(kLockSuffix), std::vector<std::string>{});
+        RecoveryFolder later(Folder());
+        EXPECT_EQ(Takeable(later).size(), static_cast<std::size_t>(count)) << "let go for a later start";
+    }
 }
 
 // Esc or the close box leaves the file where it is, to be offered at the next start; the running
@@ -347,7 +410,7 @@ TEST_F(Offer, TheDialogsStartInTheFolderOfTheLevelBroughtBack) {
 // After Yes, the first save onto the level's file asks "File Changed" when the file is not the
 // bytes the recovery file says it held at the last open or save: No leaves it as it is, Yes
 // writes the level. A file as it was, or one the recovery file says nothing of, is replaced as
-// any save replaces it.
+// any save replaces it; one removed since is written again, as there is nothing to replace.
 TEST_F(Offer, AfterYesTheFirstSaveAsksWhenTheFileIsNotWhatItHeld) {
     const auto levelFile = folder.Path() / "lvl.x";
     const std::string opened = RecoveryText(Edited(levelFile.string()).level);  // opened as LevelGrid{}
@@ -362,7 +425,7 @@ TEST_F(Offer, AfterYesTheFirstSaveAsksWhenTheFileIsNotWhatItHeld) {
     } cases[] = {
         {"as it was", opened, TextOf(LevelGrid{}), false},
         {"changed since", opened, TextOf(Built()), true},
-        {"removed since", opened, std::nullopt, true},
+        {"removed since", opened, std::nullopt, false},
         {"nothing said of it", withoutHeld, TextOf(Built()), false},
     };
     const Box fileChanged{"yesno",

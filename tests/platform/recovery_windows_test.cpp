@@ -32,10 +32,10 @@ struct Clicked {
         reader.files["C:\\levels\\lvl.x"] = TextOf(LevelGrid{});
         EXPECT_TRUE(level.OpenFile("C:\\levels\\lvl.x"));
         level.Editor().Select(4);
-        level.Editor().Click(3, 5);
-        level.Editor().Click(4, 5);
+        level.Editor().PlaceAt({3, 5});
+        level.Editor().PlaceAt({4, 5});
         level.Editor().Select(11);
-        level.Editor().Click(6, 7);
+        level.Editor().PlaceAt({6, 7});
     }
     FakeToolkit toolkit;
     MemoryFiles files;

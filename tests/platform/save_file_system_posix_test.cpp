@@ -22,6 +22,7 @@
 #include "app/SaveCommands.h"
 #include "platform/NativePathStyle.h"
 #include "tests/support/FailedSave.h"
+#include "tests/support/LevelSaves.h"
 #include "tests/support/TextOf.h"
 
 using namespace kivo;
@@ -355,7 +356,7 @@ TEST_F(FailedSave, ABareNameIsSavedInTheCurrentFolder) {
     } here(folder.Path());
     std::filesystem::create_directory("kivo-stick");
     std::filesystem::create_symlink("kivo-stick/lvl.x", "link");
-    for (const std::string name : {"lvl.x", "link"}) EXPECT_EQ(SaveToFile(LevelGrid{}, toolkit, files, name), name);
+    for (const std::string name : {"lvl.x", "link"}) EXPECT_TRUE(SaveToFile(LevelGrid{}, toolkit, files, name)) << name;
     EXPECT_EQ(toolkit.boxes, std::vector<Box>{});
     EXPECT_EQ(ReadBytes(folder.Path() / "lvl.x"), TextOf(LevelGrid{}));
     EXPECT_EQ(ReadBytes(folder.Path() / "kivo-stick" / "lvl.x"), TextOf(LevelGrid{}));

@@ -10,6 +10,7 @@
 #include "platform/SaveFileSystem.h"
 #include "tests/support/FailedSave.h"
 #include "tests/support/FakeToolkit.h"
+#include "tests/support/LevelSaves.h"
 #include "tests/support/SaveBoxes.h"
 #include "tests/support/TempFolder.h"
 

@@ -15,6 +15,7 @@
 #include "tests/support/FailedSave.h"
 #include "tests/support/FakeToolkit.h"
 #include "tests/support/ImportHook.h"
+#include "tests/support/LevelSaves.h"
 #include "tests/support/SaveBoxes.h"
 #include "tests/support/TempFolder.h"
 

@@ -3,8 +3,10 @@
 // pipes, offscreen, with a preloaded library of the test's and the runtime and state folders the
 // test chooses, so no run touches the user's own.
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -50,13 +52,38 @@ inline Child StartChild(const std::filesystem::path& program, const std::vector<
     return {child, out[0], err[0]};
 }
 
-// Everything still to come from the pipe; then it is closed.
-inline std::string ReadAll(int from) {
-    std::string all;
-    char chunk[512];
-    for (ssize_t got; (got = read(from, chunk, sizeof chunk)) > 0;) all.append(chunk, static_cast<std::size_t>(got));
-    close(from);
-    return all;
+// What a program that ran to its end gave: its output, its errors and its wait status (-1 when it
+// never started, which no test takes for an end).
+struct Ran {
+    int status = -1;
+    std::string output, errors;
+    int Status() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+};
+
+// Reads both pipes as the program writes them, so that neither fills while the other is read,
+// then waits for the program to end.
+inline Ran RunToEnd(const Child& child) {
+    Ran run;
+    if (child.pid < 0) return run;
+    pollfd pipes[2] = {{child.out, POLLIN, 0}, {child.err, POLLIN, 0}};
+    std::string* into[2] = {&run.output, &run.errors};
+    for (int open = 2; open > 0;) {
+        if (poll(pipes, 2, -1) < 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (pipes[i].fd < 0 || pipes[i].revents == 0) continue;
+            char chunk[512];
+            const ssize_t got = read(pipes[i].fd, chunk, sizeof chunk);
+            if (got > 0) {
+                into[i]->append(chunk, static_cast<std::size_t>(got));
+            } else {
+                close(pipes[i].fd);
+                pipes[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    waitpid(child.pid, &run.status, 0);
+    return run;
 }
 
 }  // namespace kivo::testing_support

@@ -41,9 +41,7 @@ struct Session {
     std::function<void(pid_t)> started;  // in the test, as soon as the program has its process id
 };
 
-struct Ended {
-    int status = 0;
-    std::string output, errors;
+struct Ended : Ran {
     bool Well() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
     bool Killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
     bool Asked(const std::string& title) const { return Boxes(title) > 0; }
@@ -87,9 +85,10 @@ protected:
             std::this_thread::sleep_for(std::chrono::duration<double>(killAfter));
             kill(child.pid, SIGKILL);
         }
-        ended.output += ReadAll(child.out);
-        ended.errors = ReadAll(child.err);
-        waitpid(child.pid, &ended.status, 0);
+        Ran rest = RunToEnd(child);
+        ended.output += rest.output;
+        ended.errors = std::move(rest.errors);
+        ended.status = rest.status;
         return ended;
     }
 };

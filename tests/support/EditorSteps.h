@@ -23,6 +23,15 @@ inline std::string PaletteDifference(const Palette& actual, const Palette& expec
     return out.str();
 }
 
+// The cells whose codes differ between two boards, in reading order.
+inline std::vector<Cell> DifferingCells(const LevelGrid& a, const LevelGrid& b) {
+    std::vector<Cell> cells;
+    for (int row = 1; row <= 12; ++row)
+        for (int column = 0; column <= 17; ++column)
+            if (a.At(row, column) != b.At(row, column)) cells.push_back({row, column});
+    return cells;
+}
+
 struct State {
     LevelGrid grid;
     Palette palette;
@@ -35,7 +44,7 @@ inline LevelEditor DirtRows() {
     LevelEditor editor;
     editor.Select(kDirtSlot);
     for (int row = 4; row <= 6; ++row)
-        for (int column = 1; column <= 16; ++column) editor.Click(row, column);
+        for (int column = 1; column <= 16; ++column) editor.PlaceAt({row, column});
     LevelEditor fresh;
     fresh.Load(editor.Grid());
     fresh.Select(kDirtSlot);

@@ -11,6 +11,7 @@
 #include "platform/SaveFileSystem.h"
 #include "tests/support/FakeToolkit.h"
 #include "tests/support/HeldFiles.h"
+#include "tests/support/LevelSaves.h"
 #include "tests/support/SystemWords.h"
 #include "tests/support/TempFolder.h"
 

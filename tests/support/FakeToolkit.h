@@ -2,6 +2,7 @@
 // A toolkit whose modal boxes are answered from a script and recorded, for tests.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,8 +13,8 @@
 namespace kivo::testing_support {
 
 struct Box {
-    // "msg", "input", "yesno", "ask", "open" (whose default text is the start folder) or "save" (whose
-    // prompt is the file name offered and default text the start folder)
+    // "msg", "input", "yesno", "ask", "list", "open" (whose default text is the start folder) or "save"
+    // (whose prompt is the file name offered and default text the start folder)
     std::string kind;
     std::string prompt;
     std::optional<std::string> title;
@@ -53,6 +54,17 @@ public:
         if (askAnswers.empty()) return Answer::Dismissed;  // as if closed
         const Answer answer = askAnswers.front();
         askAnswers.pop_front();
+        return answer;
+    }
+    // Recorded as a box whose default text is the buttons' labels, with its rows beside it.
+    ListChoice ListBox(const std::string& prompt, const std::string& title, const std::vector<ListRow>& rows,
+                       const ListButtons& buttons) override {
+        boxes.push_back({"list", prompt, title, buttons.take + "|" + buttons.remove + "|" + buttons.leave});
+        listRows.push_back(rows);
+        if (beforeListAnswer) beforeListAnswer();
+        if (listAnswers.empty()) return {};  // as if dismissed
+        const ListChoice answer = listAnswers.front();
+        listAnswers.pop_front();
         return answer;
     }
     std::optional<std::string> OpenFileBox(const std::string& startFolder) override {
@@ -96,6 +108,9 @@ public:
     std::deque<std::string> answers;                     // of the input boxes
     std::deque<bool> yesNoAnswers;                       // of the Yes/No boxes, true for Yes
     std::deque<Answer> askAnswers;                       // of the questions that may be dismissed
+    std::deque<ListChoice> listAnswers;                  // of the list boxes
+    std::vector<std::vector<ListRow>> listRows;          // the rows each list box showed
+    std::function<void()> beforeListAnswer;              // what happens while each list box is open
     std::deque<std::optional<std::string>> openAnswers;  // of the open dialogs
     std::deque<std::optional<std::string>> saveAnswers;  // of the save dialogs
     std::vector<std::vector<FileType>> saveTypes;        // the types each save dialog offered

@@ -36,7 +36,7 @@ private:
         void write(std::string_view text) override { buffer.write(text); }
         void Writeline(std::string_view text) override { buffer.Writeline(text); }
         void WriteBlankLines(int count) override { buffer.WriteBlankLines(count); }
-        Result<> Close() override {
+        Result<> Commit() override {
             target = buffer.Text();
             return {};
         }

@@ -25,6 +25,7 @@ public:
         const auto time = times.find(path);
         return time == times.end() ? 0 : time->second;
     }
+    bool Gone(const std::string& path) override { return !files.contains(path); }
     std::map<std::string, std::string> files;
     std::map<std::string, std::int64_t> times;
     std::vector<std::string> reads;

@@ -53,8 +53,8 @@ struct Made {
 struct Edited : Made {
     explicit Edited(const std::string& path = {}, PathStyle style = kNativePathStyle) : Made(path, LevelGrid{}, style) {
         level.Editor().Select(4);
-        level.Editor().Click(5, 5);
-        level.Editor().Click(5, 6);
+        level.Editor().PlaceAt({5, 5});
+        level.Editor().PlaceAt({5, 6});
     }
 };
 

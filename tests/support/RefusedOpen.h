@@ -32,9 +32,9 @@ protected:
         WriteBytes(good, TextOf(LevelGrid{}));
         ASSERT_TRUE(level.OpenFile(good.string()));
         level.Editor().Select(kPlayerSlot);
-        level.Editor().Click(4, 4);
+        level.Editor().PlaceAt({4, 4});
         level.Editor().Select(2);
-        level.Editor().Click(6, 6);
+        level.Editor().PlaceAt({6, 6});
         level.Editor().Undo();
         ASSERT_TRUE(level.Editor().Modified() && level.Editor().CanUndo() && level.Editor().CanRedo());
         toolkit.boxes.clear();

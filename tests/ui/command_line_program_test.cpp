@@ -27,12 +27,6 @@ using namespace kivo::testing_support;
 
 namespace {
 
-struct Ran {
-    int status = -1;
-    std::string output, errors;
-    int Status() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
-};
-
 // The program copied with its pictures into a folder of its own.
 class CommandLineProgram : public testing::Test {
 protected:
@@ -54,12 +48,7 @@ protected:
                     value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
                 if (prepare) prepare();
             });
-        Ran run;
-        if (child.pid < 0) return run;
-        run.errors = ReadAll(child.err);
-        run.output = ReadAll(child.out);
-        waitpid(child.pid, &run.status, 0);
-        return run;
+        return RunToEnd(child);
     }
 };
 
@@ -77,6 +66,11 @@ std::string OwnLines(const std::string& errors) {
 const std::map<std::string, std::optional<std::string>> kNoDisplay{
     {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}};
 const std::map<std::string, std::optional<std::string>> kOffscreen{{"QT_QPA_PLATFORM", "offscreen"}};
+// Nor a runtime folder, which Qt looks up as it starts.
+const std::map<std::string, std::optional<std::string>> kNoRuntimeFolder{{"DISPLAY", std::nullopt},
+                                                                         {"WAYLAND_DISPLAY", std::nullopt},
+                                                                         {"QT_QPA_PLATFORM", std::nullopt},
+                                                                         {"XDG_RUNTIME_DIR", std::nullopt}};
 
 std::string VersionLine() {
     const QtToolkit program;
@@ -87,11 +81,13 @@ std::string VersionLine() {
 
 // Each row: the arguments, what goes to standard output and to standard error, the status, and
 // whether the editor's window opens (the preloaded library then reports it, saves and ends the
-// program). The rows without a window run once without any display and once offscreen.
+// program). The rows without a window run without any display, once more without a runtime folder
+// either, and offscreen: standard error has KIVO's lines only.
 TEST_F(CommandLineProgram, TheOptionsTable) {
     const std::string usage = Usage();
     const std::string home = program.parent_path().string();
     WriteBytes(program.parent_path() / "-lvl.x", TextOf(LevelGrid{}));
+    WriteBytes(program.parent_path() / "good.x", TextOf(LevelGrid{}));
     const struct Row {
         std::vector<std::string> arguments;
         std::string output, errors;
@@ -106,6 +102,12 @@ TEST_F(CommandLineProgram, TheOptionsTable) {
         {{"lvl.x", "-x"}, "", "KIVO: unknown option \"-x\"\n" + usage, 2, false},
         {{"a.x", "b.x"}, "", "KIVO: one file at most is opened; 2 files were given\n" + usage, 2, false},
         {{"--scale", "2"}, "", "KIVO: the option \"--scale\" goes with \"--picture\"\n" + usage, 2, false},
+        {{"--picture", "good.x", "good.png"}, "", "", 0, false},
+        {{"--picture", "gone.x", "gone.png"},
+         "",
+         "KIVO: The level could not be opened from \"" + home + "/gone.x\": No such file or directory\n",
+         1,
+         false},
         {{}, "window: KIVO alpha\nsaved\n", "", 0, true},
         {{"--", "-lvl.x"}, "window: -lvl.x - KIVO alpha\nsaved\n", "", 0, true},
         {{"--", "--help"},
@@ -119,10 +121,14 @@ TEST_F(CommandLineProgram, TheOptionsTable) {
         std::string shown = "kivo";
         for (const std::string& argument : row.arguments) shown += " " + argument;
         SCOPED_TRACE(shown);
-        for (const bool display : {true, false}) {
-            if (row.window && !display) continue;
-            SCOPED_TRACE(display ? "offscreen" : "no display");
-            const Ran run = Start(row.arguments, display ? kOffscreen : kNoDisplay);
+        const std::pair<const char*, const std::map<std::string, std::optional<std::string>>*> places[] = {
+            {"offscreen", &kOffscreen},
+            {"no display", &kNoDisplay},
+            {"no display, no runtime folder", &kNoRuntimeFolder}};
+        for (const auto& [place, environment] : places) {
+            if (row.window && environment != &kOffscreen) continue;
+            SCOPED_TRACE(place);
+            const Ran run = Start(row.arguments, *environment, row.window ? KIVO_SAVE_AT_START : "");
             EXPECT_EQ(run.Status(), row.status) << run.errors;
             EXPECT_EQ(run.output, row.output);
             // A window's run has Qt's own lines about the offscreen platform too.
@@ -171,6 +177,42 @@ TEST_F(CommandLineProgram, APictureWithoutADisplayShowsTheProgramsOwnPictures) {
     for (int y = 0; y < enlarged.height(); ++y)
         for (int x = 0; x < enlarged.width(); ++x)
             ASSERT_EQ(enlarged.pixel(x, y), picture.pixel(x / 3, y / 3)) << x << "," << y;
+}
+
+// At a size, as a thumbnailer asks it with file:// addresses: the longer side that many pixels,
+// the board's shape kept, each pixel near the mean of the part of the full picture it covers.
+TEST_F(CommandLineProgram, AThumbnailIsTheWholePictureSmoothlyMadeSmaller) {
+    const auto level = folder.Path() / "my level";
+    WriteBytes(level, TextOf(EveryTileLevel()));
+    const auto full = folder.Path() / "full.png";
+    ASSERT_EQ(Start({"--picture", level.string(), full.string()}, kNoDisplay, "").Status(), 0);
+    const QImage picture = Loaded(full);
+    ASSERT_EQ(picture.size(), QSize(432, 288));
+    const auto out = folder.Path() / "thumb.png";
+    const Ran run =
+        Start({"--picture", "-s", "128", "file://" + folder.Path().string() + "/my%20level", "file://" + out.string()},
+              kNoDisplay, "");
+    ASSERT_EQ(run.Status(), 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const QImage thumbnail = Loaded(out);
+    ASSERT_EQ(thumbnail.size(), QSize(128, 85));
+    const double across = 432.0 / 128, down = 288.0 / 85;
+    double difference = 0;
+    for (int y = 0; y < thumbnail.height(); ++y)
+        for (int x = 0; x < thumbnail.width(); ++x) {
+            double sum[3] = {}, count = 0;
+            for (int fy = static_cast<int>(y * down); fy < static_cast<int>((y + 1) * down); ++fy)
+                for (int fx = static_cast<int>(x * across); fx < static_cast<int>((x + 1) * across); ++fx) {
+                    const QRgb pixel = picture.pixel(fx, fy);
+                    sum[0] += qRed(pixel), sum[1] += qGreen(pixel), sum[2] += qBlue(pixel), ++count;
+                }
+            const QRgb pixel = thumbnail.pixel(x, y);
+            difference += (std::abs(qRed(pixel) - sum[0] / count) + std::abs(qGreen(pixel) - sum[1] / count) +
+                           std::abs(qBlue(pixel) - sum[2] / count)) /
+                          3;
+        }
+    // On average within 8 of a colour's 255 (a picture upside down is 12 away).
+    EXPECT_LT(difference / (128 * 85), 8);
 }
 
 // A level that Open would refuse is refused in one line with Open's reason; no picture is made.

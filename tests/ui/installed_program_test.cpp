@@ -15,22 +15,12 @@ using namespace kivo::testing_support;
 
 namespace {
 
-struct SaveRun {
-    int status = -1;
-    std::string output, errors;
-};
-
 // Starts the program, which chooses Save to Disk once shown and ends, with the data folder given.
-SaveRun SaveOnce(const std::filesystem::path& program, const std::filesystem::path& data) {
+Ran SaveOnce(const std::filesystem::path& program, const std::filesystem::path& data) {
     const std::filesystem::path above = program.parent_path().parent_path();
     const Child child = StartChild(program, {}, KIVO_SAVE_AT_START, above / "runtime", above / "state",
                                    [&data] { setenv("XDG_DATA_HOME", data.c_str(), 1); });
-    SaveRun run;
-    if (child.pid < 0) return run;
-    run.errors = ReadAll(child.err);
-    run.output = ReadAll(child.out);
-    waitpid(child.pid, &run.status, 0);
-    return run;
+    return RunToEnd(child);
 }
 
 unsigned Mode(const std::filesystem::path& folder) {
@@ -58,7 +48,7 @@ TEST(InstalledProgram, SavesToDiskInTheUsersDataFolderAndReadsItsSharedPictures)
     const auto bin = Tree(prefix / "bin"), share = Tree(prefix / "share");
     const auto data = root.Path() / "data";
 
-    const SaveRun run = SaveOnce(prefix / "bin" / "kivo", data);
+    const Ran run = SaveOnce(prefix / "bin" / "kivo", data);
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status << run.errors;
     EXPECT_EQ(run.output, "window: KIVO alpha\nsaved\n");
     const std::string missing =
@@ -83,7 +73,7 @@ TEST(PortableProgram, SavesToDiskBesideItselfAndMakesNoDataFolder) {
     std::filesystem::copy(KIVO_PIC_DIR, root.Path() / "share" / "kivo" / "Pic");
     const auto data = root.Path() / "data";
 
-    const SaveRun run = SaveOnce(home / "kivo", data);
+    const Ran run = SaveOnce(home / "kivo", data);
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status << run.errors;
     EXPECT_EQ(run.output, "window: KIVO alpha\nsaved\n");
     EXPECT_EQ(ReadBytes(home / "Created Levels"), TextOf(LevelGrid{}));

@@ -12,6 +12,10 @@
 #include <QtPlugin>
 
 #include "tests/support/EditorFixture.h"
+#ifdef _WIN32
+#include "tests/support/DocumentsFolder.h"
+#include "tests/support/WindowsTools.h"
+#endif
 #include "ui/widgets/AppFont.h"
 #include "ui/widgets/Geometry.h"
 #include "ui/widgets/LineWidget.h"
@@ -266,6 +270,58 @@ TEST_F(LayoutInstalled, TheMenuPageNamesTheUsersDataFolderWithinItsBox) {
     const QString shortened = DiskLabelFor("/media/" + std::string(80, 'x') + "/end");
     EXPECT_TRUE(shortened.startsWith(lead + "/media/x")) << shortened.toStdString();
     EXPECT_TRUE(shortened.endsWith("/end/kivo")) << shortened.toStdString();
+    EXPECT_TRUE(shortened.contains(QChar(0x2026))) << shortened.toStdString();
+}
+#else
+// The editor of a program the Windows installer laid out (installed.txt beside it), with the
+// Documents folder moved to a folder of the test's.
+class LayoutInstalled : public Layout {
+protected:
+    const std::filesystem::path bin = folder.Path() / "KIVO";
+    std::unique_ptr<FakeToolkit> installed;
+
+    void SetUp() override {
+        if (!ScopedDocumentsFolder::Allowed())
+            GTEST_SKIP() << "moves the Documents folder: runs only in the throwaway Wine prefix of make test-windows";
+        std::filesystem::create_directories(bin);
+        WriteBytes(bin / "installed.txt", "");
+    }
+    void TearDown() override { Close(); }
+    void Close() {
+        Layout::TearDown();
+        installed.reset();
+    }
+    QString DiskLabelFor(const std::filesystem::path& documents) {
+        Close();
+        const ScopedDocumentsFolder moved(documents);
+        installed = std::make_unique<FakeToolkit>(Utf8(bin));
+        editor = std::make_unique<Form1>(*installed, files, reader, system);
+        editor->Windows().Show(WindowName::Form4);
+        const auto* label = Window("Form4")->findChild<QLabel*>("Label6");
+        if (!label) return "(no Label6)";
+        ExpectTextInsideItsBox(label);
+        return label->text();
+    }
+};
+
+// "into" ends the first line or, where that line would not fit, leads the folder's, held to it by a
+// space that does not break.
+TEST_F(LayoutInstalled, TheMenuPageNamesKivoInTheDocumentsFolderWithinItsBox) {
+    const QString lead = "Save to Disk writes \"Created Levels\"";
+    const auto named = [&](const QString& text, const QString& folder) {
+        return text == lead + " into\n" + folder || text == lead + "\ninto" + QChar(0x00A0) + folder;
+    };
+    for (const char* folder : {"D:\\Docs", "\\\\server\\ann"}) {
+        const QString text = DiskLabelFor(folder);
+        EXPECT_TRUE(named(text, QString(folder) + "\\KIVO")) << text.toStdString();
+    }
+    const QString shortened = DiskLabelFor("C:\\Users\\" + std::string(80, 'x') + "\\Documents");
+    const QString folderLine = shortened.section('\n', 1);
+    EXPECT_TRUE(shortened.startsWith(lead)) << shortened.toStdString();
+    EXPECT_TRUE(folderLine.startsWith("C:\\Users\\x") ||
+                folderLine.startsWith("into" + QString(QChar(0x00A0)) + "C:\\Users\\x"))
+        << shortened.toStdString();
+    EXPECT_TRUE(shortened.endsWith("\\KIVO")) << shortened.toStdString();
     EXPECT_TRUE(shortened.contains(QChar(0x2026))) << shortened.toStdString();
 }
 #endif

@@ -19,7 +19,7 @@ LevelGrid Clicked(const LevelGrid& loaded, int slot, int row, int column) {
     LevelEditor editor;
     editor.Load(loaded);
     editor.Select(slot);
-    editor.Click(row, column);
+    editor.PlaceAt({row, column});
     return editor.Grid();
 }
 
@@ -102,6 +102,76 @@ TEST_F(OutsideChange, CtrlSOntoAFileAnotherProgramChangedAsksFirst) {
             << run.output;
         EXPECT_EQ(run.Asked("KIVO"), !yes) << "the question before the level is dropped";
         EXPECT_EQ(ReadBytes(level), yes ? TextOf(Clicked(LevelGrid{}, 4, 3, 5)) : theirs);
+    }
+}
+
+// A file this editor wrote that another program then removed is written again with no "File
+// Changed" question: the level's file by Ctrl+S, and the stick's lvl.x by Save to PSP (the stick
+// taken out and put back without it). With the stick's lvl5 folder gone too, Save to PSP says
+// "Save Error" at once. The title keeps its "*" until the file is written.
+TEST_F(OutsideChange, AFileAnotherProgramRemovedIsWrittenWithoutTheQuestion) {
+    const auto level = folder.Path() / "lvl.x";
+    const auto stick = folder.Path() / "stick";
+    const auto lvl5 = stick / "PSP" / "Game" / "luaplayer" / "Applications" / "pellmar" / "levels" / "lvl5";
+    const std::string change = SlotStep(4) + " cell:3,5", later = SlotStep(11) + " cell:8,8";
+    const LevelGrid first = Clicked(LevelGrid{}, 4, 3, 5), second = Clicked(first, 11, 8, 8);
+    const struct {
+        const char* what;
+        std::string steps;
+        std::filesystem::path written, removed;
+        bool saved;  // the second save wrote the file; else one "Save Error"
+    } cases[] = {
+        {"the level's file removed, Ctrl+S", change + " ctrl+s " + later + " await title ctrl+s title exit", level,
+         level, true},
+        {"the stick's lvl.x removed, Save to PSP", change + " psp " + later + " await title psp title exit",
+         lvl5 / "lvl.x", lvl5 / "lvl.x", true},
+        {"the stick's lvl5 folder removed, Save to PSP", change + " psp " + later + " await title psp title exit",
+         lvl5 / "lvl.x", lvl5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(state);
+        std::filesystem::remove(signal);
+        std::filesystem::remove_all(stick);
+        std::filesystem::create_directories(lvl5);
+        WriteBytes(level, TextOf(LevelGrid{}));
+        Ended run;
+        std::thread editor([&] {
+            run = Start({c.steps,
+                         "yes,yes",
+                         {level.string()},
+                         {{"KIVO_DRIVE_AWAIT", signal.string()}, {"KIVO_DRIVE_INPUT", stick.string()}}});
+        });
+        const bool saved =
+            WaitFor([&] { return std::filesystem::exists(c.written) && ReadBytes(c.written) == TextOf(first); });
+        std::filesystem::remove_all(c.removed);
+        WriteBytes(signal, "");
+        editor.join();
+        ASSERT_TRUE(saved) << run.output << run.errors;
+
+        EXPECT_TRUE(run.Well()) << run.status << run.errors;
+        EXPECT_FALSE(run.Asked("File Changed")) << run.output;
+        const std::string name = c.written.filename().string();
+        const std::size_t marked = run.output.find("window: " + name + "* - KIVO alpha\n");
+        EXPECT_NE(marked, std::string::npos) << "the change after the first save: " << run.output;
+        if (c.saved) {
+            EXPECT_EQ(ReadBytes(c.written), TextOf(second));
+            EXPECT_EQ(run.Boxes("Save Error"), 0u) << run.output;
+            EXPECT_NE(run.output.find("window: " + name + " - KIVO alpha\ndone\n", marked), std::string::npos)
+                << run.output;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(lvl5));
+            EXPECT_EQ(run.Boxes("Save Error"), 1u) << run.output;
+            // The box right after the note, which comes before every Save to PSP.
+            EXPECT_NE(run.output.find("otherwise you get an error.\nbox: Save Error | The level could not be saved "
+                                      "to \"" +
+                                          c.written.string() + "\": No such file or directory\nwindow: " + name +
+                                          "* - KIVO alpha\n",
+                                      marked),
+                      std::string::npos)
+                << run.output;
+            EXPECT_TRUE(run.Asked("KIVO")) << "the question before the level is dropped at Exit";
+        }
     }
 }
 

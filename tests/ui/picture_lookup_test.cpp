@@ -1,5 +1,7 @@
 // Where the editor finds its tile pictures: Pic beside the program first (the build tree, the
-// unpacked zip), then PREFIX/share/kivo/Pic for a program in PREFIX/bin, then its built-in ones.
+// unpacked zip, the installed Windows program), then on Linux PREFIX/share/kivo/Pic for a program
+// in PREFIX/bin, then its built-in ones.
+#include "platform/NativePathStyle.h"
 #include "tests/support/EditorFixture.h"
 
 namespace kivo::testing_support {
@@ -51,6 +53,8 @@ protected:
 };
 
 TEST_P(PictureLookup, BesideTheProgramThenTheSharedFolderThenBuiltIn) {
+    // A Linux prefix's shared folder means nothing to a Windows program.
+    const bool shared = GetParam().shared && kNativePathStyle == PathStyle::Posix;
     testing::internal::CaptureStderr();
     editor = std::make_unique<Form1>(toolkit, files, reader, system);
     editor->show();
@@ -60,13 +64,13 @@ TEST_P(PictureLookup, BesideTheProgramThenTheSharedFolderThenBuiltIn) {
         const std::optional<int> slot = SlotOf(tile.code);
         if (!slot) continue;
         SCOPED_TRACE(tile.picture);
-        const QImage expected = GetParam().beside   ? Plain(FileColour(tile.picture))
-                                : GetParam().shared ? Plain(SharedColour(tile.picture))
-                                                    : BuiltIn(tile.picture);
+        const QImage expected = GetParam().beside ? Plain(FileColour(tile.picture))
+                                : shared          ? Plain(SharedColour(tile.picture))
+                                                  : BuiltIn(tile.picture);
         EXPECT_EQ(Shown(editor->PaletteWidget()->Picture(*slot)), expected);
     }
     // With neither folder the pictures are looked for beside the program, and named there.
-    if (!GetParam().beside && !GetParam().shared)
+    if (!GetParam().beside && !shared)
         EXPECT_NE(errors.find((prefix.Path() / "bin" / "Pic" / "rock.BMP").string()), std::string::npos) << errors;
     else
         EXPECT_EQ(errors.find("cannot read"), std::string::npos) << errors;
@@ -78,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, PictureLookup,
                                          LookupCase{"Shared", false, true}, LookupCase{"BuiltIn", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef _WIN32
 // An installed program whose shared folder lacks a picture names that folder's file, not one
 // beside the program, and shows the built-in picture for it alone.
 TEST(PictureLookupInstalled, AMissingSharedPictureIsNamedThereAndStoodInFor) {
@@ -101,6 +106,32 @@ TEST(PictureLookupInstalled, AMissingSharedPictureIsNamedThereAndStoodInFor) {
     EXPECT_EQ(Shown(editor->PaletteWidget()->Picture(SlotShowing("rock"))), BuiltIn("rock"));
     EXPECT_EQ(Shown(editor->PaletteWidget()->Picture(SlotShowing("ball"))), Plain(SharedColour("ball")));
 }
+#else
+// A program the Windows installer laid out (installed.txt beside it) reads the pictures beside
+// itself, as the unpacked zip does, and names a missing one there.
+TEST(PictureLookupInstalled, TheInstalledWindowsProgramReadsThePicturesBesideItself) {
+    TempFolder folder;
+    const auto bin = folder.Path() / "KIVO";
+    const auto pic = bin / "Pic";
+    std::filesystem::create_directories(pic);
+    WriteBytes(bin / "installed.txt", "");
+    for (const TileInfo& tile : kCatalogue)
+        ASSERT_TRUE(Plain(FileColour(tile.picture))
+                        .convertToFormat(QImage::Format_RGB888)
+                        .save(QString::fromStdString((pic / (std::string(tile.picture) + ".BMP")).string()), "BMP"));
+    std::filesystem::remove(pic / "rock.BMP");
+    FakeToolkit toolkit{bin.string()};
+    SaveFileSystem files;
+    SmallFileReader reader;
+    FakeSystem system;
+    testing::internal::CaptureStderr();
+    auto editor = std::make_unique<Form1>(toolkit, files, reader, system);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find((pic / "rock.BMP").string()), std::string::npos) << errors;
+    EXPECT_EQ(Shown(editor->PaletteWidget()->Picture(SlotShowing("rock"))), BuiltIn("rock"));
+    EXPECT_EQ(Shown(editor->PaletteWidget()->Picture(SlotShowing("ball"))), Plain(FileColour("ball")));
+}
+#endif
 
 }  // namespace
 }  // namespace kivo::testing_support

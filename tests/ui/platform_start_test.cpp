@@ -22,11 +22,10 @@ TEST(PlatformAtStart, AMissingPluginIsNamedAndTheProgramEndsWithStatusOne) {
                 unsetenv("WAYLAND_DISPLAY");
             });
         ASSERT_GE(child.pid, 0);
-        const std::string errors = ReadAll(child.err), output = ReadAll(child.out);
-        int status = 0;
-        waitpid(child.pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-        EXPECT_EQ(output, "");
+        const Ran run = RunToEnd(child);
+        const std::string& errors = run.errors;
+        EXPECT_EQ(run.Status(), 1) << run.status;
+        EXPECT_EQ(run.output, "");
         EXPECT_EQ(errors.rfind("KIVO cannot open its window on the platform \"nosuch\" or \"other\" that "
                                "QT_QPA_PLATFORM names: Qt's plugin for it is not installed; installed: ",
                                0),

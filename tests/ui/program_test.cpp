@@ -3,6 +3,7 @@
 // a system call of the save fail (fail_call.cpp).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,11 +31,6 @@ using namespace kivo::testing_support;
 
 namespace {
 
-struct ProgramRun {
-    int status = 0;
-    std::string output, errors;
-};
-
 struct Conditions {
     std::map<std::string, std::optional<std::string>> environment;  // nothing: the variable unset
     rlim_t fileSizeLimit = RLIM_INFINITY;
@@ -44,7 +40,7 @@ struct Conditions {
 
 // Starts the program in its folder, with SIGXFSZ at its default, offscreen unless the conditions
 // say otherwise.
-ProgramRun StartProgram(const std::filesystem::path& program, const Conditions& conditions = {}) {
+Ran StartProgram(const std::filesystem::path& program, const Conditions& conditions = {}) {
     const std::filesystem::path above = program.parent_path().parent_path();
     const Child child = StartChild(program, conditions.arguments, conditions.preload, above / "runtime",
                                    above / "state", [&conditions] {
@@ -56,15 +52,10 @@ ProgramRun StartProgram(const std::filesystem::path& program, const Conditions& 
                                        for (const auto& [name, value] : conditions.environment)
                                            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
                                    });
-    ProgramRun run;
-    if (child.pid < 0) return run;
-    run.errors = ReadAll(child.err);  // the program writes little to either, so one pipe cannot fill
-    run.output = ReadAll(child.out);
-    waitpid(child.pid, &run.status, 0);
-    return run;
+    return RunToEnd(child);
 }
 
-bool EndedWell(const ProgramRun& run) { return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0; }
+bool EndedWell(const Ran& run) { return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0; }
 
 // A folder name the file system allows but that is not UTF-8, and how a box shows it.
 const std::string kOddName = "kivo \xff";
@@ -101,7 +92,7 @@ TEST(Program, InAFolderWhoseNameIsNotUtf8ItReadsItsPicturesThereAndSavesBesideIt
     const auto home = program.parent_path();
     std::filesystem::remove(home / "Pic" / "rock.BMP");  // the one picture reported missing
     const std::string log = (folder.Path() / "calls").string();
-    const ProgramRun run = StartProgram(
+    const Ran run = StartProgram(
         program, {{{"KIVO_CALL_LOG", log}}, RLIM_INFINITY, std::string(KIVO_SAVE_AT_START) + ":" + KIVO_FAIL_CALL, {}});
     EXPECT_TRUE(EndedWell(run)) << run.status << run.errors;
     EXPECT_EQ(run.output, "window: KIVO alpha\nsaved\n");
@@ -136,7 +127,7 @@ TEST_P(SaveFaults, GiveTheCallsReasonAndLeaveTheEarlierFile) {
         const auto program = CopyProgram(folder);
         const auto target = program.parent_path() / "Created Levels";
         if (earlierFile) WriteBytes(target, "EARLIER");
-        const ProgramRun run =
+        const Ran run =
             StartProgram(program, {{{"KIVO_FAIL_CALL", fault.call}, {"KIVO_FAIL_ERRNO", std::to_string(fault.error)}},
                                    fault.fileSizeLimit,
                                    std::string(KIVO_SAVE_AT_START) + ":" + KIVO_FAIL_CALL,
@@ -171,39 +162,123 @@ INSTANTIATE_TEST_SUITE_P(
                               std::string("the program's folder cannot be found: ") + std::strerror(EACCES)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Without a display, or with one named that is not running, the program says so and ends with 1
-// instead of Qt's abort.
-TEST(Program, WithoutADisplayItSaysSoAndEnds) {
+// A virtual X display of the test's own, on the first number free, ended with the test.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int numbers[2];
+        if (pipe(numbers) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(numbers[0]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            const std::string fd = std::to_string(numbers[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(numbers[1]);
+        // Written once the server listens, as a line.
+        std::string number;
+        char c = 0;
+        while (read(numbers[0], &c, 1) == 1 && c != '\n') number += c;
+        close(numbers[0]);
+        if (c == '\n' && !number.empty()) name_ = ":" + number;
+    }
+    ~VirtualDisplay() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    const std::string& Name() const { return name_; }  // empty when Xvfb could not start
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// Qt tries the platforms QT_QPA_PLATFORM names in turn, the options after ":" aside, and starts on
+// the first whose display is there; the program starts where Qt would, and otherwise says which
+// display is missing in one line and ends with 1 instead of Qt's abort. Unset, Qt tries Wayland
+// first when WAYLAND_DISPLAY is set (even empty), then X. No row has a Wayland compositor: the
+// rows with one are in the display check's own table (display_test.cpp).
+TEST(Program, StartsWhereQtWouldStartOrSaysWhichDisplayIsMissing) {
+    const VirtualDisplay x;
+    if (x.Name().empty()) GTEST_SKIP() << "Xvfb is not installed";
     int free = 4000;
     while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(free))) ++free;
-    std::string absent = std::to_string(free);
-    absent.insert(0, 1, ':');
+    const std::string absent = ":" + std::to_string(free);
+    const std::string noX =
+        "KIVO needs a display: no X display can be reached (DISPLAY); try xvfb-run for a virtual one.";
+    const std::string noWayland =
+        "KIVO needs a display: no Wayland compositor can be reached (WAYLAND_DISPLAY), the only display that "
+        "QT_QPA_PLATFORM names.";
+    const std::string neither =
+        "KIVO needs a display: neither an X display (DISPLAY) nor a Wayland compositor (WAYLAND_DISPLAY) can be "
+        "reached; try xvfb-run for a virtual one.";
+    const std::string started = "window: KIVO alpha";  // the first line of standard output
+    const std::optional<std::string> unset;
     struct Row {
-        const char* what;
-        std::optional<std::string> display, platform, wayland = std::nullopt;
+        std::optional<std::string> platform, display, wayland;
+        int status;
+        std::string line;  // the first of standard output when it started, else of standard error
     };
     const Row rows[] = {
-        {"no DISPLAY", std::nullopt, std::nullopt},
-        {"DISPLAY of no server", absent, std::nullopt},
-        {"DISPLAY of no server, X asked for", absent, "xcb"},
-        {"DISPLAY of no server, WAYLAND_DISPLAY of no compositor", absent, std::nullopt, "wayland-kivo-absent"},
-        {"DISPLAY of no server, WAYLAND_DISPLAY empty", absent, std::nullopt, ""},
-        {"WAYLAND_DISPLAY of no compositor, Wayland asked for", std::nullopt, "wayland", "wayland-kivo-absent"},
+        // No X display.
+        {unset, unset, unset, 1, noX},
+        {unset, absent, unset, 1, noX},
+        {unset, absent, "wayland-kivo-absent", 1, neither},
+        {unset, absent, "", 1, neither},
+        {"xcb", absent, unset, 1, noX},
+        {"xcb:nograb", unset, unset, 1, noX},
+        {"xcb;wayland", unset, unset, 1, neither},
+        {"xcb;wayland", absent, "wayland-kivo-absent", 1, neither},
+        {"wayland", unset, "wayland-kivo-absent", 1, noWayland},
+        {"wayland;xcb", absent, unset, 1, neither},
+        {"offscreen", unset, unset, 0, started},
+        {"nosuch;offscreen", unset, unset, 0, started},
+        // X reachable, no Wayland compositor.
+        {unset, x.Name(), unset, 0, started},
+        {unset, x.Name(), "wayland-kivo-absent", 0, started},
+        {"xcb", x.Name(), unset, 0, started},
+        {"xcb:nograb", x.Name(), unset, 0, started},
+        {"XCB", x.Name(), unset, 0, started},
+        {"wayland;xcb", x.Name(), "wayland-kivo-absent", 0, started},
+        {"Wayland:opt;;nosuch;xcb:nograb", x.Name(), unset, 0, started},
+        {"xcb;wayland", x.Name(), unset, 0, started},
+        {"wayland", x.Name(), "wayland-kivo-absent", 1, noWayland},
+        {"wayland:option", x.Name(), unset, 1, noWayland},
     };
     TempFolder folder;
     const auto program = CopyProgram(folder, "kivo");
+    const auto firstLine = [](const std::string& text) { return text.substr(0, text.find('\n')); };
+    // On X, libdbus looks for a session bus on Qt's behalf and leaves a block behind that the
+    // sanitizer build reports.
+    const std::string kNoSessionBus = "disabled:";
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        const ProgramRun run = StartProgram(
-            program, {{{"QT_QPA_PLATFORM", row.platform}, {"WAYLAND_DISPLAY", row.wayland}, {"DISPLAY", row.display}},
-                      RLIM_INFINITY,
-                      "",
-                      {}});
-        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.status;
-        EXPECT_EQ(run.errors,
-                  "KIVO needs a display: none is set or none can be reached (DISPLAY, WAYLAND_DISPLAY); try xvfb-run "
-                  "for a virtual one.\n");
-        EXPECT_EQ(run.output, "");
+        SCOPED_TRACE("QT_QPA_PLATFORM " + row.platform.value_or("(unset)") + ", DISPLAY " +
+                     row.display.value_or("(unset)") + ", WAYLAND_DISPLAY " + row.wayland.value_or("(unset)"));
+        std::filesystem::remove(program.parent_path() / "Created Levels");
+        const Ran run = StartProgram(program, {{{"QT_QPA_PLATFORM", row.platform},
+                                                {"WAYLAND_DISPLAY", row.wayland},
+                                                {"DISPLAY", row.display},
+                                                {"XDG_SESSION_TYPE", unset},
+                                                {"WAYLAND_SOCKET", unset},
+                                                {"DBUS_SESSION_BUS_ADDRESS", kNoSessionBus}},
+                                               RLIM_INFINITY,
+                                               KIVO_SAVE_AT_START,
+                                               {}});
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == row.status) << run.status << run.errors;
+        if (row.status == 0) {
+            EXPECT_EQ(firstLine(run.output), row.line) << run.errors;
+        } else {
+            EXPECT_EQ(run.errors, row.line + "\n");
+            EXPECT_EQ(run.output, "");
+        }
     }
 }
 
@@ -231,7 +306,7 @@ TEST(Program, OpensTheLevelNamedOnTheCommandLine) {
         WriteBytes(level, kivo::testing_support::TextOf(grid));
         std::filesystem::remove(folder.Path() / "Created Levels");
         const std::string argument = c.whole ? level.string() : "levels/" + c.name;
-        const ProgramRun run = StartProgram(program, {{}, RLIM_INFINITY, KIVO_SAVE_AT_START, {argument}});
+        const Ran run = StartProgram(program, {{}, RLIM_INFINITY, KIVO_SAVE_AT_START, {argument}});
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
         EXPECT_EQ(run.output, "window: " + c.titleName + " - KIVO alpha\nsaved\n");
         EXPECT_EQ(ReadBytes(folder.Path() / "Created Levels"), ReadBytes(level));
@@ -259,7 +334,7 @@ TEST(Program, ABadFileOnTheCommandLineIsReportedAndTheBoardIsTheInitialOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);
         std::filesystem::remove(folder.Path() / "Created Levels");
-        const ProgramRun run = StartProgram(program, {{}, RLIM_INFINITY, KIVO_SAVE_AT_START, {c.argument}});
+        const Ran run = StartProgram(program, {{}, RLIM_INFINITY, KIVO_SAVE_AT_START, {c.argument}});
         EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
         EXPECT_EQ(run.output, "Open Error\nThe level could not be opened from \"" + c.file.string() + c.reason +
                                   "\nwindow: KIVO alpha\nsaved\n");
@@ -270,7 +345,7 @@ TEST(Program, ABadFileOnTheCommandLineIsReportedAndTheBoardIsTheInitialOne) {
 // What the program gives every window as its icon: the About box's picture at both sizes.
 TEST(Program, TheEditorWindowTakesTheProgramsIcon) {
     TempFolder folder;
-    const ProgramRun run = StartProgram(CopyProgram(folder), {{}, RLIM_INFINITY, KIVO_REPORT_ICON, {}});
+    const Ran run = StartProgram(CopyProgram(folder), {{}, RLIM_INFINITY, KIVO_REPORT_ICON, {}});
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
     std::string expected;
     for (const int size : {16, 32}) {

@@ -10,6 +10,7 @@
 #include "platform/NativePathStyle.h"
 #include "platform/SaveFileSystem.h"
 #include "tests/support/FakeToolkit.h"
+#include "tests/support/LevelSaves.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextOf.h"
 #include "tests/support/WindowsTools.h"
@@ -122,13 +123,28 @@ TEST(WindowsProgram, VersionRecordNamesKivo100) {
     ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
     EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 1));  // 1.0
     EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(0, 0));  // .0.0
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 1));
+    EXPECT_EQ(fixed->dwProductVersionLS, MAKELONG(0, 0));
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
-    for (const wchar_t* name : {L"ProductName", L"FileDescription", L"FileVersion"}) {
+    // What Explorer's Properties show, and the copyright as LICENSE states it.
+    const struct {
+        const wchar_t* name;
+        const wchar_t* text;
+    } strings[] = {
+        {L"ProductName", L"KIVO"},
+        {L"FileDescription", L"KIVO level editor"},
+        {L"FileVersion", L"1.0.0.0"},
+        {L"ProductVersion", L"1.0.0.0"},
+        {L"CompanyName", L"The KIVO authors"},
+        {L"LegalCopyright", L"Copyright (c) 2026 The KIVO authors"},
+        {L"OriginalFilename", L"kivo.exe"},
+    };
+    for (const auto& string : strings) {
         wchar_t* text = nullptr;
-        ASSERT_TRUE(VerQueryValueW(data.data(), (std::wstring(L"\\StringFileInfo\\040904B0\\") + name).c_str(),
+        ASSERT_TRUE(VerQueryValueW(data.data(), (std::wstring(L"\\StringFileInfo\\040904B0\\") + string.name).c_str(),
                                    reinterpret_cast<void**>(&text), &length))
-            << Utf8(name);
-        EXPECT_EQ(std::wstring(text), std::wstring(name) == L"FileVersion" ? L"1.0.0.0" : L"KIVO") << Utf8(name);
+            << Utf8(string.name);
+        EXPECT_EQ(std::wstring(text), string.text) << Utf8(string.name);
     }
 }
 

@@ -1,10 +1,12 @@
 // The editor window keeping its recovery file: when it writes while the clicks come, when the
-// "Recovery Off" box opens, and the real toolkit's "Restore Level" box answered from the keyboard.
+// "Recovery Off" box opens, and the real toolkit's "Restore Level" box and list box answered from
+// the keyboard.
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "app/Recovery.h"
 #include "platform/NativePathStyle.h"
@@ -135,7 +137,7 @@ TEST_F(KeptByTheWindow, TheBoxWaitsForTheFirstChangeAfterStartUp) {
     MemoryFiles leftFiles;
     EditedLevel left({toolkit, leftFiles, reader, kNativePathStyle});
     left.Editor().Select(4);
-    left.Editor().Click(3, 3);
+    left.Editor().PlaceAt({3, 3});
     recovery.files["/state/kivo/level-7.recovery"] = MemoryRecovery::File{RecoveryText(left), 0};
     recovery.writeFailure = Failure{"/state/kivo/level-1.recovery", "No space left on device"};
     toolkit.askAnswers = {Answer::Yes};
@@ -205,3 +207,84 @@ TEST_F(AskBox, TellsYesNoAndDismissedApart) {
 }
 
 }  // namespace
+
+// The real toolkit's list box, answered from the keyboard: it opens over the editor with the
+// first row selected and the keyboard in the list; Enter restores the row selected, Delete removes
+// those selected, Esc and the close box leave them all. Enter with two rows selected restores
+// neither, and the box stays open.
+class ListBoxAnswered : public AskBox {
+protected:
+    const std::vector<ListRow> rows{{"(no file)", "2026-12-21 21:15"},
+                                    {"/levels/castle.x", "2026-12-21 12:30"},
+                                    {"/levels/<b>cave</b>.x", "2026-12-21 09:05"}};
+    static void Press(QWidget* box, const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>& keys) {
+        for (const auto& [key, modifiers] : keys) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus != nullptr && box->isAncestorOf(focus) ? focus : box, key, modifiers);
+        }
+    }
+};
+
+TEST_F(ListBoxAnswered, FromTheKeyboard) {
+    using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { return std::pair(k, m); };
+    const struct {
+        const char* what;
+        Keys keys;
+        ListChoice expected;
+    } cases[] = {
+        {"Enter", {key(Qt::Key_Return)}, {ListChoice::Kind::Take, {0}}},
+        {"Down, Down, Enter",
+         {key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Return)},
+         {ListChoice::Kind::Take, {2}}},
+        {"Delete", {key(Qt::Key_Delete)}, {ListChoice::Kind::Remove, {0}}},
+        {"Shift+Down, Delete",
+         {key(Qt::Key_Down, Qt::ShiftModifier), key(Qt::Key_Delete)},
+         {ListChoice::Kind::Remove, {0, 1}}},
+        {"Shift+Down, Enter, then Esc",
+         {key(Qt::Key_Down, Qt::ShiftModifier), key(Qt::Key_Return), key(Qt::Key_Escape)},
+         {ListChoice::Kind::Dismissed, {}}},
+        {"Esc", {key(Qt::Key_Escape)}, {ListChoice::Kind::Dismissed, {}}},
+        {"Tab to the remove button, Space",
+         {key(Qt::Key_Tab), key(Qt::Key_Tab), key(Qt::Key_Space)},
+         {ListChoice::Kind::Remove, {0}}},
+        {"Tab to the leave button, Space",
+         {key(Qt::Key_Tab), key(Qt::Key_Tab), key(Qt::Key_Tab), key(Qt::Key_Space)},
+         {ListChoice::Kind::Dismissed, {}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString focus, title, firstRow, tip;
+        std::vector<QString> buttons;
+        bool closedByKeys = false;
+        AnswerModal([&](QWidget* box) {
+            title = box->windowTitle();
+            EXPECT_EQ(box->parentWidget(), editor.get());
+            EXPECT_EQ(box->objectName(), "ListBox");
+            if (QWidget* with = QApplication::focusWidget()) focus = with->objectName();
+            auto* list = box->findChild<QTreeWidget*>("ListBoxRows");
+            if (list != nullptr && list->topLevelItemCount() == 3) {
+                firstRow = list->selectedItems().value(0) ? list->selectedItems()[0]->text(0) : QString();
+                tip = list->topLevelItem(2)->toolTip(0);
+            }
+            for (QPushButton* button : box->findChildren<QPushButton*>()) buttons.push_back(button->text());
+            Press(box, c.keys);
+            closedByKeys = !box->isVisible();
+            if (!closedByKeys) box->close();  // so that the test goes on
+        });
+        const ListChoice choice = boxes.ListBox(kLeftBehindPrompt, kRestoreTitle, rows, kLeftBehindButtons);
+        EXPECT_EQ(choice, c.expected);
+        EXPECT_EQ(title, QString(kRestoreTitle));
+        EXPECT_EQ(focus, "ListBoxRows") << "the keyboard in the list";
+        EXPECT_EQ(firstRow, "(no file)");
+        EXPECT_EQ(tip, "/levels/<b>cave</b>.x") << "the whole name, as it is";
+        EXPECT_EQ(buttons, (std::vector<QString>{"&Restore", "Re&move", "&Leave All"}));
+        EXPECT_TRUE(closedByKeys);
+    }
+}
+
+// The close box leaves them all, as Esc does.
+TEST_F(ListBoxAnswered, TheCloseBoxLeavesThemAll) {
+    AnswerModal([](QWidget* box) { box->close(); });
+    EXPECT_EQ(boxes.ListBox(kLeftBehindPrompt, kRestoreTitle, rows, kLeftBehindButtons), ListChoice{});
+}

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -58,12 +59,12 @@ const std::string kClicks =
 LevelGrid ClicksBuild() {
     LevelEditor editor;
     editor.Select(4);
-    editor.Click(3, 5);
-    editor.Click(4, 5);
+    editor.PlaceAt({3, 5});
+    editor.PlaceAt({4, 5});
     editor.Select(11);
-    editor.Click(6, 7);
+    editor.PlaceAt({6, 7});
     editor.Select(3);
-    editor.Click(9, 2);
+    editor.PlaceAt({9, 2});
     return editor.Grid();
 }
 
@@ -160,7 +161,7 @@ TEST_F(Recovery, AWriteThatFailsPrintsOneLineAndEditingGoesOn) {
     LevelEditor placed;
     placed.Load(ClicksBuild());
     placed.Select(3);
-    placed.Click(8, 8);
+    placed.PlaceAt({8, 8});
     EXPECT_EQ(SavedLevel(), TextOf(placed.Grid()));
 }
 
@@ -200,7 +201,7 @@ TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
     LevelEditor placed;
     placed.Load(ClicksBuild());
     placed.Select(3);
-    placed.Click(8, 8);
+    placed.PlaceAt({8, 8});
     const rlim_t fullAt = TextOf(ClicksBuild()).size();  // the saves fit; a recovery file does not
     ASSERT_GT(RecoveryOf("", placed.Grid()).size(), fullAt);
     ASSERT_GT(RecoveryOf("", ClicksBuild()).size(), fullAt);
@@ -216,6 +217,8 @@ TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
         rlim_t fileSizeLimit;
         bool kept;  // a recovery file written; else one "Recovery Off" box
         bool needsRoot;
+        bool noStateFolder = false;  // neither XDG_STATE_HOME nor HOME set
+        std::string line = {};       // the program's one line on standard error, when the row names it
     } cases[] = {
         {"none yet: the editor makes it", [] {}, {}, RLIM_INFINITY, true, false},
         {"the user's own, mode 0700", [&] { makeFolder(0700); }, {}, RLIM_INFINITY, true, false},
@@ -235,6 +238,15 @@ TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
          false,
          true},
         {"a full file system (a file-size limit)", [] {}, {}, fullAt, false, false},
+        {"none at all: neither XDG_STATE_HOME nor HOME set",
+         [] {},
+         {},
+         RLIM_INFINITY,
+         false,
+         false,
+         true,
+         "KIVO: cannot write a recovery file (neither XDG_STATE_HOME nor HOME is set, so there is no state "
+         "folder); editing goes on without it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,11 +259,16 @@ TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
         Session session(kClicks + " wait:1500 save cell:8,8 wait:1500");
         session.started = c.started;
         const rlim_t limit = c.fileSizeLimit;
-        session.prepare = [limit] {
+        const bool noStateFolder = c.noStateFolder;
+        session.prepare = [limit, noStateFolder] {
             rlimit size{};
             getrlimit(RLIMIT_FSIZE, &size);
             size.rlim_cur = limit;
             setrlimit(RLIMIT_FSIZE, &size);
+            if (noStateFolder) {
+                unsetenv("XDG_STATE_HOME");
+                unsetenv("HOME");
+            }
         };
         const Ended run = Start(session, "done", 0.3);
         EXPECT_TRUE(run.Killed()) << run.status << run.errors;
@@ -274,6 +291,9 @@ TEST_F(Recovery, WhateverTheStateFolderEditingAndSavingGoOn) {
             EXPECT_NE(run.output.find("box: Recovery Off | KIVO cannot keep a recovery copy of this level ("),
                       std::string::npos)
                 << run.output;
+        }
+        if (!c.line.empty()) {
+            EXPECT_EQ(KivoLines(run.errors), std::vector<std::string>{c.line}) << run.errors;
         }
     }
 }
@@ -332,15 +352,23 @@ TEST_F(Recovery, APlantedFileShowsTheWholePathOrIsMovedAside) {
     }
 }
 
-// A thousand files left behind under a limit of 64 descriptors: all offered in turn, none moved aside.
+// Files left behind as killed editors leave them, each beside its lock file.
+void LeaveBehind(const std::filesystem::path& kivo, int count, const std::string& text) {
+    std::filesystem::create_directories(kivo);
+    chmod(kivo.c_str(), 0700);
+    for (int i = 0; i < count; ++i) {
+        const std::string stem = "level-" + std::to_string(100000 + i);
+        WriteBytes(kivo / (stem + kRecoverySuffix), text);
+        if (i % 2 == 0) WriteBytes(kivo / (stem + kLockSuffix), "");
+    }
+}
+
+// A thousand files left behind under a limit of 64 descriptors: one list of them all, none moved
+// aside, and Esc leaves every one of them and no lock file.
 TEST_F(Recovery, AThousandFilesUnderALowDescriptorLimitAreAllOffered) {
     constexpr int kFiles = 1000;
-    std::filesystem::create_directories(state / "kivo");
-    chmod((state / "kivo").c_str(), 0700);
-    for (int i = 0; i < kFiles; ++i)
-        WriteBytes(state / "kivo" / ("level-" + std::to_string(100000 + i) + kRecoverySuffix),
-                   RecoveryOf("", ClicksBuild()));
-    Session session("exit");  // every question answered No
+    LeaveBehind(state / "kivo", kFiles, RecoveryOf("", ClicksBuild()));
+    Session session("exit", "esc");
     session.prepare = [] {
         rlimit files{};
         getrlimit(RLIMIT_NOFILE, &files);
@@ -349,10 +377,51 @@ TEST_F(Recovery, AThousandFilesUnderALowDescriptorLimitAreAllOffered) {
     };
     const Ended run = Start(session);
     EXPECT_TRUE(run.Well()) << run.status << run.errors;
-    EXPECT_EQ(run.Boxes("Restore Level"), static_cast<std::size_t>(kFiles));
+    EXPECT_TRUE(run.output.starts_with("list: Restore Level | 1000 rows, first (no file) ")) << run.output;
+    EXPECT_EQ(run.Boxes("Restore Level"), 0u);
     EXPECT_EQ(KivoLines(run.errors), std::vector<std::string>{});
-    EXPECT_EQ(Kept(), std::vector<std::string>{});
+    EXPECT_EQ(RecoveryFiles().size(), static_cast<std::size_t>(kFiles));
+    EXPECT_EQ(Kept().size(), static_cast<std::size_t>(kFiles)) << "no lock file";
     for (const std::string& name : folder.Entries()) EXPECT_FALSE(name.ends_with(kSetAsideSuffix)) << name;
+}
+
+// 300 files left behind are one question, answered from the keyboard with the focus in the list:
+// Esc leaves every file and no lock file; a start that restores one (the fourth, Down three times
+// and Enter) saves it, and the next start offers the 299 others; Delete removes the one selected.
+TEST_F(Recovery, ThreeHundredFilesAreOneListEscLeavesThemAndTheRestAreOfferedAgain) {
+    constexpr int kFiles = 300;
+    const auto kivo = state / "kivo";
+    LeaveBehind(kivo, kFiles, RecoveryOf("", ClicksBuild()));
+    const std::string fourth = "state/kivo/level-100296" + std::string(kRecoverySuffix);
+    for (int i = 0; i < kFiles; ++i)  // each a minute older than the one before: level-100299 the newest
+        std::filesystem::last_write_time(
+            kivo / ("level-" + std::to_string(100000 + i) + kRecoverySuffix),
+            std::filesystem::file_time_type::clock::now() - std::chrono::minutes(kFiles - i));
+    const std::string list = "list: Restore Level | ";
+
+    const Ended left = Start({"exit", "esc"});
+    EXPECT_TRUE(left.Well()) << left.status << left.errors;
+    EXPECT_TRUE(left.output.starts_with(list + "300 rows, first (no file) ")) << left.output;
+    EXPECT_NE(left.output.find(", focus ListBoxRows\nwindow: KIVO alpha\ndone\n"), std::string::npos) << left.output;
+    EXPECT_EQ(left.output.find(list, 1), std::string::npos) << "one box";
+    EXPECT_EQ(Kept().size(), static_cast<std::size_t>(kFiles)) << "every file, and no lock file";
+
+    const Ended restored = Start({"save exit", "row:3"});
+    EXPECT_TRUE(restored.Well()) << restored.status << restored.errors;
+    EXPECT_TRUE(restored.output.starts_with(list + "300 rows")) << restored.output;
+    EXPECT_NE(restored.output.find("window: KIVO alpha*\ndone\n"), std::string::npos) << restored.output;
+    EXPECT_EQ(SavedLevel(), TextOf(ClicksBuild()));
+    std::vector<std::string> stay = RecoveryFiles();
+    EXPECT_EQ(stay.size(), static_cast<std::size_t>(kFiles - 1));
+    EXPECT_EQ(std::find(stay.begin(), stay.end(), fourth), stay.end()) << "the one restored";
+    EXPECT_EQ(Kept().size(), stay.size()) << "no lock file";
+
+    const Ended next = Start({"exit", "delete,esc"});
+    EXPECT_TRUE(next.Well()) << next.status << next.errors;
+    EXPECT_TRUE(next.output.starts_with(list + "299 rows")) << next.output;
+    EXPECT_NE(next.output.find("\n" + list + "298 rows"), std::string::npos) << "asked again after the removal";
+    EXPECT_EQ(RecoveryFiles().size(), static_cast<std::size_t>(kFiles - 2));
+    EXPECT_EQ(Kept().size(), static_cast<std::size_t>(kFiles - 2)) << "no lock file";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/NativePathStyle.h"
 #include "platform/SaveFileSystem.h"
 #include "tests/support/AnswerModal.h"
+#include "tests/support/LevelSaves.h"
 #include "tests/support/TempFolder.h"
 #include "ui/widgets/QtToolkit.h"
 

@@ -104,7 +104,7 @@ TEST_F(Strokes, APressPlacesAtOnceAndAClickGivesWhatTheRulesGive) {
             ChooseSlot(click.slot);
             ClickCell(click.row, click.column);
             model.Select(click.slot);
-            model.Click(click.row, click.column);
+            model.PlaceAt({click.row, click.column});
         }
         EXPECT_EQ(editor->Grid(), model.Grid());
         EXPECT_EQ(editor->Grid().At(c.click.row, c.click.column), c.code);
@@ -361,6 +361,79 @@ TEST_F(Strokes, ACtrlDragDiagonalOfEightPlacesExactlyEight) {
     EXPECT_EQ(editor->Grid(), LevelGrid{}) << "one undo step";
     EXPECT_FALSE(editor->Editor().CanUndo());
     EXPECT_EQ(line, ByClicks(kBallSlot, diagonal));
+}
+
+// While a rectangle or a line is dragged, the outline marks only the cells its release changes:
+// not the cells of row 1, which take nothing, nor those of the bottom row that stay wall, nor
+// those that hold the tile already. A cell not marked looks as it did before the press, but for
+// the focus the pressed cell takes.
+TEST_F(Strokes, TheOutlineMarksOnlyTheCellsTheReleaseChanges) {
+    const auto cells = [](int top, int bottom, int left, int right) {
+        std::vector<Cell> all;
+        for (int row = top; row <= bottom; ++row)
+            for (int column = left; column <= right; ++column) all.push_back({row, column});
+        return all;
+    };
+    const struct {
+        const char* name;
+        Qt::KeyboardModifier drag;
+        int slot;
+        Cell from, to;
+        std::vector<Cell> marked;
+    } cases[] = {
+        {"a rectangle from row 1 to the bottom row", Qt::ShiftModifier, kDirtSlot, {1, 3}, {12, 5}, cells(2, 11, 3, 5)},
+        {"a rectangle over the side wall", Qt::ShiftModifier, kBallSlot, {4, 15}, {5, 17}, cells(4, 5, 15, 16)},
+        {"a rectangle of dirt over dirt",
+         Qt::ShiftModifier,
+         kDirtSlot,
+         {8, 8},
+         {10, 10},
+         {{8, 8}, {8, 9}, {8, 10}, {9, 8}, {9, 10}, {10, 8}, {10, 9}, {10, 10}}},
+        {"a line down a column from row 1 to the bottom row",
+         Qt::ControlModifier,
+         kBallSlot,
+         {1, 6},
+         {12, 6},
+         cells(2, 11, 6, 6)},
+        {"a line of dirt over dirt",
+         Qt::ControlModifier,
+         kDirtSlot,
+         {9, 7},
+         {9, 11},
+         {{9, 7}, {9, 8}, {9, 10}, {9, 11}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.reset();
+        Start();
+        ChooseSlot(kDirtSlot);
+        ClickCell(9, 9);
+        ChooseSlot(c.slot);
+        const QImage before = Board()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QTest::mousePress(Board(), Qt::LeftButton, c.drag, Middle(c.from));
+        MoveTo(c.to);
+        EXPECT_EQ(Board()->Marked(), c.marked);
+        const QImage during = Board()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int row = 1; row <= 12; ++row)
+            for (int column = 0; column <= 17; ++column) {
+                const Cell cell{row, column};
+                const bool marked = std::find(c.marked.begin(), c.marked.end(), cell) != c.marked.end();
+                const QRect square = Board()->CellRect(cell).adjusted(0, 0, -1, -1);
+                // The pressed cell shows the focus now.
+                if (!marked && cell != c.from) {
+                    EXPECT_EQ(during.copy(square), before.copy(square)) << cell << " looks marked";
+                }
+            }
+        ReleaseOn(c.to);
+        EXPECT_TRUE(Board()->Marked().empty());
+        std::vector<Cell> changed;
+        for (int row = 1; row <= 12; ++row)
+            for (int column = 0; column <= 17; ++column)
+                if (editor->Grid().At(row, column) !=
+                    (row == 9 && column == 9 ? TileCode{1} : LevelGrid{}.At(row, column)))
+                    changed.push_back({row, column});
+        EXPECT_EQ(changed, c.marked) << "the release changed the marked cells";
+    }
 }
 
 // Esc (with or without the drag's modifier held) or a press of the right button drops a line or

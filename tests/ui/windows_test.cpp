@@ -15,7 +15,9 @@
 #include "ui/frmAbout.h"
 #include "ui/widgets/AppFont.h"
 #include "ui/widgets/LineWidget.h"
+#include "ui/widgets/Pictures.h"
 #include "ui/widgets/QtToolkit.h"
+#include "ui/widgets/TilePalette.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
@@ -31,9 +33,9 @@ protected:
         EditorFixture::SetUp();
         Start();
     }
-    TilePalette* PaletteCopy() {
+    QLabel* PalettePicture() {
         QWidget* page = Page("Form2");
-        return page ? dynamic_cast<TilePalette*>(page->findChild<QWidget*>("Tile")) : nullptr;
+        return page ? page->findChild<QLabel*>("PalettePicture") : nullptr;
     }
     QPushButton* Button(const char* page, const char* name) {
         QWidget* window = Page(page);
@@ -90,7 +92,7 @@ TEST_F(HelpPages, ButtonsOfEachPage) {
     EXPECT_EQ(Button("Form2", "Command1")->text(), "Close");
     EXPECT_EQ(Button("Form2", "Command2")->text(), "Next");
     EXPECT_EQ(Page("Form2")->findChildren<QPushButton*>(QString(), Qt::FindChildrenRecursively).size(), 2);
-    EXPECT_NE(PaletteCopy(), nullptr);
+    EXPECT_NE(PalettePicture(), nullptr);
     Click(Button("Form2", "Command2"));
     EXPECT_EQ(Button("Form3", "Command1")->text(), "Back");
     EXPECT_EQ(Button("Form3", "Command2")->text(), "Close");
@@ -102,26 +104,74 @@ TEST_F(HelpPages, ButtonsOfEachPage) {
     for (QPushButton* button : Page("Form4")->findChildren<QPushButton*>()) EXPECT_FALSE(button->isDefault());
 }
 
-TEST_F(HelpPages, PaletteCopyOpensInItsStartStateWhateverTheEditorHolds) {
+// The first page shows a picture of the palette in its start state, whatever the editor holds:
+// not a palette to try. No Tab lands on it and no click changes it; a screen reader finds it once,
+// as a picture of the palette, and no slot of it as a button beside the page's own two.
+TEST_F(HelpPages, ThePalettePictureShowsTheStartAndTakesNoFocusNorClick) {
     ChooseSlot(kPlayerSlot);
     ClickCell(4, 4);  // the editor's player slot is now disabled
+    ChooseSlot(13);
+    TilePalette start(nullptr, Palette{});
+    for (int slot = 0; slot < kSlotCount; ++slot) start.SetPicture(slot, BuiltInPicture(SlotInfo(slot).picture));
+    const QImage expected = start.grab().toImage().convertToFormat(QImage::Format_RGB32);
     Menu("mnuHelpUse")->trigger();
-    auto checkStart = [&] {
-        TilePalette* tiles = PaletteCopy();
-        ASSERT_NE(tiles, nullptr);
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            EXPECT_EQ(tiles->IsSelected(slot), slot == kBlankSlot) << slot;
-            EXPECT_EQ(tiles->IsEnabled(slot), slot < 7 || slot > 10) << slot;
-            EXPECT_EQ(Shown(tiles->Picture(slot)), BuiltIn(SlotInfo(slot).picture)) << slot;
-        }
+    const auto shown = [this] { return PalettePicture()->pixmap().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto checkStart = [&] {
+        ASSERT_NE(PalettePicture(), nullptr);
+        for (QWidget* widget : Page("Form2")->findChildren<QWidget*>())
+            EXPECT_EQ(dynamic_cast<TilePalette*>(widget), nullptr) << "a palette to try";
+        EXPECT_EQ(shown(), expected);
+        EXPECT_EQ(PalettePicture()->size(), start.size());
     };
     checkStart();
-    ClickSlotOf(PaletteCopy(), 13);
-    EXPECT_TRUE(PaletteCopy()->IsSelected(13));
-    EXPECT_FALSE(PaletteCopy()->IsSelected(kBlankSlot));
-    ClickSlotOf(PaletteCopy(), 8);  // unavailable there too
-    EXPECT_TRUE(PaletteCopy()->IsSelected(13));
-    EXPECT_EQ(editor->Palette().SelectedSlot(), kBlankSlot);  // the editor's palette is not touched
+
+    QWidget* page = Page("Form2");
+    QApplication::setActiveWindow(page);
+    Button("Form2", "Command1")->setFocus();
+    std::vector<QWidget*> reached;
+    for (int tab = 0; tab < 4; ++tab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached, (std::vector<QWidget*>{Button("Form2", "Command2"), Button("Form2", "Command1"),
+                                              Button("Form2", "Command2"), Button("Form2", "Command1")}));
+    EXPECT_EQ(PalettePicture()->focusPolicy(), Qt::NoFocus);
+
+    const QImage before = shown();
+    for (const QPoint at : {QPoint(20, 20), QPoint(50, 100), QPoint(20, 300)}) {
+        QTest::mouseClick(PalettePicture(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(PalettePicture(), Qt::RightButton, {}, at);
+    }
+    QTest::keyClick(page, Qt::Key_Space);
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(editor->Palette().SelectedSlot(), 13) << "the editor's palette is not touched";
+    EXPECT_FALSE(editor->Palette().Enabled(kPlayerSlot));
+
+    // Every interface a screen reader can reach on the page, from the window down.
+    std::vector<QAccessibleInterface*> all;
+    std::vector<QAccessibleInterface*> next{QAccessible::queryAccessibleInterface(page)};
+    while (!next.empty()) {
+        QAccessibleInterface* item = next.back();
+        next.pop_back();
+        all.push_back(item);
+        for (int child = 0; child < item->childCount(); ++child) next.push_back(item->child(child));
+    }
+    int pictures = 0;
+    QStringList buttons;
+    for (QAccessibleInterface* item : all) {
+        const QString name = item->text(QAccessible::Name);
+        if (item->role() == QAccessible::Button) buttons << name;
+        if (name.contains(QLatin1String("palette"), Qt::CaseInsensitive)) {
+            ++pictures;
+            EXPECT_EQ(item->role(), QAccessible::Graphic) << name.toStdString();
+            EXPECT_EQ(item->childCount(), 0);
+            EXPECT_FALSE(item->state().focusable);
+        }
+    }
+    EXPECT_EQ(pictures, 1) << "the palette's picture, once";
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Close", "Next"}));
+
     Click(Button("Form2", "Command2"));
     Click(Button("Form3", "Command1"));
     checkStart();  // a fresh page
@@ -244,7 +294,7 @@ TEST_F(HelpPages, LayoutTextsAndArrows) {
     // The page's own sentence first, then how a drag is cancelled and undone; the gestures in Label2.
     EXPECT_EQ(LabelText(form3, "Label1"),
               "This is the area where you place the tiles you want on the board.  A right-click or Esc cancels a "
-              "rectangle or line.  Ctrl+Z undo, Ctrl+Y redo.");
+              "rectangle or line.  Ctrl+Z undo, Ctrl+Y redo.  Tips list the keys.");
     EXPECT_EQ(LabelText(form3, "Label2"),
               "Drag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to fill an area.  "
               "Right-click a cell to pick its tile, or to lift the player or exit.");

@@ -49,9 +49,7 @@ std::optional<QString> MissingPlatformLine(const QString& requested, const QStri
     return line;
 }
 
-std::optional<QString> MissingPlatformPlugin() {
-    const QString requested = qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (requested.trimmed().isEmpty()) return std::nullopt;
+QStringList InstalledPlatforms() {
     const std::optional<Result<std::string>> found = RunningProgramFolder();
     const QString programFolder = QString::fromStdString(found ? found->ValueOr(std::string()) : std::string());
     // As Qt's own search goes, asked without making the application's list of them.
@@ -60,7 +58,13 @@ std::optional<QString> MissingPlatformPlugin() {
         folders << path + QStringLiteral("/platforms");
     if (!programFolder.isEmpty()) folders << programFolder + QStringLiteral("/platforms");
     if (const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !own.isEmpty()) folders << own;
-    return MissingPlatformLine(requested, PlatformsIn(folders));
+    return PlatformsIn(folders);
+}
+
+std::optional<QString> MissingPlatformPlugin(const QStringList& installed) {
+    const QString requested = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (requested.trimmed().isEmpty()) return std::nullopt;
+    return MissingPlatformLine(requested, installed);
 }
 
 }  // namespace kivo

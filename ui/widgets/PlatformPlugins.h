@@ -17,8 +17,11 @@ QStringList PlatformsIn(const QStringList& pluginFolders);
 // nothing when one has, or none is named.
 std::optional<QString> MissingPlatformLine(const QString& requested, const QStringList& available);
 
-// The line for the environment's QT_QPA_PLATFORM and the folders Qt looks in for platform
-// plugins (its own, QT_PLUGIN_PATH, QT_QPA_PLATFORM_PLUGIN_PATH, "platforms" beside the program).
-std::optional<QString> MissingPlatformPlugin();
+// The platforms whose plugins are in the folders Qt looks in for them (its own, QT_PLUGIN_PATH,
+// QT_QPA_PLATFORM_PLUGIN_PATH, "platforms" beside the program).
+QStringList InstalledPlatforms();
+
+// The line for the environment's QT_QPA_PLATFORM and the platforms installed.
+std::optional<QString> MissingPlatformPlugin(const QStringList& installed);
 
 }  // namespace kivo

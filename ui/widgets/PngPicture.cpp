@@ -1,6 +1,7 @@
 #include "ui/widgets/PngPicture.h"
 
 #include <QBuffer>
+#include <algorithm>
 
 namespace kivo {
 
@@ -16,6 +17,19 @@ QImage Enlarged(const QImage& picture, int scale) {
         for (int x = 0; x < large.width(); ++x) to[x] = from[x / scale];
     }
     return large;
+}
+
+QImage Fitted(const QImage& picture, int longerSide) {
+    const QSize size = picture.size();
+    if (size.isEmpty()) return picture;
+    // The shorter side rounded to the nearest pixel, and at least one.
+    const auto shorter = [&](int side, int other) {
+        return std::max(1, static_cast<int>((static_cast<long long>(longerSide) * side * 2 + other) / (other * 2)));
+    };
+    const QSize fitted = size.width() >= size.height() ? QSize(longerSide, shorter(size.height(), size.width()))
+                                                       : QSize(shorter(size.width(), size.height()), longerSide);
+    return picture.convertToFormat(QImage::Format_RGB32)
+        .scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 std::string PngBytes(const QImage& picture) {

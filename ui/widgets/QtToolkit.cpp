@@ -17,6 +17,7 @@
 #include "platform/InstallLayout.h"
 #include "platform/ProgramFolder.h"
 #include "ui/widgets/Activation.h"
+#include "ui/widgets/ListBox.h"
 #include "ui/widgets/LocalPath.h"
 #include "ui/widgets/TaskBar.h"
 
@@ -102,6 +103,11 @@ Answer QtToolkit::Ask(const std::string& prompt, const std::string& title) {
     if (box.clickedButton() == box.button(QMessageBox::Yes)) return Answer::Yes;
     if (box.clickedButton() == box.button(QMessageBox::No)) return Answer::No;
     return Answer::Dismissed;
+}
+
+ListChoice QtToolkit::ListBox(const std::string& prompt, const std::string& title, const std::vector<ListRow>& rows,
+                              const ListButtons& buttons) {
+    return RunListBox(BoxOwner(), prompt, title, rows, buttons);
 }
 
 namespace {

@@ -15,6 +15,8 @@ public:
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
     bool YesNoBox(const std::string& prompt, const std::optional<std::string>& title) override;
     Answer Ask(const std::string& prompt, const std::string& title) override;
+    ListChoice ListBox(const std::string& prompt, const std::string& title, const std::vector<ListRow>& rows,
+                       const ListButtons& buttons) override;
     std::optional<std::string> OpenFileBox(const std::string& startFolder) override;
     std::optional<std::string> SaveFileBox(const std::string& title, const std::string& startFolder,
                                            const std::string& fileName, const std::vector<FileType>& types) override;

@@ -1,8 +1,10 @@
 // Preloaded into the real program by its tests (LD_PRELOAD), a user at the keyboard: it answers
 // each Yes/No box it meets from KIVO_DRIVE_ANSWERS ("yes,no", No once they run out; "esc" and
 // "enter" press that key, "close" closes the box as its close box does) and closes each message
-// box, printing the box ("box: ", its title, " | ", its text), and confirms each input box as it
-// stands, printing it ("input: ", its title, " | ", the text in it). Once the program's event loop
+// box, printing the box ("box: ", its title, " | ", its text), answers the list box (AnswerList),
+// Esc once the answers run out, and confirms each input box, printing it ("input: ", its title,
+// " | ", the text in it), with the text of KIVO_DRIVE_INPUT typed in place of that when it is set,
+// else as it stands. Once the program's event loop
 // runs, it prints the window's title as shown ("window: " and the title) and takes the steps of
 // KIVO_DRIVE_STEPS in turn: "slot:N" presses the palette's Nth slot as a screen reader finds them
 // (in reading order, from 0), "cell:R,C" the board's cell, "save" chooses Save ▸ Save to Disk,
@@ -23,6 +25,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -44,10 +47,58 @@ void Print(const QString& line) {
 // step taken inside a box's loop after the box has closed would end that loop, not the program's.
 int gBoxesAlive = 0;
 
+// The list box, answered from the keyboard as a user does, the keys going to the widget with the
+// focus: "esc", "enter", "close", "delete" press that key or close the box; "row:N" presses Down N
+// times, then Enter; "rows:N" presses Shift+Down N times, then Delete. Printed as "list: ", its
+// title, " | ", the number of rows, " rows, first " and the first row's two columns, then the name
+// of the widget with the focus, "(none)" when the focus is outside the box.
+void AnswerList(QDialog* box, const QString& answer) {
+    auto* list = box->findChild<QTreeWidget*>("ListBoxRows");
+    if (list == nullptr) return;
+    QWidget* focus = QApplication::focusWidget();
+    const bool inBox = focus != nullptr && box->isAncestorOf(focus);
+    const QTreeWidgetItem* first = list->topLevelItem(0);
+    Print("list: " + box->windowTitle() + " | " + QString::number(list->topLevelItemCount()) + " rows, first " +
+          (first ? first->text(0) + " " + first->text(1) : QStringLiteral("none")) + ", focus " +
+          (inBox ? focus->objectName() : QStringLiteral("(none)")));
+    ++gBoxesAlive;
+    QObject::connect(box, &QObject::destroyed, [] { --gBoxesAlive; });
+    QWidget* target = inBox ? focus : list;
+    const auto press = [target](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(target, &up);
+    };
+    if (answer == u"close") {
+        box->close();
+    } else if (answer.startsWith(u"row:")) {
+        for (int i = 0; i < answer.mid(4).toInt(); ++i) press(Qt::Key_Down);
+        press(Qt::Key_Return);
+    } else if (answer.startsWith(u"rows:")) {
+        for (int i = 0; i < answer.mid(5).toInt(); ++i) press(Qt::Key_Down, Qt::ShiftModifier);
+        press(Qt::Key_Delete);
+    } else {
+        press(answer == u"enter" ? Qt::Key_Return : answer == u"delete" ? Qt::Key_Delete : Qt::Key_Escape);
+    }
+}
+
 void AnswerBox() {
     static QStringList answers = Listed("KIVO_DRIVE_ANSWERS", u',');
+    if (auto* list = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        list && list->isVisible() && list->objectName() == u"ListBox") {
+        // Answered once the window system has made it the active window, as a user sees it, or
+        // after a second without.
+        static int waits = 0;
+        if (QApplication::activeWindow() != list && ++waits < 100) return;
+        waits = 0;
+        AnswerList(list, answers.isEmpty() ? QStringLiteral("esc") : answers.takeFirst());
+        return;
+    }
     if (auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()); input && input->isVisible()) {
         Print("input: " + input->windowTitle() + " | " + input->textValue());
+        if (qEnvironmentVariableIsSet("KIVO_DRIVE_INPUT"))
+            input->setTextValue(qEnvironmentVariable("KIVO_DRIVE_INPUT"));
         ++gBoxesAlive;
         QObject::connect(input, &QObject::destroyed, [] { --gBoxesAlive; });
         input->accept();
@@ -128,6 +179,11 @@ void Step(QWidget* editor, const QString& step) {
     } else if (step == u"save" || step == u"psp" || step == u"exit") {
         editor->findChild<QAction*>(step == u"save" ? "mnuSave2" : step == u"psp" ? "mnuSave" : "mnuExit")->trigger();
     } else if (step == u"ctrl+s") {
+        // A window's shortcut reaches it only while it is the active window, which a box that
+        // just closed may not have given back yet.
+        editor->activateWindow();
+        if (!RunUntil([editor] { return QApplication::activeWindow() == editor; }, 2000))
+            Print(QStringLiteral("the editor is not active for ctrl+s"));
         QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
     } else if (step == u"await") {
         const std::filesystem::path signal(qgetenv("KIVO_DRIVE_AWAIT").toStdString());
