@@ -26,6 +26,9 @@ namespace {
 
 constexpr const char* kNotRegular = "Not a regular file";
 constexpr const char* kNulInPath = "A path cannot hold a NUL character";
+#ifdef _WIN32
+constexpr const char* kReadOnly = "The file is marked read-only";
+#endif
 
 #ifdef _WIN32
 
@@ -39,6 +42,10 @@ public:
         const DWORD attributes = GetFileAttributesW(target_.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
             throw Failure{path_, kNotRegular};
+        // Windows refuses to replace a file marked read-only, where Wine replaces it for the owner
+        // of its files and drops the mark: the mark is asked for, and kept to, here.
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+            throw Failure{path_, kReadOnly};
         // An earlier leftover of this save is replaced (CREATE_ALWAYS) and so removed by the rename.
         file_ = CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file_ == INVALID_HANDLE_VALUE) throw Failure{path_, SystemMessage(GetLastError())};

@@ -6,9 +6,7 @@
 #include "platform/SystemText.h"
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,44 +17,61 @@ namespace kivo {
 
 namespace {
 #ifdef _WIN32
-int OpenToRead(const std::string& path) {
-    return _wopen(std::filesystem::path(std::u8string(path.begin(), path.end())).c_str(), _O_RDONLY | _O_BINARY);
+// Read through the system's own calls, so that a refusal gives the system's words for it.
+using Handle = HANDLE;
+const Handle kNoFile = INVALID_HANDLE_VALUE;
+SystemCode LastError() { return GetLastError(); }
+// Shared as the C runtime's open shares a file: others may read and write it meanwhile.
+Handle OpenToRead(const std::string& path) {
+    return CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
-bool IsRegular(int file, long long& size) {
-    struct _stat64 info {};
-    if (_fstat64(file, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return false;
-    size = info.st_size;
+// A file on a disk, not a console, a pipe or a device.
+bool IsRegular(Handle file, long long& size) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    LARGE_INTEGER bytes{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !GetFileSizeEx(file, &bytes))
+        return false;
+    size = bytes.QuadPart;
     return true;
 }
-long long ReadSome(int file, char* into, std::size_t size) { return _read(file, into, static_cast<unsigned>(size)); }
-void CloseFile(int file) { _close(file); }
+long long ReadSome(Handle file, char* into, std::size_t size) {
+    DWORD got = 0;
+    if (!ReadFile(file, into, static_cast<DWORD>(size), &got, nullptr)) return -1;
+    return got;
+}
+void CloseFile(Handle file) { CloseHandle(file); }
 #else
+using Handle = int;
+const Handle kNoFile = -1;
+SystemCode LastError() { return errno; }
 // Non-blocking, so that opening a FIFO returns at once; it is then refused as not a regular file.
-int OpenToRead(const std::string& path) { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
-bool IsRegular(int file, long long& size) {
+Handle OpenToRead(const std::string& path) { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+bool IsRegular(Handle file, long long& size) {
     struct stat info {};
     if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) return false;
     size = info.st_size;
     return true;
 }
-long long ReadSome(int file, char* into, std::size_t size) {
+long long ReadSome(Handle file, char* into, std::size_t size) {
     ssize_t got;
     while ((got = read(file, into, size)) < 0 && errno == EINTR) {
     }
     return got;
 }
-void CloseFile(int file) { close(file); }
+void CloseFile(Handle file) { close(file); }
 #endif
 }  // namespace
 
 Result<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes) {
-    const int file = OpenToRead(path);
-    if (file < 0) {
-        const int openError = errno;
-        // Windows refuses to open a folder at all ("Permission denied"); say what it is instead.
+    const Handle file = OpenToRead(path);
+    if (file == kNoFile) {
+        const SystemCode openError = LastError();
+        // Windows refuses to open a folder at all ("Access is denied."); say what it is instead.
         std::error_code error;
         const bool folder = std::filesystem::is_directory(std::filesystem::u8path(path), error);
-        return Failure{path, folder ? "not a regular file" : ErrnoMessage(openError)};
+        return Failure{path, folder ? "not a regular file" : SystemMessage(openError)};
     }
     std::string bytes, reason;
     long long size = 0;
@@ -70,7 +85,7 @@ Result<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes)
         char chunk[4096];
         for (long long got; (got = ReadSome(file, chunk, sizeof chunk)) != 0;) {
             if (got < 0) {
-                reason = ErrnoMessage(errno);
+                reason = SystemMessage(LastError());
                 break;
             }
             bytes.append(chunk, static_cast<std::size_t>(got));
@@ -96,9 +111,13 @@ bool FileGone(const std::string& path) {
 
 #ifdef _WIN32
 Result<std::int64_t> FileModifiedTime(const std::string& path) {
-    struct _stat64 info {};
-    if (_wstat64(Wide(path).c_str(), &info) != 0) return Failure{path, ErrnoMessage(errno)};
-    return static_cast<std::int64_t>(info.st_mtime);
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &info))
+        return Failure{path, SystemMessage(GetLastError())};
+    ULARGE_INTEGER ticks{};  // 100 ns since 1601
+    ticks.LowPart = info.ftLastWriteTime.dwLowDateTime;
+    ticks.HighPart = info.ftLastWriteTime.dwHighDateTime;
+    return static_cast<std::int64_t>(ticks.QuadPart / 10'000'000) - 11'644'473'600;
 }
 #else
 Result<std::int64_t> FileModifiedTime(const std::string& path) {

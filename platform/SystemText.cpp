@@ -54,6 +54,4 @@ std::string SystemMessage(SystemCode code) { return std::strerror(code); }
 
 #endif
 
-std::string ErrnoMessage(int error) { return std::strerror(error); }
-
 }  // namespace kivo

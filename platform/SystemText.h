@@ -22,10 +22,6 @@ using SystemCode = int;  // an errno
 // on Windows, save_file_system_windows_test).
 std::string SystemMessage(SystemCode code);
 
-// The C library's words for an errno its own calls (open, read) set: on POSIX systems those of
-// SystemMessage; on Windows those of its C runtime, whose errno numbers are its own.
-std::string ErrnoMessage(int error);
-
 #ifdef _WIN32
 // UTF-8 as UTF-16; a byte that is not valid UTF-8 becomes U+FFFD.
 std::wstring Wide(std::string_view utf8);

@@ -201,10 +201,20 @@ void Form1::KeepRecoveryInStep() {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == this && event->type() == QEvent::Close && !level_.MayDiscardChanges()) {
-        UpdateTitleAndRecovery();
-        event->ignore();
-        return true;
+    if (watched == this && event->type() == QEvent::Close && !closeAnswered_) {
+        // A close from the window system (the close box, Alt+F4) asks once the system is done with
+        // it: on Windows it arrives within the system's handling of Alt+F4, and a box run there
+        // lost the first key typed into it.
+        if (event->spontaneous()) {
+            event->ignore();
+            QMetaObject::invokeMethod(this, &Form1::CloseAfterQuestion, Qt::QueuedConnection);
+            return true;
+        }
+        if (!level_.MayDiscardChanges()) {
+            UpdateTitleAndRecovery();
+            event->ignore();
+            return true;
+        }
     }
     // Back at the window, the user sees at once whether another program changed the level's file.
     if (watched == this && event->type() == QEvent::WindowActivate) {
@@ -436,6 +446,17 @@ void Form1::Open() { Show(level_.Open()); }
 void Form1::Undo() { ShowChanges(level_.Editor().Undo()); }
 
 void Form1::Redo() { ShowChanges(level_.Editor().Redo()); }
+
+// Closes the editor as its close box does, changes not saved dropped only on a Yes.
+void Form1::CloseAfterQuestion() {
+    if (!level_.MayDiscardChanges()) {
+        ShowTitle();
+        return;
+    }
+    closeAnswered_ = true;
+    close();
+    closeAnswered_ = false;
+}
 
 // Ends the program at once, every window with it; changes not saved are dropped only on a Yes.
 void Form1::Exit() {

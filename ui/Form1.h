@@ -88,6 +88,7 @@ private:
     void ChangeStamp(Stamp (Stamp::*change)() const);  // a flip or a turn, told to a screen reader
     void DropStamp();
     void Exit();
+    void CloseAfterQuestion();
 
     Toolkit& toolkit_;
     PicturePaths paths_;
@@ -103,6 +104,7 @@ private:
     std::optional<Stamp> stamp_;          // pasted, until Esc or another gesture drops it
     Cell stampAt_{};                      // its top left cell
     QTimer recoveryOffTimer_;
+    bool closeAnswered_ = false;  // while the editor closes after the question was answered
 };
 
 }  // namespace kivo

@@ -21,10 +21,13 @@ attribution_names() {
 # packed as TEXT, both relative to the zip's folder with "/" separators.
 same_texts() { [ -f "$1.same-texts.tsv" ] && cat "$1.same-texts.tsv" || true; }
 
-# What makes two licence texts the same: their words, whatever their line ends and spacing, and
-# whatever web addresses they give (Debian's copies of the GPL give https:// where Qt's give
+# What makes two licence texts the same: their words, whatever their line ends and spacing (also
+# before the first word and after the last: Debian's Apache-2.0 starts with a line end and spaces),
+# and whatever web addresses they give (Debian's copies of the GPL give https:// where Qt's give
 # http://).
-text_key() { tr -d '\r' < "$1" | sed -E 's#<?https?://[^ >]*>?#URL#g' | tr -s ' \t\n' ' ' | md5sum | cut -c1-32; }
+text_key() {
+  tr -d '\r' < "$1" | sed -E 's#<?https?://[^ >]*>?#URL#g' | tr -s ' \t\n' ' ' | sed -E 's/^ //; s/ $//' | md5sum | cut -c1-32
+}
 
 # True when the zip's folder holds the file, itself or as the same text under another name.
 holds() {
@@ -195,6 +198,9 @@ pack_texts_once() {
     done < "$stage.same-texts.tsv"
   } > "$stage/licenses/SAME-TEXTS.txt"
 }
+
+# Sourced (by the packing test), only the functions above are wanted.
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
 qt="$1"
 out="$(cd "$2" && pwd)"

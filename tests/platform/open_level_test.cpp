@@ -1,12 +1,20 @@
 // Opening levels from real files: what the bounded reader refuses, and a level read back.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "tests/support/RefusedOpen.h"
+#include "tests/support/SystemWords.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
+
+#ifndef _WIN32
+constexpr unsigned long ERROR_FILE_NOT_FOUND = 2;  // Windows' codes, not used elsewhere
+constexpr unsigned long ERROR_PATH_NOT_FOUND = 3;
+#endif
 
 TEST_P(RefusedOpens, LeaveTheLevelAsItWas) {
     GetParam().make(folder.Path());
@@ -23,18 +31,20 @@ std::string SixtyFourKibibytes() {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedOpens,
-    testing::Values(RefusedOpenCase{"AFolder", [](const auto& at) { std::filesystem::create_directory(at / "levels"); },
-                                    "levels", ": not a regular file"},
-                    RefusedOpenCase{"AMissingFile", [](const auto&) {}, "gone", ": No such file or directory"},
-                    RefusedOpenCase{"SixtyFourKibibytesOfText",
-                                    [](const auto& at) { WriteBytes(at / "big", SixtyFourKibibytes()); }, "big",
-                                    "\", line 65019, column 2: "},
-                    RefusedOpenCase{"OneByteMore",
-                                    [](const auto& at) { WriteBytes(at / "big", SixtyFourKibibytes() + "\n"); }, "big",
-                                    ": a file of 65537 bytes, more than the 65536 it may have"},
-                    RefusedOpenCase{"NotALevelText",
-                                    [](const auto& at) { WriteBytes(at / "notes.txt", "level={\r\n  {0,0}\r\n"); },
-                                    "notes.txt", "\", line 3, column 1: "}),
+    testing::Values(
+        RefusedOpenCase{"AFolder", [](const auto& at) { std::filesystem::create_directory(at / "levels"); }, "levels",
+                        ": not a regular file"},
+        // The system's own words, on Windows too (not those of its C runtime).
+        RefusedOpenCase{"AMissingFile", [](const auto&) {}, "gone", "\": " + SystemWords(ENOENT, ERROR_FILE_NOT_FOUND)},
+        RefusedOpenCase{"AFileInAMissingFolder", [](const auto&) {}, "gone/lvl.x",
+                        "\": " + SystemWords(ENOENT, ERROR_PATH_NOT_FOUND)},
+        RefusedOpenCase{"SixtyFourKibibytesOfText",
+                        [](const auto& at) { WriteBytes(at / "big", SixtyFourKibibytes()); }, "big",
+                        "\", line 65019, column 2: "},
+        RefusedOpenCase{"OneByteMore", [](const auto& at) { WriteBytes(at / "big", SixtyFourKibibytes() + "\n"); },
+                        "big", ": a file of 65537 bytes, more than the 65536 it may have"},
+        RefusedOpenCase{"NotALevelText", [](const auto& at) { WriteBytes(at / "notes.txt", "level={\r\n  {0,0}\r\n"); },
+                        "notes.txt", "\", line 3, column 1: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpenLevel, AFileOfAnyNameIsReadBackAsItWasSaved) {

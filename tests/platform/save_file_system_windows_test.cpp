@@ -311,4 +311,42 @@ TEST_F(FailedSave, AFileHeldOpenWithoutSharingIsNotReplaced) {
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
 }
 
+// A file marked read-only is not replaced (Windows refuses to, and Wine would replace it for the
+// owner of its files): the save says why and the file keeps its bytes and its mark. Other marks
+// do not stand in the way.
+struct MarkedFile {
+    const char* name;
+    DWORD attributes;
+    bool refused;
+};
+
+TEST_F(FailedSave, AFileMarkedReadOnlyIsNotReplaced) {
+    const MarkedFile cases[] = {
+        {"read-only", FILE_ATTRIBUTE_READONLY, true},
+        {"read-only, to be archived", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, true},
+        {"to be archived", FILE_ATTRIBUTE_ARCHIVE, false},
+        {"no mark", FILE_ATTRIBUTE_NORMAL, false},
+    };
+    const auto target = folder.Path() / "Created Levels";
+    for (const MarkedFile& file : cases) {
+        SCOPED_TRACE(file.name);
+        toolkit.boxes.clear();
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        WriteBytes(target, earlier);
+        ASSERT_TRUE(SetFileAttributesW(target.c_str(), file.attributes));
+        const DWORD marked = GetFileAttributesW(target.c_str());  // Wine adds the archive mark
+        Save();
+        if (file.refused) {
+            ExpectReported(target.string(), "The file is marked read-only");
+            EXPECT_EQ(ReadBytes(target), earlier);
+            EXPECT_EQ(GetFileAttributesW(target.c_str()), marked);
+        } else {
+            EXPECT_EQ(toolkit.boxes, std::vector<Box>{});
+            EXPECT_EQ(ReadBytes(target), TextOf(LevelGrid{}));
+        }
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Created Levels"});
+    }
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);  // so that the folder can go
+}
+
 }  // namespace

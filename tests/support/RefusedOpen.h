@@ -66,7 +66,7 @@ struct RefusedOpenCase {
     const char* name;
     std::function<void(const std::filesystem::path& folder)> make;
     const char* path;
-    const char* reason;
+    std::string reason;
 };
 
 inline void PrintTo(const RefusedOpenCase& c, std::ostream* out) { *out << c.name; }

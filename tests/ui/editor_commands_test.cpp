@@ -1,5 +1,6 @@
 // New, Open, undo and redo, and the question before changes are dropped, in the real editor window
 // with scripted answers.
+#include <qpa/qwindowsysteminterface.h>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -58,7 +59,9 @@ protected:
 
 // ---- The question on each of the four commands ------------------------------------------------
 
-enum class Command { New, Open, Exit, Close };
+// Close is the window's close(); CloseBox the window system's close (the close box, Alt+F4), which
+// asks only once the system's close has returned.
+enum class Command { New, Open, Exit, Close, CloseBox };
 enum class Before { Unchanged, ChangedYes, ChangedNo };
 
 struct QuestionCase {
@@ -88,6 +91,12 @@ TEST_P(DiscardQuestion, AskedOnlyWhileChangedAndNoCancels) {
         case Command::Open: Menu("mnuOpen")->trigger(); break;
         case Command::Exit: Menu("mnuExit")->trigger(); break;
         case Command::Close: closed = editor->close(); break;
+        case Command::CloseBox:
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                editor->windowHandle());
+            EXPECT_TRUE(toolkit.boxes.empty()) << "asked within the window system's close";
+            QCoreApplication::processEvents();
+            break;
     }
 
     const bool asked = c.before != Before::Unchanged, goesOn = c.before != Before::ChangedNo;
@@ -100,6 +109,7 @@ TEST_P(DiscardQuestion, AskedOnlyWhileChangedAndNoCancels) {
         case Command::Open: EXPECT_EQ(editor->Grid(), goesOn ? EveryTileLevel() : before); break;
         case Command::Exit:
         case Command::Close:
+        case Command::CloseBox:
             EXPECT_EQ(toolkit.ends, goesOn ? 1 : 0);
             EXPECT_EQ(editor->isVisible(), !goesOn);
             EXPECT_EQ(editor->Grid(), before);
@@ -122,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(Commands, DiscardQuestion,
                                          QuestionCase{"ExitNo", Command::Exit, Before::ChangedNo},
                                          QuestionCase{"CloseUnchanged", Command::Close, Before::Unchanged},
                                          QuestionCase{"CloseYes", Command::Close, Before::ChangedYes},
-                                         QuestionCase{"CloseNo", Command::Close, Before::ChangedNo}),
+                                         QuestionCase{"CloseNo", Command::Close, Before::ChangedNo},
+                                         QuestionCase{"CloseBoxUnchanged", Command::CloseBox, Before::Unchanged},
+                                         QuestionCase{"CloseBoxYes", Command::CloseBox, Before::ChangedYes},
+                                         QuestionCase{"CloseBoxNo", Command::CloseBox, Before::ChangedNo}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // With nothing changed Exit still ends every window at once, as it always has.

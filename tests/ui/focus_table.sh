@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Where the keyboard's focus is as the user meets it: the real program on a real X display with a
-# window manager (IceWM), typed at with xdotool. For each box and dialog, opened from the menu (by
+# window manager (IceWM or openbox), typed at with xdotool. For each box and dialog, opened from the menu (by
 # the mouse or Alt+letter), a shortcut or the command line, it reads the window manager's active
 # window (_NET_ACTIVE_WINDOW) once the box is up and after it has closed, and checks that a key
 # reaches the box (the key that closes it) and then the editor (Alt+H opens the Help menu).
 #
-#   focus_table.sh linux PROGRAM   the Linux build, on an Xvfb display and IceWM of its own
-#   focus_table.sh wine PROGRAM    the Windows build under Wine, on the display and Wine prefix
-#                                  the caller set up (windows/test.sh)
+#   focus_table.sh linux PROGRAM [WM]  the Linux build, on an Xvfb display of its own with the
+#                                      window manager WM (icewm unless given, or openbox)
+#   focus_table.sh wine PROGRAM [WM]   the Windows build under Wine, in the Wine prefix the
+#                                      caller set up (windows/test.sh): on the caller's display
+#                                      (IceWM), or with WM given on a display of its own with WM
 #
 # Prints a table and ends with 1 if any cell is wrong.
 set -uo pipefail
 [ -z "${FOCUS_TRACE:-}" ] || set -x
-kind="$1" program="$2"
+kind="$1" program="$2" wm="${3:-}"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/kivo-focus.XXXXXX")"
 pids=()
 finish() {
@@ -23,15 +25,23 @@ finish() {
 }
 trap finish EXIT
 
-if [ "$kind" = linux ]; then
+if [ "$kind" = linux ] || [ -n "$wm" ]; then
+  wm="${wm:-icewm}"
+  command -v "$wm" >/dev/null || { echo "skipped: $wm is not installed"; exit 77; }
+  # Wine's processes of the prefix draw on the display they started with: none is left running.
+  [ "$kind" = linux ] || wineserver -k 2>/dev/null
   exec 8>"$scratch/display"
   Xvfb -displayfd 8 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -1 "$scratch/display")"
-  icewm >/dev/null 2>&1 &
+  "$wm" >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '# 0x' && break; sleep 0.1; done
+else
+  wm=icewm
+fi
+if [ "$kind" = linux ]; then
   mkdir -m 700 "$scratch/runtime"
   export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch/runtime" XDG_STATE_HOME="$scratch/state"
   to_program_path() { echo "$1"; }
@@ -48,6 +58,9 @@ printf 'level={\r\n  {0,0,0}\r\n}\r\n' >"$scratch/levels/bad.x"
 
 failures=0
 program_pid=""
+# Whether the table allows for what IceWM leaves a Windows program under Wine (see below).
+wine_icewm=0
+[ "$kind" = wine ] && [ "$wm" = icewm ] && wine_icewm=1
 
 stop_program() {
   [ -n "$program_pid" ] || return 0
@@ -71,6 +84,9 @@ visible_named() {
     [ "$(title_of "$w")" = "$1" ] && { printf '%d\n' "$w"; return; }
   done
 }
+# X and Y: where the window's inside is on the screen. xwininfo's, as xdotool's is off by the title
+# bar's height under openbox.
+place_of() { eval "$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left \([XY]\): *\(-*[0-9]*\)$/\1=\2/p')"; }
 # The top-level windows mapped, menus included.
 mapped_count() { xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null | wc -l; }
 
@@ -114,7 +130,7 @@ start_program() {
 click_until_active() {
   local window="$1" dx="$2" dy="$3"
   for _ in 1 2 3 4 5; do
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    place_of "$window"
     xdotool mousemove $((X + dx)) $((Y + dy)) click 1
     until_true '[ "$(active)" -eq "$window" ]' 20 && return 0
   done
@@ -124,11 +140,11 @@ click_editor() { click_until_active "$editor" 200 120; }
 
 # A change to the level by the mouse: a tile of the palette placed on the board's first cells.
 make_change() {
-  eval "$(xdotool getwindowgeometry --shell "$editor")"
+  place_of "$editor"
   xdotool mousemove $((X + 520)) $((Y + 66)) click 1
   sleep 0.3
   xdotool mousemove $((X + 52)) $((Y + 78)) click 1
-  until_true '[ "$(title_of "$editor")" = "KIVO alpha*" ]'
+  until_true '[[ "$(title_of "$editor")" == *"*"* ]]'
 }
 
 # The Help menu opens and closes again: a key typed reached the editor.
@@ -151,7 +167,8 @@ row() { printf '%-24s | %-30s | %-16s | %-9s | %-8s | %-24s | %s\n' "$@"; }
 # user's click then gives the editor the focus, and a key must reach it), and a box that opens
 # right after a close, over a window left so, may open without the focus (the user clicks it).
 # What must hold there too: a box opened over an active window is active, keys reach it, no box
-# has a task-bar entry, and the focus never goes to another window. On Linux every cell must be ok.
+# has a task-bar entry, and the focus never goes to another window. On Linux, and under Wine with
+# openbox, every cell must be ok.
 row "box or dialog" "opened by" "active on open" "key" "task bar" "active after close" "key then reached editor"
 row "---" "---" "---" "---" "---" "---" "---"
 if [ "$kind" = wine ]; then
@@ -202,12 +219,12 @@ check_box() {
   if [ -n "$next" ]; then
     # Closing it opens the next box, which has the focus then.
     if until_true '[ "$(active_title)" = "$next" ]'; then onclose="$next"
-    elif [ "$kind" = wine ] && [ "$(active)" -eq 0 ]; then onclose="none (Wine, IceWM)"; owner_left_without_focus=1
+    elif [ "$wine_icewm" = 1 ] && [ "$(active)" -eq 0 ]; then onclose="none (Wine, IceWM)"; owner_left_without_focus=1
     else onclose="FAILED: $(active_title)"; fi
     after="-"
   else
     if until_true '[ "$(active)" -eq "$editor" ]'; then :;
-    elif [ "$kind" = wine ] && [ "$(active)" -eq 0 ]; then
+    elif [ "$wine_icewm" = 1 ] && [ "$(active)" -eq 0 ]; then
       onclose="none (Wine, IceWM)"
       click_editor || after="FAILED"
     else onclose="FAILED: $(active_title)"; fi
@@ -240,10 +257,10 @@ start_program
 check_box "Restore Level" "start-up (left level)" "Escape"
 
 # The boxes over the editor, with no changes to lose; the menu by the mouse first.
-eval "$(xdotool getwindowgeometry --shell "$editor")"
+place_of "$editor"
 xdotool mousemove $((X + 56)) $((Y + 9)) click 1
 check_box "Open" "menu Open, by the mouse" "Escape"
-eval "$(xdotool getwindowgeometry --shell "$editor")"
+place_of "$editor"
 xdotool mousemove $((X + 152)) $((Y + 9)) click 1
 sleep 0.5
 xdotool mousemove $((X + 170)) $((Y + 30)) click 1
@@ -256,7 +273,7 @@ open_by ctrl+o
 until_true '[ "$(active_title)" = Open ]' && sleep 0.5
 xdotool type --delay 20 "$(to_program_path "$scratch/levels/bad.x")"
 keys Return
-[ "$kind" = wine ] && owner_left_without_focus=1  # the dialog has just closed
+[ "$wine_icewm" = 1 ] && owner_left_without_focus=1  # the dialog has just closed
 check_box "Open Error" "Ctrl+O, a bad file" "Return"
 open_by ctrl+shift+s
 check_box "Save Level As" "Ctrl+Shift+S" "Escape"
@@ -283,6 +300,42 @@ check_box "KIVO" "Ctrl+N, a change" "Escape"
 open_by ctrl+o
 check_box "KIVO" "Ctrl+O, a change" "y" "Open"
 check_box "Open" "after Yes to discard" "Escape"
+
+# A level the program saved, marked read-only (under Wine a file without write permission is
+# read-only to Windows): Ctrl+S is refused with "Save Error" and the file stays as it was. Root
+# may write any file on Linux, so there the row is Wine's only.
+if [ "$kind" = wine ]; then
+  level="$scratch/levels/kept.x"
+  open_by ctrl+shift+s
+  until_true '[ "$(active_title)" = "Save Level As" ]' && sleep 0.5
+  keys End shift+Home  # the name offered goes
+  xdotool type --delay 20 "$(to_program_path "$level")"
+  keys Return
+  until_true '[ -f "$level" ] && [ "$(title_of "$editor")" = "kept.x - KIVO alpha" ]'
+  [ "$(active)" -eq "$editor" ] || click_editor
+  chmod a-w "$level"
+  kept="$(md5sum < "$level")"
+  make_change
+  open_by ctrl+s
+  check_box "Save Error" "Ctrl+S, a read-only level" "Return"
+  if [ "$(md5sum < "$level")" != "$kept" ] || [ -n "$(find "$level" -perm -u+w)" ]; then
+    row "(the read-only level)" "Ctrl+S" "-" "-" "-" "FAILED: replaced" "-"
+    failures=$((failures + 1))
+  fi
+fi
+
+# With a change to lose, Alt+F4 asks the question Exit asks, and one key, y, ends the program.
+stop_program
+forget_left_levels
+start_program
+make_change
+open_by alt+F4
+onopen="ok" ended="ended"
+until_true '[ "$(active_title)" = KIVO ]' || onopen="FAILED: $(active_title)"
+keys y
+until_true '! kill -0 "$program_pid" 2>/dev/null && ! xprop -id "$editor" >/dev/null 2>&1' || ended="FAILED: still running"
+row "KIVO" "Alt+F4, a change" "$onopen" "y" "-" "$ended" "-"
+case "$onopen$ended" in *FAILED*) failures=$((failures + 1)) ;; esac
 
 echo "cells wrong in $failures row(s)"
 [ "$failures" -eq 0 ]

@@ -56,6 +56,22 @@ int RunBox(QDialog& box) {
     return result;
 }
 
+int RunSystemDialog(QDialog& box) {
+    // Windows' own file dialog disables its owner while it is open and enables it again as it
+    // closes, and the owner is then made active. Qt would block the owner as well, behind a hidden
+    // window of its own that stands for the dialog: it marks the owner disabled before the dialog
+    // opens, so the dialog closed over a disabled owner, and while it blocks it turns the owner's
+    // activation to that hidden window, so the keyboard went to no window shown (under Wine the
+    // window manager's offer of the focus to the owner ended there). The owner is left to the
+    // dialog: Qt's window blocks none, as it has no window above it to block.
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        box.setWindowModality(Qt::WindowModal);
+        box.winId();
+        if (QWindow* window = box.windowHandle()) window->setTransientParent(nullptr);
+    }
+    return RunBox(box);
+}
+
 void WaitUntilShown(QWidget* window) {
     // Under Wine the X window manager offers the focus to the window just mapped, and Wine takes it
     // only for a window that is enabled then: a box shown at once disables its owner first, and

@@ -16,6 +16,10 @@ bool ActivateWindow(QWidget* window);
 // any of its buttons, Esc or its close box, that window is asked to be active again.
 int RunBox(QDialog& box);
 
+// RunBox for a dialog that the system draws where it has one of its own (the file dialogs on
+// Windows), which keeps its owner disabled while it is open itself.
+int RunSystemDialog(QDialog& box);
+
 // On Windows, waits briefly until a window just shown is on the screen and active, so that a box
 // opened over it at once (at start-up) opens over an active window and has the focus.
 void WaitUntilShown(QWidget* window);

@@ -124,7 +124,7 @@ std::optional<std::string> RunFileBox(QFileDialog& box) {
     KeepOffTaskBar(&box);
     // The window it opened over is active again before the level is opened or saved, so that the
     // box that refuses it comes over that window.
-    const bool chosen = RunBox(box) == QDialog::Accepted && !box.selectedFiles().isEmpty();
+    const bool chosen = RunSystemDialog(box) == QDialog::Accepted && !box.selectedFiles().isEmpty();
     if (!chosen) return std::nullopt;
     return LocalPath(box.selectedFiles().constFirst());
 }
