@@ -10,10 +10,11 @@ PREFIX   ?= /usr/local
 # tree and the package (desktop-file-utils, appstream, groff, shared-mime-info, GLib's gio, xdg-mime,
 # file, lintian), and Debian's packaging tools; a window manager and X tools for the focus table
 # (icewm, xdotool, xprop and xev); a Wayland compositor with a headless back end (weston) for the
-# windows' app id.
+# windows' app id; an AT-SPI client and its bus, to read the board as a screen reader does
+# (python3-pyatspi, at-spi2-core, dbus-bin's dbus-run-session).
 PACKAGES := cmake make g++ qt6-base-dev qt6-base-private-dev libxcb1-dev pkgconf libgtest-dev lua5.1 xvfb xauth clang-format \
   qt6-wayland desktop-file-utils appstream groff-base shared-mime-info libglib2.0-bin xdg-utils file lintian dpkg-dev \
-  icewm xdotool x11-utils weston
+  icewm xdotool x11-utils weston python3-pyatspi at-spi2-core dbus-bin
 
 ifeq ($(SANITIZE),1)
 BUILD := $(BUILD)-sanitize

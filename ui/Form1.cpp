@@ -391,7 +391,14 @@ void Form1::ShowChanges(const Changed& changed) {
 }
 
 // Only the slots whose state differs are repainted, so a click repaints one or two slots.
-void Form1::ShowPalette() { slots_->Show(Palette()); }
+// A change of the tile in the hand that the program makes (placing the player selects the blank
+// slot, an undo may give the player back) is told to a screen reader on the board, where the user is.
+void Form1::ShowPalette() {
+    const std::optional<int> before = slots_->Selection();
+    slots_->Show(Palette());
+    const std::optional<int> after = slots_->Selection();
+    if (after && after != before) board_->Announce(TileWords(SlotInfo(*after).picture) + QStringLiteral(" selected"));
+}
 
 void Form1::ShowCellPicture(Cell cell, std::string_view pictureName) {
     board_->SetPicture(cell, LoadTilePicture(paths_.PathOf(pictureName), pictureName, decoded_), pictureName);

@@ -130,10 +130,11 @@ QWidget* MakeForm3(WindowSet& windows, QWidget* editor) {
     BuildBoard(client, BuiltInPicture("blank"), "blank")->SetCurrent({1, 0});
     // Grown right and down into the free room beside the buttons and below it, to tell how a
     // drag is cancelled and undone.
-    MakeBoxedLabel(client, "Label1",
-                   QStringLiteral("This is the area where you place the tiles you want on the board.  A right-click "
-                                  "or Esc cancels a rectangle or line.  Ctrl+Z undo, Ctrl+Y redo."),
-                   TwipsRect(360, 5400, 3705, 720));
+    MakeBoxedLabel(
+        client, "Label1",
+        QStringLiteral("This is the area where you place the tiles you want on the board.  A right-click "
+                       "or Esc cancels a rectangle or line.  Ctrl+Z undo, Ctrl+Y redo.  Tips list the keys."),
+        TwipsRect(360, 5400, 3705, 720));
     // What the board does beyond a click, in the free room right of the arrow.
     MakeBoxedLabel(client, "Label2",
                    QStringLiteral("Drag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to "

@@ -9,6 +9,8 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 #include <QAccessible>
+#include <QString>
+#include <utility>
 #include <vector>
 
 namespace kivo::testing_support {
@@ -25,6 +27,7 @@ class ListeningReader {
 public:
     ListeningReader() {
         Heard().clear();
+        Descriptions().clear();
         Platform()->setActive(true);
         previous_ = QAccessible::installUpdateHandler(&Hear);
     }
@@ -32,6 +35,7 @@ public:
         QAccessible::installUpdateHandler(previous_);
         Platform()->setActive(false);
         Heard().clear();
+        Descriptions().clear();
     }
     ListeningReader(const ListeningReader&) = delete;
     ListeningReader& operator=(const ListeningReader&) = delete;
@@ -40,6 +44,12 @@ public:
     static std::vector<FocusHeard> TakeFocus() {
         QCoreApplication::processEvents();  // what is told once the event in hand is handled
         return std::exchange(Heard(), {});
+    }
+    // The descriptions the reader was told changed since the last call, with what each says now:
+    // a reader speaks the new description of the item it is on.
+    static std::vector<std::pair<QAccessibleInterface*, QString>> TakeDescriptions() {
+        QCoreApplication::processEvents();
+        return std::exchange(Descriptions(), {});
     }
     // The last of them: where the reader's focus is now. Null when it was told nothing.
     static QAccessibleInterface* FocusNow() {
@@ -53,9 +63,17 @@ private:
         static std::vector<FocusHeard> heard;
         return heard;
     }
+    static std::vector<std::pair<QAccessibleInterface*, QString>>& Descriptions() {
+        static std::vector<std::pair<QAccessibleInterface*, QString>> told;
+        return told;
+    }
     static void Hear(QAccessibleEvent* event) {
         if (event->type() == QAccessible::Focus)
             Heard().push_back({event->object(), event->child(), event->accessibleInterface()});
+        if (event->type() == QAccessible::DescriptionChanged) {
+            QAccessibleInterface* item = event->accessibleInterface();
+            Descriptions().emplace_back(item, item->text(QAccessible::Description));
+        }
     }
 
     QAccessible::UpdateHandler previous_ = nullptr;

@@ -124,7 +124,7 @@ TEST_F(EditorClicks, PlayerSlotFollowsThePlayerOnTheBoard) {
     EXPECT_FALSE(SlotEnabled(kPlayerSlot));
     EXPECT_FALSE(SlotSelected(kPlayerSlot));
     EXPECT_TRUE(SlotSelected(kBlankSlot));
-    EXPECT_EQ(AccessibleCell(editor->Board(), {5, 3})->text(QAccessible::Name), "Row 5, column 3: player");
+    EXPECT_EQ(AccessibleCell(editor->Board(), {5, 3})->text(QAccessible::Name), "Row 5, column 4: player");
 
     ChooseSlot(kPlayerSlot);  // disabled: takes no click
     EXPECT_EQ(editor->Palette().SelectedSlot(), kBlankSlot);
@@ -133,7 +133,7 @@ TEST_F(EditorClicks, PlayerSlotFollowsThePlayerOnTheBoard) {
     ClickCell(5, 3);
     EXPECT_TRUE(SlotEnabled(kPlayerSlot));
     EXPECT_TRUE(SlotSelected(2));
-    EXPECT_EQ(AccessibleCell(editor->Board(), {5, 3})->text(QAccessible::Name), "Row 5, column 3: dirt");
+    EXPECT_EQ(AccessibleCell(editor->Board(), {5, 3})->text(QAccessible::Name), "Row 5, column 4: dirt");
 }
 
 TEST_F(EditorClicks, ExitInTheBottomRowAndOtherTilesTurnToWall) {

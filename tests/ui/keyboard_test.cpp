@@ -382,11 +382,11 @@ TEST_F(Keyboard, AccessibleNamesStayTrueAfterEveryChange) {
                  {AccessibleSlot(editor->PaletteWidget(), kPlayerSlot), "player"},
                  {AccessibleSlot(editor->PaletteWidget(), 8), "enemy 2 left, unavailable"},
                  {AccessibleSlot(editor->PaletteWidget(), 14), "second wall"},
-                 {AccessibleCell(editor->Board(), {1, 0}), "Row 1, column 0: wall"},
-                 {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 3: empty cell"}});
+                 {AccessibleCell(editor->Board(), {1, 0}), "Row 1, column 1: wall"},
+                 {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 4: empty cell"}});
     EXPECT_TRUE(AccessibleSlot(editor->PaletteWidget(), kBlankSlot)->state().checked);
     EXPECT_TRUE(AccessibleSlot(editor->PaletteWidget(), 8)->state().disabled);
-    EXPECT_EQ(AccessibleCell(editor->Board(), {5, 3})->role(), QAccessible::Button);
+    EXPECT_EQ(AccessibleCell(editor->Board(), {5, 3})->role(), QAccessible::Cell);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(editor->Board())->childCount(), 216);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(editor->PaletteWidget())->childCount(), 16);
 
@@ -399,7 +399,7 @@ TEST_F(Keyboard, AccessibleNamesStayTrueAfterEveryChange) {
     Press(Qt::Key_Space);
     expectNames({{AccessibleSlot(editor->PaletteWidget(), kBlankSlot), "empty cell, selected"},
                  {AccessibleSlot(editor->PaletteWidget(), kPlayerSlot), "player, unavailable"},
-                 {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 3: player"}});
+                 {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 4: player"}});
 
     ChooseSlot(4);
     ClickCell(5, 3);
@@ -409,8 +409,8 @@ TEST_F(Keyboard, AccessibleNamesStayTrueAfterEveryChange) {
                  {AccessibleSlot(editor->PaletteWidget(), 4), "enemy 1 left"},
                  {AccessibleSlot(editor->PaletteWidget(), kExitSlot), "exit, unavailable"},
                  {AccessibleSlot(editor->PaletteWidget(), kBlankSlot), "empty cell, selected"},
-                 {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 3: enemy 1 left"},
-                 {AccessibleCell(editor->Board(), {12, 8}), "Row 12, column 8: exit"}});
+                 {AccessibleCell(editor->Board(), {5, 3}), "Row 5, column 4: enemy 1 left"},
+                 {AccessibleCell(editor->Board(), {12, 8}), "Row 12, column 9: exit"}});
 }
 
 // What a listening screen reader is told: each name change with the widget, the child and the
@@ -461,11 +461,11 @@ TEST_F(Keyboard, ScreenReadersHearEachNewName) {
     const auto has = [](const std::vector<Heard>& all, const Heard& one) {
         return std::find(all.begin(), all.end(), one) != all.end();
     };
-    EXPECT_TRUE(has(placed, {board, TileBoard::IndexOf({5, 3}), "Row 5, column 3: player"}))
+    EXPECT_TRUE(has(placed, {board, TileBoard::IndexOf({5, 3}), "Row 5, column 4: player"}))
         << testing::PrintToString(placed);
     EXPECT_TRUE(has(placed, {tiles, slot(kPlayerSlot), "player, unavailable"})) << testing::PrintToString(placed);
     for (const Heard& one : placed) EXPECT_NE(one.child, TileBoard::IndexOf({7, 7})) << "an unchanged cell spoke";
-    EXPECT_TRUE(has(replaced, {board, TileBoard::IndexOf({5, 3}), "Row 5, column 3: dirt"}))
+    EXPECT_TRUE(has(replaced, {board, TileBoard::IndexOf({5, 3}), "Row 5, column 4: dirt"}))
         << testing::PrintToString(replaced);
     EXPECT_TRUE(has(replaced, {tiles, slot(kPlayerSlot), "player"})) << testing::PrintToString(replaced);
 }
@@ -504,7 +504,7 @@ TEST_F(Keyboard, ScreenReadersFindFocusAndPressCellsAndSlots) {
     press(AccessibleCell(board, {7, 7}));
     EXPECT_EQ(editor->Grid().At(7, 7), 6);
     EXPECT_EQ(CellShows(7, 7), Plain(FileColour("rock")));
-    EXPECT_EQ(AccessibleCell(board, {7, 7})->text(QAccessible::Name), "Row 7, column 7: rock");
+    EXPECT_EQ(AccessibleCell(board, {7, 7})->text(QAccessible::Name), "Row 7, column 8: rock");
 }
 
 // Tab, Shift+Tab, the arrow keys and a click move a listening screen reader's focus to the cell or
@@ -515,29 +515,31 @@ TEST_F(Keyboard, TabAndArrowsTellAReaderTheFocusedCellOrSlot) {
     TileBoard* board = editor->Board();
     TilePalette* tiles = editor->PaletteWidget();
     ListeningReader reader;
-    const auto expectFocusOn = [](QAccessibleInterface* item, const QString& name) {
+    // A cell of the board is a table's cell, a slot a button.
+    const auto expectFocusOn = [](QAccessibleInterface* item, const QString& name,
+                                  QAccessible::Role role = QAccessible::Cell) {
         QAccessibleInterface* now = ListeningReader::FocusNow();
         ASSERT_NE(now, nullptr) << "the reader was told nothing";
         EXPECT_EQ(now->text(QAccessible::Name).toStdString(), name.toStdString());
         EXPECT_EQ(now, item);
-        EXPECT_EQ(now->role(), QAccessible::Button);
+        EXPECT_EQ(now->role(), role);
         EXPECT_TRUE(now->state().focused);
     };
     Press(Qt::Key_Tab);
-    expectFocusOn(AccessibleCell(board, {2, 1}), "Row 2, column 1: empty cell");
+    expectFocusOn(AccessibleCell(board, {2, 1}), "Row 2, column 2: empty cell");
     Press(Qt::Key_Right);
-    expectFocusOn(AccessibleCell(board, {2, 2}), "Row 2, column 2: empty cell");
+    expectFocusOn(AccessibleCell(board, {2, 2}), "Row 2, column 3: empty cell");
     Press(Qt::Key_Tab);
-    expectFocusOn(AccessibleSlot(tiles, kBlankSlot), "empty cell, selected");
+    expectFocusOn(AccessibleSlot(tiles, kBlankSlot), "empty cell, selected", QAccessible::Button);
     Press(Qt::Key_Down);
     ASSERT_NE(tiles->Current(), kBlankSlot);
-    expectFocusOn(AccessibleSlot(tiles, tiles->Current()), tiles->SlotText(tiles->Current()));
+    expectFocusOn(AccessibleSlot(tiles, tiles->Current()), tiles->SlotText(tiles->Current()), QAccessible::Button);
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
-    expectFocusOn(AccessibleCell(board, {2, 2}), "Row 2, column 2: empty cell");
+    expectFocusOn(AccessibleCell(board, {2, 2}), "Row 2, column 3: empty cell");
     ChooseSlot(kDirtSlot);
-    expectFocusOn(AccessibleSlot(tiles, kDirtSlot), "dirt, selected");
+    expectFocusOn(AccessibleSlot(tiles, kDirtSlot), "dirt, selected", QAccessible::Button);
     ClickCell(7, 5);
-    expectFocusOn(AccessibleCell(board, {7, 5}), "Row 7, column 5: dirt");
+    expectFocusOn(AccessibleCell(board, {7, 5}), "Row 7, column 6: dirt");
 }
 
 // A screen reader finds the slots in reading order, row by row and left to right, as they stand
@@ -575,6 +577,87 @@ TEST_F(Keyboard, AReaderFindsTheSlotsInTheirOrderOnTheScreen) {
     palette->child(thirteenth)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(editor->Palette().SelectedSlot(), 13);
     EXPECT_TRUE(palette->child(thirteenth)->state().checked);
+}
+
+// The board is a table to a screen reader: 12 rows of 18 cells, each found at its row and column
+// and named with the same two numbers, counted from 1 where the table counts from 0, and described
+// by the gestures its tip tells of.
+TEST_F(Keyboard, AReaderFindsTheBoardAsATableOfTwelveRowsByEighteenColumns) {
+    StartActive();
+    ChooseSlot(kDirtSlot);
+    ClickCell(5, 3);
+    TileBoard* board = editor->Board();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(board);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->rowCount(), 12);
+    EXPECT_EQ(cells->columnCount(), 18);
+    EXPECT_EQ(table->childCount(), 12 * 18);
+    EXPECT_EQ(cells->cellAt(12, 0), nullptr);
+    EXPECT_EQ(cells->cellAt(0, 18), nullptr);
+    const QString gestures = board->TipText({5, 3}).section(QLatin1Char('\n'), 1);
+    ASSERT_FALSE(gestures.isEmpty());
+    for (int row = 0; row < 12; ++row)
+        for (int column = 0; column < 18; ++column) {
+            SCOPED_TRACE(testing::Message() << "table row " << row << ", column " << column);
+            QAccessibleInterface* item = cells->cellAt(row, column);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->role(), QAccessible::Cell);
+            // The cell the reader finds there is the one on the screen there: the model's row
+            // counts from 1, its column from 0.
+            const Cell shown{row + 1, column};
+            EXPECT_EQ(board->CellAt(board->mapFromGlobal(item->rect().center())), shown);
+            QAccessibleTableCellInterface* place = item->tableCellInterface();
+            ASSERT_NE(place, nullptr);
+            EXPECT_EQ(place->rowIndex(), row);
+            EXPECT_EQ(place->columnIndex(), column);
+            EXPECT_EQ(place->rowExtent(), 1);
+            EXPECT_EQ(place->columnExtent(), 1);
+            EXPECT_EQ(place->table(), table);
+            const bool wall = row == 0 || row == 11 || column == 0 || column == 17;
+            const QString tile = shown == Cell{5, 3} ? QStringLiteral("dirt")
+                                 : wall              ? QStringLiteral("wall")
+                                                     : QStringLiteral("empty cell");
+            EXPECT_EQ(item->text(QAccessible::Name).toStdString(),
+                      QStringLiteral("Row %1, column %2: %3").arg(row + 1).arg(column + 1).arg(tile).toStdString());
+            EXPECT_EQ(item->text(QAccessible::Description).toStdString(), gestures.toStdString());
+        }
+    QAccessibleInterface* palette = QAccessible::queryAccessibleInterface(editor->PaletteWidget());
+    EXPECT_EQ(palette->tableInterface(), nullptr) << "the palette is a group of buttons, not a table";
+    EXPECT_EQ(palette->child(0)->tableCellInterface(), nullptr);
+}
+
+// A change of the tile in the hand that the program makes is told on the cell the user is on, as
+// a new description, which a reader speaks for the item it is on; the user's own choice is not.
+TEST_F(Keyboard, AChangeOfTheTileInTheHandThatTheProgramMakesIsToldOnTheCell) {
+    StartActive();
+    TileBoard* board = editor->Board();
+    ListeningReader reader;
+    const auto told = [] {
+        std::vector<std::pair<QAccessibleInterface*, std::string>> heard;
+        for (const auto& [item, text] : ListeningReader::TakeDescriptions())
+            heard.emplace_back(item, text.section(QLatin1Char('\n'), 0, 0).toStdString());
+        return heard;
+    };
+    using Told = std::vector<std::pair<QAccessibleInterface*, std::string>>;
+    SpaceOnSlot(kPlayerSlot);
+    EXPECT_EQ(told(), Told{}) << "the user's own choice";
+    SpaceOnCell(5, 3);
+    EXPECT_EQ(told(), (Told{{AccessibleCell(board, {5, 3}), "empty cell selected"}}))
+        << "placing the player selects the empty cell";
+    Press(Qt::Key_Space);
+    EXPECT_EQ(told(), Told{}) << "the player lifted by placing blank on it selects nothing new";
+    Press(Qt::Key_Right);
+    EXPECT_FALSE(AccessibleCell(board, {5, 3})->text(QAccessible::Description).contains("selected"))
+        << "the notice goes once the focus moves";
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(told(), (Told{{AccessibleCell(board, {5, 4}), "player selected"}}))
+        << "the undo of placing the player gives the player slot back";
+    SpaceOnSlot(kDirtSlot);
+    SpaceOnCell(7, 7);
+    EXPECT_EQ(told(), Told{}) << "dirt placed leaves dirt in the hand";
 }
 
 }  // namespace

@@ -138,8 +138,9 @@ TEST_F(Tips, NameTheTileAndTheCellAndTellOfTheGestures) {
     RestOn(Board(), Board()->CellRect({5, 4}).center());
     const QStringList lines = Board()->ShownTip().split('\n');
     ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines.front(), "Row 5, column 4: dirt");
-    for (const char* told : {"Shift+drag", "Ctrl+drag", "Ctrl+click", "Right-click", "cancel"})
+    EXPECT_EQ(lines.front(), "Row 5, column 5: dirt");
+    for (const char* told : {"Shift+drag", "Ctrl+drag", "Ctrl+click", "Right-click", "cancel", "hold Space",
+                             "Shift+arrows", "Ctrl+arrows", "Enter", "F fills", "Shift+F10"})
         EXPECT_TRUE(Board()->ShownTip().contains(QLatin1String(told))) << told;
     RestOn(Slots(), Slots()->SlotRect(kPlayerSlot).center());
     EXPECT_EQ(Slots()->ShownTip(), "Player: placed on the board; right-click it there to move it");

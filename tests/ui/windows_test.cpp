@@ -294,7 +294,7 @@ TEST_F(HelpPages, LayoutTextsAndArrows) {
     // The page's own sentence first, then how a drag is cancelled and undone; the gestures in Label2.
     EXPECT_EQ(LabelText(form3, "Label1"),
               "This is the area where you place the tiles you want on the board.  A right-click or Esc cancels a "
-              "rectangle or line.  Ctrl+Z undo, Ctrl+Y redo.");
+              "rectangle or line.  Ctrl+Z undo, Ctrl+Y redo.  Tips list the keys.");
     EXPECT_EQ(LabelText(form3, "Label2"),
               "Drag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to fill an area.  "
               "Right-click a cell to pick its tile, or to lift the player or exit.");

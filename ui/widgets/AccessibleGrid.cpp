@@ -9,7 +9,9 @@ namespace kivo {
 
 namespace {
 
-class ItemInterface final : public QAccessibleInterface, public QAccessibleActionInterface {
+class ItemInterface final : public QAccessibleInterface,
+                            public QAccessibleActionInterface,
+                            public QAccessibleTableCellInterface {
 public:
     ItemInterface(QWidget* widget, AccessibleGrid* grid, int index) : widget_(widget), grid_(grid), index_(index) {}
 
@@ -25,7 +27,10 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        return widget_ && t == QAccessible::Name ? grid_->ItemText(index_) : QString();
+        if (!widget_) return {};
+        if (t == QAccessible::Name) return grid_->ItemText(index_);
+        if (t == QAccessible::Description) return grid_->ItemDescription(index_);
+        return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
@@ -33,13 +38,16 @@ public:
         const QRect local = grid_->ItemRect(index_);
         return {widget_->mapToGlobal(local.topLeft()), local.size()};
     }
-    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::Role role() const override { return Columns() > 0 ? QAccessible::Cell : QAccessible::Button; }
     QAccessible::State state() const override {
         if (!widget_) return {};
         return grid_->ItemState(index_);
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+        if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        if (type == QAccessible::TableCellInterface && Columns() > 0)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        return nullptr;
     }
 
     QStringList actionNames() const override { return {pressAction()}; }
@@ -48,17 +56,30 @@ public:
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
+    // A cell of the table, counted from 0 as the table interface counts.
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return index_ % Columns(); }
+    int rowIndex() const override { return index_ / Columns(); }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
 private:
+    int Columns() const { return widget_ ? grid_->TableColumns() : 0; }
+
     QPointer<QWidget> widget_;
     AccessibleGrid* grid_;
     int index_;
 };
 
-// The widget's own interface, with its children made and registered on first use.
-class GridInterface final : public QAccessibleWidget {
+// The widget's own interface, with its children made and registered on first use. As a table it
+// has no caption, headers or selection of its own: each cell's name says where it is.
+class GridInterface final : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     GridInterface(QWidget* widget, AccessibleGrid* grid)
-        : QAccessibleWidget(widget, QAccessible::Grouping),
+        : QAccessibleWidget(widget, grid->TableColumns() > 0 ? QAccessible::Table : QAccessible::Grouping),
           grid_(grid),
           ids_(static_cast<std::size_t>(grid->ItemCount()), 0) {}
     ~GridInterface() override {
@@ -85,6 +106,36 @@ public:
         const std::optional<int> index = widget()->hasFocus() ? grid_->FocusItem() : std::nullopt;
         return index ? child(*index) : nullptr;
     }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface && grid_->TableColumns() > 0)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
+        return child(row * columnCount() + column);
+    }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return grid_->TableColumns(); }
+    int rowCount() const override { return columnCount() > 0 ? childCount() / columnCount() : 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
     AccessibleGrid* grid_;

@@ -1,7 +1,8 @@
 #pragma once
 // Screen-reader children for a widget that paints a grid of buttons itself: each button is a child
 // of the widget's accessible interface, made only when a screen reader (or a test) asks for it,
-// so start-up builds none of them.
+// so start-up builds none of them. A grid that names its number of columns is read as a table of
+// cells, row by row, each with its row and column; one that does not, as a group of buttons.
 
 #include <QAccessible>
 #include <QRect>
@@ -22,6 +23,8 @@ public:
     virtual std::optional<int> ItemAt(QPoint point) const = 0;  // in the widget's own pixels
     virtual std::optional<int> FocusItem() const = 0;           // while the widget has the focus
     virtual void PressItem(int index) = 0;                      // as a click on it
+    virtual QString ItemDescription(int) const { return {}; }   // what a reader says after the name
+    virtual int TableColumns() const { return 0; }              // 0: not a table
 
 protected:
     ~AccessibleGrid() = default;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/TileCode.h"
 #include "ui/widgets/DashedOutline.h"
@@ -19,10 +20,6 @@ namespace kivo {
 namespace {
 constexpr int kPitch = Px(360), kSize = Px(375);
 constexpr int kLastRow = LevelGrid::kLastRow, kLastColumn = LevelGrid::kLastColumn;
-
-bool IsArrow(int key) {
-    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
-}
 
 // The cell an arrow key moves to from `cell`, kept on the board.
 Cell StepFrom(Cell cell, int key) {
@@ -65,21 +62,35 @@ void TileBoard::SetPicture(Cell cell, const QPixmap& picture, std::string_view p
     if (renamed) NotifyItem(this, IndexOf(cell), QAccessible::NameChanged);
 }
 
+// Rows and columns both counted from 1, as a person counts them and as a screen reader says a
+// table's: the top row is row 1 and the left column column 1.
 QString TileBoard::CellText(Cell cell) const {
-    return QStringLiteral("Row %1, column %2: %3").arg(cell.row).arg(cell.column).arg(TileWords(At(cell).name));
+    return QStringLiteral("Row %1, column %2: %3")
+        .arg(cell.row - LevelGrid::kFirstRow + 1)
+        .arg(cell.column + 1)
+        .arg(TileWords(At(cell).name));
 }
 
-QString TileBoard::TipText(Cell cell) const {
-    return CellText(cell) +
-           QStringLiteral(
-               "\nDrag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to fill."
-               "\nRight-click to pick a tile, or to cancel a rectangle or line; Esc cancels too."
-               "\nCtrl+Shift+drag selects a region: Ctrl+C copies it, Ctrl+X cuts it, Delete empties it;"
-               "\nCtrl+V pastes it as a stamp, which a click places; X and Y flip it, Z turns it.");
+QString TileBoard::Gestures() {
+    return QStringLiteral(
+        "Drag to paint, Shift+drag for a rectangle, Ctrl+drag for a line, Ctrl+click to fill.\n"
+        "Right-click to pick a tile, or to cancel a rectangle or line; Esc cancels too.\n"
+        "Ctrl+Shift+drag selects a region: Ctrl+C copies it, Ctrl+X cuts it, Delete empties it;\n"
+        "Ctrl+V pastes it as a stamp, which a click places; X and Y flip it, Z turns it.\n"
+        "Keys: hold Space and press arrows to paint; F fills; Shift+F10 or the menu key picks.\n"
+        "Shift+arrows for a rectangle, Ctrl+arrows for a line, then Space or Enter; Esc cancels.");
+}
+
+QString TileBoard::TipText(Cell cell) const { return CellText(cell) + QLatin1Char('\n') + Gestures(); }
+
+QString TileBoard::ItemDescription(int index) const {
+    if (notice_.isEmpty() || index != IndexOf(current_)) return Gestures();
+    return notice_ + QLatin1Char('\n') + Gestures();
 }
 
 void TileBoard::SetCurrent(Cell cell) {
     if (cell == current_) return;
+    notice_.clear();
     Repaint(current_);
     current_ = cell;
     Repaint(current_);
@@ -143,9 +154,15 @@ void TileBoard::HideStamp() {
     stamp_.reset();
 }
 
-// The description of the board itself carries the notice, and a reader is told it changed, also
-// when it is the same words again.
+// While the board has the focus the notice goes first in the focused cell's description, where a
+// reader is; otherwise the description of the board itself carries it. A reader is told it
+// changed, also when it is the same words again.
 void TileBoard::Announce(const QString& notice) {
+    if (hasFocus()) {
+        notice_ = notice;
+        NotifyItem(this, IndexOf(current_), QAccessible::DescriptionChanged);
+        return;
+    }
     if (accessibleDescription() != notice) {
         setAccessibleDescription(notice);  // which tells it
         return;
@@ -389,6 +406,11 @@ void TileBoard::mousePressEvent(QMouseEvent* event) {
         if (drag_) DropDrag();
         return;
     }
+    // The right button drops a rectangle or a line the keyboard outlines, as it drops the mouse's.
+    if (right && drag_) {
+        EndKeyDrag();
+        return;
+    }
     // A right double-click would pick again from the cell its first click just lifted the tile off.
     const bool pick = right && event->type() != QEvent::MouseButtonDblClick;
     if (!cell || !(left || pick)) {
@@ -398,6 +420,10 @@ void TileBoard::mousePressEvent(QMouseEvent* event) {
     // A new press means the last one was let go, also where its release went elsewhere (a box
     // that opened in the middle of a stroke takes it): that stroke ends here.
     if (left && pressed_) EndPress();
+    if (left) {
+        EndKeyDrag();
+        if (std::exchange(keyStroke_, false) && handlers_.release) handlers_.release();
+    }
     setFocus(Qt::MouseFocusReason);
     SetCurrent(*cell);
     // A press on the board drops the selected region and does nothing else, unless it selects another.
@@ -484,45 +510,121 @@ void TileBoard::EndPress() {
     if (handlers_.release) handlers_.release();
 }
 
+// The board's keys, in one table; Ctrl+Shift+arrows select a region. Alt is left alone with every
+// key: it opens the menus by their access keys, and the window manager takes Alt+drag. Tab and Shift+Tab never arrive
+// here (Qt moves the focus with them first); Esc with Ctrl or Shift is the system's. A key this does not name goes on
+// to the window.
+TileBoard::KeyAction TileBoard::ActionOf(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool plain = modifiers == Qt::NoModifier, shift = modifiers == Qt::ShiftModifier,
+               ctrl = modifiers == Qt::ControlModifier;
+    switch (event.key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (plain) return KeyAction::Move;
+            if (shift) return KeyAction::RectangleMove;
+            if (ctrl) return KeyAction::LineMove;
+            if (HoldsRegionKeys(event.modifiers())) return KeyAction::RegionMove;
+            return KeyAction::None;
+        case Qt::Key_Space:
+            if (plain) return KeyAction::Press;
+            if (shift || ctrl) return KeyAction::Place;
+            return KeyAction::None;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return plain || shift || ctrl ? KeyAction::Place : KeyAction::None;
+        case Qt::Key_Escape: return KeyAction::Cancel;
+        case Qt::Key_F: return plain ? KeyAction::Fill : KeyAction::None;
+        case Qt::Key_Menu: return plain ? KeyAction::Pick : KeyAction::None;
+        case Qt::Key_F10: return shift ? KeyAction::Pick : KeyAction::None;
+        default: return KeyAction::None;
+    }
+}
+
+namespace {
+// The middle of a cell: a step of a stroke from one middle to the next crosses those two cells only.
+BoardPoint Middle(Cell cell) {
+    return {cell.column * kUnitsPerCell + kUnitsPerCell / 2,
+            (cell.row - LevelGrid::kFirstRow) * kUnitsPerCell + kUnitsPerCell / 2};
+}
+}  // namespace
+
 void TileBoard::keyPressEvent(QKeyEvent* event) {
+    const KeyAction action = ActionOf(*event);
     // Esc drops a rectangle or a line whatever modifier is held, Ctrl for a line included, where
     // the window manager lets Ctrl+Esc and Shift+Esc through (IceWM and Windows take them).
-    if (event->key() == Qt::Key_Escape && drag_) {
+    if (action == KeyAction::Cancel && drag_) {
         if (drag_->region) DropRegion();
-        DropDrag();
+        if (pressed_)
+            DropDrag();
+        else
+            EndKeyDrag();
         return;
     }
-    if (event->key() == Qt::Key_Escape && region_) {
+    if (action == KeyAction::Cancel && region_) {
         DropRegion();
         return;
     }
-    if (IsArrow(event->key()) && HoldsRegionKeys(event->modifiers())) {
-        if (!pressed_ && !spaceDown_) ExtendRegion(StepFrom(current_, event->key()));
-        return;
-    }
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    Cell next = current_;
-    switch (event->key()) {
-        case Qt::Key_Up: next.row = std::max(next.row - 1, LevelGrid::kFirstRow); break;
-        case Qt::Key_Down: next.row = std::min(next.row + 1, kLastRow); break;
-        case Qt::Key_Left: next.column = std::max(next.column - 1, 0); break;
-        case Qt::Key_Right: next.column = std::min(next.column + 1, kLastColumn); break;
-        case Qt::Key_Space:
+    // While the mouse holds a press only the arrows and Space act, as they did before it.
+    const bool mouse = pressed_.has_value();
+    switch (action) {
+        case KeyAction::Move:
+            if (spaceDown_) {
+                if (!mouse) StrokeStep(StepFrom(current_, event->key()));
+                return;
+            }
+            if (!pressed_) EndKeyDrag();
+            SetCurrent(StepFrom(current_, event->key()));
+            return;
+        case KeyAction::RegionMove:
+            if (!mouse && !spaceDown_) ExtendRegion(StepFrom(current_, event->key()));
+            return;
+        case KeyAction::RectangleMove:
+        case KeyAction::LineMove:
+            if (!mouse && !spaceDown_) KeyDragTo(action == KeyAction::LineMove, StepFrom(current_, event->key()));
+            return;
+        case KeyAction::Press:
             // Also while the mouse holds a cell: the click that Space gives ends the stroke first.
             if (!event->isAutoRepeat()) {
+                if (!mouse) EndKeyDrag();
                 spaceDown_ = current_;
                 SetDown(current_);
             }
             return;
-        default: QWidget::keyPressEvent(event); return;
+        case KeyAction::Place:
+            if (mouse || spaceDown_ || event->isAutoRepeat()) return;
+            // Space with Shift or Ctrl on a cell that no arrow has left yet is a rectangle of that one
+            // cell, or a fill, as a Shift+click or Ctrl+click is.
+            if (event->key() == Qt::Key_Space && !drag_)
+                drag_ = Drag{event->modifiers() == Qt::ControlModifier, current_, current_, {}};
+            if (drag_) {
+                PlaceKeyDrag();
+                return;
+            }
+            break;
+        case KeyAction::Fill:
+            if (mouse || spaceDown_) return;
+            EndKeyDrag();
+            if (handlers_.fill) handlers_.fill(current_);
+            return;
+        case KeyAction::Pick:
+            // As the right button: it drops a rectangle or a line being outlined, and picks otherwise.
+            if (mouse || spaceDown_) return;
+            if (drag_) {
+                EndKeyDrag();
+                return;
+            }
+            if (handlers_.pick) handlers_.pick(current_);
+            return;
+        case KeyAction::Cancel:
+        case KeyAction::None: break;
     }
-    if (!spaceDown_) SetCurrent(next);
+    QWidget::keyPressEvent(event);
 }
 
-// Space presses the cell when it is let go, as on a button.
+// Space presses the cell when it is let go, as on a button; after arrows it ends their stroke.
 void TileBoard::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_Space || event->isAutoRepeat() || !spaceDown_) {
         QWidget::keyReleaseEvent(event);
@@ -531,7 +633,53 @@ void TileBoard::keyReleaseEvent(QKeyEvent* event) {
     const Cell cell = *spaceDown_;
     spaceDown_.reset();
     SetDown(pressed_);
+    if (keyStroke_) {
+        keyStroke_ = false;
+        if (handlers_.release) handlers_.release();
+        return;
+    }
     if (handlers_.activate) handlers_.activate(cell);
+}
+
+// A stroke of the keyboard is the mouse's stroke through the cells' middles, one step at a time.
+void TileBoard::StrokeStep(Cell next) {
+    if (!keyStroke_) {
+        keyStroke_ = true;
+        if (handlers_.press) handlers_.press(Middle(*spaceDown_));
+    }
+    SetCurrent(next);
+    spaceDown_ = next;
+    SetDown(next);
+    if (handlers_.move) handlers_.move(Middle(next));
+}
+
+// The rectangle or line starts on the cell focused when Shift or Ctrl went down, the one the first
+// arrow leaves, and ends on the focused cell; the other kind being outlined goes.
+void TileBoard::KeyDragTo(bool line, Cell next) {
+    if (drag_ && drag_->line != line) EndKeyDrag();
+    if (!drag_) drag_ = Drag{line, current_, std::nullopt, {}};
+    SetCurrent(next);
+    SetOutlineEnd(next);
+}
+
+void TileBoard::PlaceKeyDrag() {
+    const Drag drag = *drag_;
+    EndKeyDrag();
+    if (!drag.to) return;
+    if (!drag.line) {
+        if (handlers_.rectangle) handlers_.rectangle(drag.from, *drag.to);
+    } else if (!drag.left) {
+        if (handlers_.fill) handlers_.fill(drag.from);
+    } else if (handlers_.line) {
+        handlers_.line(drag.from, *drag.to);
+    }
+}
+
+// Only a shape of the keyboard: the mouse's lasts until its release.
+void TileBoard::EndKeyDrag() {
+    if (!drag_ || pressed_) return;
+    DropDrag();
+    drag_.reset();
 }
 
 void TileBoard::focusInEvent(QFocusEvent* event) {
@@ -543,10 +691,13 @@ void TileBoard::focusInEvent(QFocusEvent* event) {
 
 void TileBoard::focusOutEvent(QFocusEvent* event) {
     Repaint(current_);
+    notice_.clear();
+    EndKeyDrag();
     if (spaceDown_) {
         spaceDown_.reset();
         SetDown(pressed_);
     }
+    if (std::exchange(keyStroke_, false) && handlers_.release) handlers_.release();
     (void)event;
 }
 

@@ -11,9 +11,13 @@
 // The right button reports the cell it is pressed on, except while the left one is held.
 // Ctrl+Shift+press and drag, or Ctrl+Shift+arrows from the focused cell, select a region, outlined
 // in dashes until Esc or a press on the board drops it; a stamp's pictures can be shown over the
-// cells inside such an outline, where they would go. Both are told to a screen reader. Screen
-// readers see each cell as a button ("Row 5, column 3: dirt"); resting the pointer on a cell shows
-// that in a tip beside it, with the board's gestures.
+// cells inside such an outline, where they would go. Both are told to a screen reader.
+// Every gesture has its keys on the focused cell (ActionOf): arrows with Space held paint a stroke
+// through the cells' middles; Shift+arrows and Ctrl+arrows outline a rectangle or a line from where
+// Shift or Ctrl went down, placed by Space with it still held or by Enter, dropped by Esc; F fills;
+// the menu key or Shift+F10 is the right button. Screen readers see the board as a table of cells
+// ("Row 5, column 4: dirt", rows and columns both counted from 1); resting the pointer on a cell
+// shows that in a tip beside it, with the board's gestures.
 
 #include <QWidget>
 #include <array>
@@ -58,7 +62,7 @@ public:
     // The picture is drawn as it is and goes into none of Qt's shared caches; the cell is repainted.
     void SetPicture(Cell cell, const QPixmap& picture, std::string_view pictureName);
     const QPixmap& Picture(Cell cell) const { return At(cell).picture; }
-    QString CellText(Cell cell) const;  // "Row 5, column 3: dirt"
+    QString CellText(Cell cell) const;  // "Row 5, column 4: dirt" for the model's row 5, column 3
 
     // The cell that shows the focus while the board has it, and that Tab comes back to.
     Cell Current() const { return current_; }
@@ -93,10 +97,12 @@ public:
     void ShowStamp(Cell at, int columns, std::vector<QPixmap> pictures);
     void HideStamp();
     bool StampShown() const { return stamp_.has_value(); }
-    // Tells a screen reader of a change the program made, such as a region selected.
-    void Announce(const QString& notice);
 
     QString TipText(Cell cell) const;  // the cell's text, then the gestures
+    static QString Gestures();         // what the mouse and the keys do on a cell, a line each
+    // Tells a screen reader of a change the program made, such as the tile in the hand or a region
+    // selected: on the focused cell, whose description starts with it until the focus moves.
+    void Announce(const QString& notice);
     QString ShownTip() const { return tip_->Text(); }
     QRect ShownTipGeometry() const { return tip_->Geometry(); }
 
@@ -108,6 +114,8 @@ public:
     std::optional<int> ItemAt(QPoint point) const override;
     std::optional<int> FocusItem() const override { return IndexOf(current_); }
     void PressItem(int index) override;
+    QString ItemDescription(int index) const override;
+    int TableColumns() const override { return LevelGrid::kColumns; }
 
     static int IndexOf(Cell cell) { return (cell.row - LevelGrid::kFirstRow) * LevelGrid::kColumns + cell.column; }
     static Cell CellOf(int index) {
@@ -133,6 +141,14 @@ private:
         QPixmap picture;
         std::string_view name;
     };
+    // What a key does on the board; ActionOf is the one table of the board's keys.
+    enum class KeyAction { None, Move, RectangleMove, LineMove, RegionMove, Press, Place, Fill, Pick, Cancel };
+    static KeyAction ActionOf(const QKeyEvent& event);
+    void StrokeStep(Cell next);            // Space held: the focus moves to `next`, which takes the tile
+    void KeyDragTo(bool line, Cell next);  // Shift or Ctrl held: the outline's end moves to `next`
+    void PlaceKeyDrag();                   // the outlined rectangle or line, then no outline
+    void EndKeyDrag();                     // the keyboard's outline goes, placing nothing
+
     const Shown& At(Cell cell) const { return cells_[static_cast<std::size_t>(IndexOf(cell))]; }
     // The part of a cell that its neighbours leave showing; these tile the board.
     QRect VisibleRect(Cell cell) const;
@@ -158,6 +174,7 @@ private:
     Cell current_{LevelGrid::kFirstRow + 1, 1};  // the top left cell that takes clicks
     std::optional<Cell> pressed_;                // by the mouse, until the release
     std::optional<Cell> spaceDown_;              // by Space, until its release
+    bool keyStroke_ = false;                     // an arrow moved while Space was held: a stroke
     std::optional<Cell> down_;                   // drawn sunken
     // A Shift+drag or a Ctrl+drag: the pressed cell, and the cell under the pointer while it is
     // over the board; once dropped it lasts until the release, which then places nothing. A Ctrl
@@ -184,6 +201,7 @@ private:
     std::optional<StampPictures> stamp_;
     std::optional<Cell> aimed_;  // the cell the pointer was last reported on
     ItemTip* tip_;
+    QString notice_;  // told on the focused cell until the focus moves
 };
 
 // A tile's name as a person reads it, from the catalogue ("Enemy1left" is "enemy 1 left").

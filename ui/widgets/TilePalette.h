@@ -34,6 +34,7 @@ public:
     void Show(const Palette& palette);
     bool IsEnabled(int slot) const { return At(slot).enabled; }
     bool IsSelected(int slot) const { return selection_ == slot; }
+    std::optional<int> Selection() const { return selection_ >= 0 ? std::optional<int>(selection_) : std::nullopt; }
     QString SlotText(int slot) const;  // "player, selected"
 
     // The slot that shows the focus while the palette has it. Tab and Shift+Tab come back to the
