@@ -1,7 +1,10 @@
 // Start-up as a whole process, for the benchmark: the editor exactly as the program starts it, or
-// one of its floors, each shown and quit once its window has been painted for the first time:
-//   --editor      the editor, as the program starts it: the built-in font, the window icon, the
-//                 application's name and version, the toolkit's main window
+// one of its floors, each shown and ended once its window has been painted for the first time and
+// its event loop is next idle:
+//   --editor      the program's own start (RunEditor, what main() runs): the platform and display
+//                 checks, the font engine and the built-in font, the window icon, the application's
+//                 name and version, the recovery folder and the memory sticks, the levels left
+//                 behind offered (their first box opened)
 //   --menu-floor  an empty main window of the editor's size with the same menu bar (the five titles,
 //                 the Save and Help menus with their items), in plain Qt: what any window with text
 //                 and a menu costs, font set-up included
@@ -10,35 +13,45 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "generated/kivo_version.h"
-#include "platform/NativeSystem.h"
-#include "platform/SaveFileSystem.h"
-#include "platform/SmallFileReader.h"
-#include "ui/Form1.h"
-#include "ui/frmAbout.h"
-#include "ui/widgets/AppFont.h"
-#include "ui/widgets/QtToolkit.h"
+#include "ui/StartEditor.h"
 
 namespace {
 
 constexpr QSize kClient(545, 329);
 
-// Quits once the window has had its first paint, when its event loop is next idle.
-class QuitAfterFirstPaint final : public QObject {
+// Ends the process once the window has had its first paint, when the event loop that painted it
+// is next idle: the editor's may be a box's, the first question of a start that finds levels
+// left behind, so the end does not wait for any loop to return. Both sides end alike.
+class EndAfterFirstPaint final : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, [] { End(); });
         }
         return false;
+    }
+    static void End() {
+        std::fflush(nullptr);
+        std::_Exit(0);
     }
 
 private:
     bool painted_ = false;
 };
+
+// Should no paint ever come.
+void EndLater() {
+    QTimer::singleShot(5000, [] {
+        std::fputs("kivo_startup: no paint within 5 s\n", stderr);
+        std::fflush(nullptr);
+        std::_Exit(1);
+    });
+}
 
 std::unique_ptr<QWidget> MenuFloor() {
     auto window = std::make_unique<QMainWindow>();
@@ -62,32 +75,22 @@ std::unique_ptr<QWidget> MenuFloor() {
 
 int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "--editor";
+    EndAfterFirstPaint end;
+    if (std::strcmp(mode, "--editor") == 0)
+        return kivo::RunEditor(argv, kivo::CommandLine{}, [&end](QWidget& editor) {
+            editor.installEventFilter(&end);
+            EndLater();
+        });
     QApplication app(argc, argv);
-    kivo::QtToolkit toolkit;
-    kivo::SaveFileSystem files;
-    kivo::SmallFileReader reader;
-    const auto system = kivo::MakeNativeSystemServices();
     std::unique_ptr<QWidget> window;
     if (std::strcmp(mode, "--floor") == 0) {
         window = std::make_unique<QMainWindow>();
         window->setFixedSize(kClient + QSize(0, 22));
-    } else if (std::strcmp(mode, "--menu-floor") == 0) {
-        window = MenuFloor();
     } else {
-        // What main() does before its window shows.
-        kivo::UseBuiltInFont();
-        QApplication::setWindowIcon(kivo::ProgramIcon());
-        QApplication::setApplicationName(KIVO_TITLE);
-        QApplication::setApplicationVersion(
-            QStringLiteral("%1.%2.%3").arg(KIVO_VERSION_MAJOR).arg(KIVO_VERSION_MINOR).arg(KIVO_VERSION_PATCH));
-        QApplication::setQuitOnLastWindowClosed(false);
-        auto editor = std::make_unique<kivo::Form1>(toolkit, files, reader, *system);
-        toolkit.SetMainWindow(editor.get());
-        window = std::move(editor);
+        window = MenuFloor();
     }
-    QuitAfterFirstPaint quit;
-    window->installEventFilter(&quit);
+    window->installEventFilter(&end);
     window->show();
-    QTimer::singleShot(5000, &app, &QCoreApplication::quit);  // should no paint ever come
+    EndLater();
     return app.exec();
 }

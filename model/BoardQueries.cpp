@@ -19,13 +19,9 @@ bool AnyCell(const LevelGrid& grid, Match match) {
 }
 }  // namespace
 
-bool HasPlayer(const LevelGrid& grid) {
-    return AnyCell(grid, [](TileCode code) { return code == kPlayer; });
-}
+bool HasPlayer(const LevelGrid& grid) { return grid.Holds(kPlayer); }
 
-bool HasExit(const LevelGrid& grid) {
-    return AnyCell(grid, [](TileCode code) { return code == kExit; });
-}
+bool HasExit(const LevelGrid& grid) { return grid.Holds(kExit); }
 
 bool HasEnemy(const LevelGrid& grid) {
     return AnyCell(grid, [](TileCode code) { return code >= kFirstEnemy; });

@@ -1,6 +1,7 @@
 #pragma once
 // The board: 12 rows (1 at the top to 12 at the bottom) by 18 columns (0 to 17), one code a cell.
 
+#include <algorithm>
 #include <array>
 
 #include "model/TileCode.h"
@@ -23,6 +24,10 @@ public:
     // Rows 1 to 12, columns 0 to 17; anything else throws std::out_of_range.
     TileCode At(int row, int column) const { return cells_.at(Index(row, column)); }
     void Set(int row, int column, TileCode code) { cells_.at(Index(row, column)) = code; }
+
+    // True when some cell holds the code: a scan of the cells in memory, for the queries a
+    // placement asks twice.
+    bool Holds(TileCode code) const { return std::find(cells_.begin(), cells_.end(), code) != cells_.end(); }
 
     friend bool operator==(const LevelGrid&, const LevelGrid&) = default;
 

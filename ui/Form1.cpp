@@ -371,20 +371,23 @@ QMenuBar* Form1::BuildMenuBar() {
 
 // The palette shows the file pictures; of the board only the walls do, the rest keep the blank image.
 void Form1::PaintStartPictures() {
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        const std::string_view picture = SlotInfo(slot).picture;
-        slots_->SetPicture(slot, LoadTilePicture(paths_.PathOf(picture), picture, decoded_));
-    }
+    StepPictures pictures(paths_, decoded_);
+    for (int slot = 0; slot < kSlotCount; ++slot) slots_->SetPicture(slot, pictures.Get(SlotInfo(slot).picture));
     for (int column = 0; column <= LevelGrid::kLastColumn; ++column)
         for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row)
-            if (Grid().At(row, column) == kWall) ShowCellPicture({row, column}, "wall");
+            if (Grid().At(row, column) == kWall) ShowCellPicture({row, column}, "wall", pictures);
 }
 
-// Every cell the step touched shows its tile's picture again, read from its file, also when its
-// code did not change.
+// Every cell the step touched shows its tile's picture again, read from its file as it is at this
+// step, also when its code did not change.
 void Form1::ShowChanges(const Changed& changed) {
+    StepPictures pictures(paths_, decoded_);
+    std::vector<TileBoard::CellPicture> shown;
+    shown.reserve(changed.cells.size());
     for (const Cell& cell : changed.cells)
-        if (const auto picture = PictureName(Grid().At(cell.row, cell.column))) ShowCellPicture(cell, *picture);
+        if (const auto picture = PictureName(Grid().At(cell.row, cell.column)))
+            shown.push_back({cell, pictures.Get(*picture), *picture});
+    board_->SetPictures(shown);
     ShowPalette();
     UpdateTitleAndRecovery();
     if (stamp_) AimStamp(stampAt_);  // what it would do now
@@ -400,8 +403,8 @@ void Form1::ShowPalette() {
     if (after && after != before) board_->Announce(TileWords(SlotInfo(*after).picture) + QStringLiteral(" selected"));
 }
 
-void Form1::ShowCellPicture(Cell cell, std::string_view pictureName) {
-    board_->SetPicture(cell, LoadTilePicture(paths_.PathOf(pictureName), pictureName, decoded_), pictureName);
+void Form1::ShowCellPicture(Cell cell, std::string_view pictureName, StepPictures& pictures) {
+    board_->SetPicture(cell, pictures.Get(pictureName), pictureName);
 }
 
 // The title carries its own mark for changes. Qt reads "[*]" in a title as the place of its mark

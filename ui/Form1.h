@@ -73,7 +73,7 @@ private:
     void Open();
     void Undo();
     void Redo();
-    void ShowCellPicture(Cell cell, std::string_view pictureName);
+    void ShowCellPicture(Cell cell, std::string_view pictureName, StepPictures& pictures);
     // The region: Ctrl+C puts its rows on the clipboard as text, Ctrl+X also empties it, Delete
     // only empties it.
     void CopyRegion();

@@ -2,10 +2,12 @@
 // there, at 96 DPI whatever the screen's scale (the suite also runs scaled by 1.5).
 #include <QMenu>
 #include <QTest>
+#include <functional>
 
 #include "tests/support/EditorFixture.h"
 #include "tests/support/SampleLevels.h"
 #include "tests/support/TextOf.h"
+#include "ui/LevelPicture.h"
 #include "ui/widgets/PngPicture.h"
 
 using namespace kivo;
@@ -63,6 +65,33 @@ TEST_F(Picture, EveryCellIsWhatTheBoardShowsThere) {
                 EXPECT_EQ(CellOf(saved, cell), CellOf(shown, cell));
             }
         }
+}
+
+// "kivo --picture" draws the board with no window; what it writes is what Save Picture writes of the
+// same level, byte for byte, whatever the picture files hold: each file of its own, one changed
+// since the editor started, one missing (the editor opens the level again after each change).
+TEST_F(Picture, TheCommandLinesPictureIsSavePicturesByteForByte) {
+    const auto level = folder.Path() / "maze.x";
+    const auto saved = folder.Path() / "saved.png", written = folder.Path() / "written.png";
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"every tile's own file", [] {}},
+        {"a picture changed", [this] { WritePicture("dirt", qRgb(3, 140, 77)); }},
+        {"a picture missing", [this] { std::filesystem::remove(PicturePath("rock")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        testing::internal::CaptureStderr();
+        editor->OpenFile(level.string());
+        toolkit.saveAnswers = {saved.string()};
+        Menu("mnuSavePicture")->trigger();
+        ASSERT_EQ(WriteLevelPicture(folder.Str(), level.string(), written.string(), 1), 0);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ReadBytes(written), ReadBytes(saved));
+    }
 }
 
 // The focus and a held cell are the editor's state, not the level's: the picture leaves them out.

@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "model/Palette.h"
+#include "platform/InstallLayout.h"
+#include "platform/NativePathStyle.h"
 #include "tests/support/EditorFixture.h"
 #include "ui/widgets/BmpPicture.h"
 #include "ui/widgets/PictureFace.h"
@@ -126,6 +128,32 @@ std::string PlainBmp(QRgb colour, int width = kPictureSize, int height = kPictur
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(colour);
     return QtEncoded(image, "BMP");
+}
+
+// A step reads each file once, at its first use: every cell of the step is given that one picture,
+// also when the file changes during the step, and the next step reads the file afresh. A picture
+// that cannot be read is told at each use, one line a cell or slot that shows the built-in one.
+TEST_F(PictureFiles, AStepReadsEachFileOnceAndTheNextStepReadsItAgain) {
+    const PicturePaths paths(PictureHome(folder.Str()), kNativePathStyle);
+    DecodedPictures decoded;
+    {
+        StepPictures step(paths, decoded);
+        const QPixmap first = step.Get("dirt");
+        EXPECT_EQ(Shown(first), Plain(FileColour("dirt")));
+        WritePicture("dirt", qRgb(7, 8, 9));
+        EXPECT_EQ(step.Get("dirt").cacheKey(), first.cacheKey());
+        EXPECT_EQ(Shown(step.Get("rock")), Plain(FileColour("rock")));
+    }
+    StepPictures next(paths, decoded);
+    EXPECT_EQ(Shown(next.Get("dirt")), Plain(qRgb(7, 8, 9)));
+
+    std::filesystem::remove(PicturePath("ball"));
+    testing::internal::CaptureStderr();
+    StepPictures missing(paths, decoded);
+    for (int use = 0; use < 3; ++use) EXPECT_EQ(Shown(missing.Get("ball")), BuiltIn("ball"));
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 3) << told;
+    EXPECT_NE(told.find("KIVO: cannot read the picture " + PicturePath("ball").string()), std::string::npos) << told;
 }
 
 // Every picture at the limits still allowed is shown: a file of exactly 1 MiB, pictures of 256 by

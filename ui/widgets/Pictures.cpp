@@ -24,38 +24,32 @@ std::string TooLarge(QSize size) {
            " a tile may have";
 }
 
-// The picture, or a null image and the reason. Other forms than 24-bit BMP are measured before
-// they are decoded, so a small file cannot unpack into a huge picture.
-QImage DecodePicture(std::string_view bytes, std::string& reason) {
-    reason = "not a picture this program can read";
+// The picture, or why there is none. Other forms than 24-bit BMP are measured before they are
+// decoded, so a small file cannot unpack into a huge picture.
+Result<QImage> DecodePicture(std::string_view bytes) {
+    const Failure unreadable{"", "not a picture this program can read"};
     if (const std::optional<BmpPixels> bmp = DecodeBmp24(bytes)) {
-        if (bmp->width > kMaxPictureSide || bmp->height > kMaxPictureSide) {
-            reason = TooLarge({bmp->width, bmp->height});
-            return {};
-        }
+        if (bmp->width > kMaxPictureSide || bmp->height > kMaxPictureSide)
+            return Failure{"", TooLarge({bmp->width, bmp->height})};
         // A view of the decoded pixels, copied so the image outlives them; null if memory runs out.
-        return QImage(reinterpret_cast<const uchar*>(bmp->rgb.data()), bmp->width, bmp->height,
-                      static_cast<qsizetype>(bmp->width) * qsizetype{sizeof(std::uint32_t)}, QImage::Format_RGB32)
-            .copy();
+        QImage image =
+            QImage(reinterpret_cast<const uchar*>(bmp->rgb.data()), bmp->width, bmp->height,
+                   static_cast<qsizetype>(bmp->width) * qsizetype{sizeof(std::uint32_t)}, QImage::Format_RGB32)
+                .copy();
+        if (image.isNull()) return unreadable;
+        return image;
     }
     // A BMP that is not whole is not shown at all: Qt's reader would fill what is missing.
-    if (std::string fault = IsBmp(bytes) ? BmpFault(bytes) : std::string(); !fault.empty()) {
-        reason = std::move(fault);
-        return {};
-    }
+    if (std::string fault = IsBmp(bytes) ? BmpFault(bytes) : std::string(); !fault.empty())
+        return Failure{"", std::move(fault)};
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) {
-        reason = TooLarge(size);
-        return {};
-    }
+    if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return Failure{"", TooLarge(size)};
     QImage image = reader.read();
-    if (image.width() > kMaxPictureSide || image.height() > kMaxPictureSide) {
-        reason = TooLarge(image.size());
-        return {};
-    }
+    if (image.width() > kMaxPictureSide || image.height() > kMaxPictureSide) return Failure{"", TooLarge(image.size())};
+    if (image.isNull()) return unreadable;
     return image;
 }
 }  // namespace
@@ -64,33 +58,62 @@ QPixmap BuiltInPicture(std::string_view pictureName) {
     QFile file(QStringLiteral(":/builtin/%1.BMP").arg(QString::fromUtf8(pictureName.data(), pictureName.size())));
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = file.readAll();
-    std::string reason;
-    return QPixmap::fromImage(
-        DecodePicture(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason));
+    const Result<QImage> image =
+        DecodePicture(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return image ? QPixmap::fromImage(*image) : QPixmap();
 }
 
-QPixmap DecodedPictures::Decode(const std::string& path, const std::string& bytes, std::string& reason) {
+Result<QPixmap> DecodedPictures::Decode(const std::string& path, const std::string& bytes) {
     auto known = byPath_.find(path);
     if (known == byPath_.end() || known->second.bytes != bytes) {
         Decoded fresh{bytes, {}, {}};
-        fresh.picture = QPixmap::fromImage(DecodePicture(bytes, fresh.reason));
+        if (const Result<QImage> image = DecodePicture(bytes); image)
+            fresh.picture = QPixmap::fromImage(*image);
+        else
+            fresh.reason = image.Error().reason;
+        if (fresh.picture.isNull() && fresh.reason.empty()) fresh.reason = "not a picture this program can read";
         known = byPath_.insert_or_assign(path, std::move(fresh)).first;
     }
-    if (known->second.picture.isNull()) reason = known->second.reason;
+    if (known->second.picture.isNull()) return Failure{path, known->second.reason};
     return known->second.picture;
 }
 
+namespace {
 // Read afresh at every call; QPixmap(path) would serve a cached copy.
+Result<QPixmap> ReadTilePicture(const std::string& path, DecodedPictures& decoded) {
+    const Result<std::string> bytes = ReadSmallFile(path, kMaxPictureBytes);
+    if (!bytes) return Failure{path, bytes.Error().reason};
+    return decoded.Decode(path, *bytes);
+}
+
+// The line that tells why the file gives no picture.
+std::string RefusalLine(const Failure& failure, std::string_view pictureName) {
+    return "KIVO: cannot read the picture " + failure.path + " (" + failure.reason + "); showing the built-in " +
+           std::string(pictureName) + " picture\n";
+}
+}  // namespace
+
 QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName, DecodedPictures& decoded) {
-    std::string reason;
-    if (const Result<std::string> bytes = ReadSmallFile(path, kMaxPictureBytes); !bytes) {
-        reason = bytes.Error().reason;
-    } else if (QPixmap picture = decoded.Decode(path, *bytes, reason); !picture.isNull()) {
-        return picture;
-    }
-    std::fprintf(stderr, "KIVO: cannot read the picture %s (%s); showing the built-in %.*s picture\n", path.c_str(),
-                 reason.c_str(), static_cast<int>(pictureName.size()), pictureName.data());
+    const Result<QPixmap> picture = ReadTilePicture(path, decoded);
+    if (picture) return *picture;
+    std::fputs(RefusalLine(picture.Error(), pictureName).c_str(), stderr);
     return BuiltInPicture(pictureName);
+}
+
+QPixmap StepPictures::Get(std::string_view pictureName) {
+    auto known = read_.find(pictureName);
+    if (known == read_.end()) {
+        Read read;
+        if (const Result<QPixmap> picture = ReadTilePicture(paths_.PathOf(pictureName), decoded_); picture) {
+            read.picture = *picture;
+        } else {
+            read.picture = BuiltInPicture(pictureName);
+            read.refusal = RefusalLine(picture.Error(), pictureName);
+        }
+        known = read_.emplace(std::string(pictureName), std::move(read)).first;
+    }
+    if (!known->second.refusal.empty()) std::fputs(known->second.refusal.c_str(), stderr);
+    return known->second.picture;
 }
 
 }  // namespace kivo

@@ -1,12 +1,16 @@
 #pragma once
-// Tile pictures: the files in Pic/ beside the program, read at every use, and the built-in
-// copies of the same pictures that windows show before (or instead of) a file.
+// Tile pictures: the files in Pic/ beside the program, read afresh at every step of the editor,
+// and the built-in copies of the same pictures that windows show before (or instead of) a file.
 
 #include <QPixmap>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "app/Failure.h"
+
+#include "model/PicturePaths.h"
 
 namespace kivo {
 
@@ -19,9 +23,10 @@ QPixmap BuiltInPicture(std::string_view pictureName);
 class DecodedPictures {
 public:
     // The picture in these bytes of the file at `path`, decoded again only when they differ from
-    // the bytes of the last call for that path: the same bytes give the very same picture. Null,
-    // with the reason, when the bytes hold no picture or one far larger than a tile.
-    QPixmap Decode(const std::string& path, const std::string& bytes, std::string& reason);
+    // the bytes of the last call for that path: the same bytes give the very same picture. The
+    // failure names the path and the reason when the bytes hold no picture or one far larger than
+    // a tile.
+    Result<QPixmap> Decode(const std::string& path, const std::string& bytes);
 
 private:
     struct Decoded {
@@ -36,5 +41,24 @@ private:
 // unreadable file is reported in one line on standard error and the built-in picture of the same
 // tile is given instead, so the editor goes on.
 QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName, DecodedPictures& decoded);
+
+// The pictures of one step (a click, a fill, an Open, the start): each file is read once, at its
+// first use in the step, and its picture is shared by every cell that shows it, so each cell shows
+// what its file holds at that step. A picture that cannot be read is reported at every use, one
+// line for each cell or slot that shows the built-in picture instead.
+class StepPictures {
+public:
+    StepPictures(const PicturePaths& paths, DecodedPictures& decoded) : paths_(paths), decoded_(decoded) {}
+    QPixmap Get(std::string_view pictureName);
+
+private:
+    struct Read {
+        QPixmap picture;
+        std::string refusal;  // the line to report, empty when the file was read
+    };
+    const PicturePaths& paths_;
+    DecodedPictures& decoded_;
+    std::map<std::string, Read, std::less<>> read_;
+};
 
 }  // namespace kivo

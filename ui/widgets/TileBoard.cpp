@@ -53,13 +53,29 @@ TileBoard::TileBoard(QWidget* parent, const QPixmap& picture, std::string_view p
     setMouseTracking(true);                 // to take the tip away once the pointer leaves its cell
 }
 
-void TileBoard::SetPicture(Cell cell, const QPixmap& picture, std::string_view pictureName) {
+bool TileBoard::Put(Cell cell, const QPixmap& picture, std::string_view pictureName) {
     Shown& shown = cells_[static_cast<std::size_t>(IndexOf(cell))];
     shown.picture = picture;
     const bool renamed = shown.name != pictureName;
     shown.name = pictureName;
+    return renamed;
+}
+
+void TileBoard::SetPicture(Cell cell, const QPixmap& picture, std::string_view pictureName) {
+    const bool renamed = Put(cell, picture, pictureName);
     Repaint(cell);
     if (renamed) NotifyItem(this, IndexOf(cell), QAccessible::NameChanged);
+}
+
+// One rectangle round the cells: Qt's painter draws each cell much faster within one rectangle
+// than within a region of many, so repainting the few cells between a line's cells costs less.
+void TileBoard::SetPictures(const std::vector<CellPicture>& pictures) {
+    QRect changed;
+    for (const CellPicture& shown : pictures) {
+        changed |= VisibleRect(shown.cell);
+        if (Put(shown.cell, shown.picture, shown.name)) NotifyItem(this, IndexOf(shown.cell), QAccessible::NameChanged);
+    }
+    update(changed);
 }
 
 // Rows and columns both counted from 1, as a person counts them and as a screen reader says a
@@ -183,17 +199,24 @@ void TileBoard::PaintStamp(QPainter& painter, const QPalette& colours) {
     PaintDashedOutline(painter, StampRect());
 }
 
+QImage TileBoard::Snapshot() const {
+    return BoardSnapshot(palette(), [this](Cell cell) { return At(cell).picture; });
+}
+
 // Painted as the board paints itself at a scale of one, row by row, and cut to the pitch: the last
 // column's and row's extra pixel of edge belongs to no cell's square.
-QImage TileBoard::Snapshot() const {
-    QImage image(size(), QImage::Format_RGB32);
-    QPalette colours = palette();
-    colours.setCurrentColorGroup(QPalette::Active);
+QImage BoardSnapshot(const QPalette& colours, const std::function<QPixmap(Cell)>& pictureAt) {
+    QImage image(kPitch * kLastColumn + kSize, kPitch * (kLastRow - LevelGrid::kFirstRow) + kSize,
+                 QImage::Format_RGB32);
+    QPalette active = colours;
+    active.setCurrentColorGroup(QPalette::Active);
     {
         QPainter painter(&image);
         for (int row = LevelGrid::kFirstRow; row <= kLastRow; ++row)
             for (int column = 0; column <= kLastColumn; ++column)
-                PaintPictureFace(painter, colours, CellRect({row, column}), At({row, column}).picture, {});
+                PaintPictureFace(painter, active,
+                                 {kPitch * column, kPitch * (row - LevelGrid::kFirstRow), kSize, kSize},
+                                 pictureAt({row, column}), {});
     }
     return image.copy(0, 0, kPitch * LevelGrid::kColumns, kPitch * LevelGrid::kRows);
 }
@@ -291,13 +314,13 @@ void TileBoard::PressItem(int index) {
     if (handlers_.activate) handlers_.activate(CellOf(index));
 }
 
-const QPixmap& TileBoard::RaisedFace(const QPixmap& picture, qreal scale) {
-    QPixmap& face = faces_[{picture.cacheKey(), palette().currentColorGroup()}];
+const QPixmap& TileBoard::RaisedFace(const QPixmap& picture, const QPalette& colours, qreal scale) {
+    QPixmap& face = faces_[{picture.cacheKey(), colours.currentColorGroup()}];
     if (face.isNull() || face.devicePixelRatio() != scale) {
         face = QPixmap(QSize(kSize, kSize) * scale);
         face.setDevicePixelRatio(scale);
         QPainter painter(&face);
-        PaintPictureFace(painter, palette(), {0, 0, kSize, kSize}, picture, {});
+        PaintPictureFace(painter, colours, {0, 0, kSize, kSize}, picture, {});
     }
     return face;
 }
@@ -324,7 +347,7 @@ void TileBoard::paintEvent(QPaintEvent* event) {
             const FaceState state{down_ == cell, false, focused && current_ == cell};
             const QPixmap& picture = At(cell).picture;
             if (copies && !state.down && !state.focused)
-                painter.drawPixmap(CellRect(cell).topLeft(), RaisedFace(picture, scale));
+                painter.drawPixmap(CellRect(cell).topLeft(), RaisedFace(picture, colours, scale));
             else
                 PaintPictureFace(painter, colours, CellRect(cell), picture, state);
         }

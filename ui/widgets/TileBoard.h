@@ -61,6 +61,14 @@ public:
 
     // The picture is drawn as it is and goes into none of Qt's shared caches; the cell is repainted.
     void SetPicture(Cell cell, const QPixmap& picture, std::string_view pictureName);
+    struct CellPicture {
+        Cell cell;
+        QPixmap picture;
+        std::string_view name;
+    };
+    // Each cell shows its picture, as SetPicture; the cells are repainted together, in one update
+    // of the rectangle round them.
+    void SetPictures(const std::vector<CellPicture>& pictures);
     const QPixmap& Picture(Cell cell) const { return At(cell).picture; }
     QString CellText(Cell cell) const;  // "Row 5, column 4: dirt" for the model's row 5, column 3
 
@@ -153,6 +161,8 @@ private:
     // The part of a cell that its neighbours leave showing; these tile the board.
     QRect VisibleRect(Cell cell) const;
     void Repaint(Cell cell) { update(VisibleRect(cell)); }
+    // Shows the picture without repainting; true when the cell's name changed.
+    bool Put(Cell cell, const QPixmap& picture, std::string_view pictureName);
     void SetDown(std::optional<Cell> cell);
     void EndPress();            // the stroke of the held press ends
     QRect OutlineRect() const;  // around the outlined shape and its marked cells; empty with no outline
@@ -165,7 +175,7 @@ private:
     QRect StampRect() const;       // around the stamp's cells on the board; empty with none
     void PaintStamp(QPainter& painter, const QPalette& colours);
     // A raised cell showing `picture`, drawn once and copied to every cell that shows it.
-    const QPixmap& RaisedFace(const QPixmap& picture, qreal scale);
+    const QPixmap& RaisedFace(const QPixmap& picture, const QPalette& colours, qreal scale);
 
     std::array<Shown, std::size_t{LevelGrid::kRows} * LevelGrid::kColumns> cells_;
     // By the picture's cache key and the colour group (the window active or not).
@@ -203,6 +213,10 @@ private:
     ItemTip* tip_;
     QString notice_;  // told on the focused cell until the focus moves
 };
+
+// The board's cells as TileBoard::Snapshot gives them, in `colours`, each cell showing the picture
+// `pictureAt` gives it: the picture Save Picture keeps, drawn with or without a board.
+QImage BoardSnapshot(const QPalette& colours, const std::function<QPixmap(Cell)>& pictureAt);
 
 // A tile's name as a person reads it, from the catalogue ("Enemy1left" is "enemy 1 left").
 QString TileWords(std::string_view pictureName);
