@@ -30,6 +30,10 @@
 
 namespace kivo {
 
+namespace recovery {
+struct InFolder;
+}
+
 inline constexpr const char* kRecoverySuffix = ".recovery";
 inline constexpr const char* kLockSuffix = ".lock";
 inline constexpr const char* kSetAsideSuffix = ".damaged";
@@ -71,6 +75,9 @@ private:
     Result<> TakeOwnName();
     std::string PathOf(const std::string& name) const;
     std::string NameOf(const LeftBehind& file) const;
+    // A name in the folder for the system's calls; a file left behind by the path it was listed at.
+    recovery::InFolder At(const std::string& name) const;
+    recovery::InFolder At(const LeftBehind& file, const char* suffix = "") const;
     void Forget(const std::string& name);
 
     Result<std::string> folder_;

@@ -88,6 +88,21 @@ TEST_F(RecoveryTest, AtANormalEndNeitherTheFileNorItsLockStays) {
     EXPECT_EQ(EndingIn(kLockSuffix), std::vector<std::string>{});
 }
 
+// An editor that ends with its recovery file still there, as when its removal failed, leaves the
+// lock file beside it: both stay for the next editor to take.
+TEST_F(RecoveryTest, AnEndWithTheFileStillThereLeavesItsLockBesideIt) {
+    std::string path;
+    {
+        RecoveryFolder own(Folder());
+        ASSERT_TRUE(own.Write("level"));
+        path = *own.OwnPath();
+    }
+    const auto file = std::filesystem::u8path(path);
+    const auto lock = std::filesystem::u8path(path).replace_extension(kLockSuffix);
+    EXPECT_EQ(EndingIn(kRecoverySuffix), std::vector<std::string>{"state/kivo/" + file.filename().string()});
+    EXPECT_EQ(EndingIn(kLockSuffix), std::vector<std::string>{"state/kivo/" + lock.filename().string()});
+}
+
 // A lock file without its recovery file, which an editor killed after a save leaves, is removed
 // at the next look for files left behind; one that a running editor holds stays, and so does the
 // lock beside a file left behind.
