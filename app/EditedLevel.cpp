@@ -39,11 +39,11 @@ std::string WithoutControls(const std::string& name) {
 }
 
 // "where" is empty, or the line and column the text first goes wrong at.
-void ShowOpenError(Toolkit& toolkit, const std::string& path, const std::string& where, const std::string& reason) {
+void ShowOpenError(Toolkit& toolkit, const Failure& failure, const std::string& where) {
     const auto text = [&](const std::string& shownPath) {
-        return "The level could not be opened from \"" + shownPath + "\"" + where + ": " + reason;
+        return "The level could not be opened from \"" + shownPath + "\"" + where + ": " + failure.reason;
     };
-    const std::string whole = text(path), shown = text(ElideMiddle(path, kShownPathLength));
+    const std::string whole = text(failure.path), shown = text(ElideMiddle(failure.path, kShownPathLength));
     MsgBoxShortened(toolkit, shown, whole, kOpenErrorTitle);
 }
 
@@ -147,14 +147,13 @@ std::optional<Changed> EditedLevel::OpenDroppedFiles(const std::vector<std::stri
 std::optional<Changed> EditedLevel::OpenFile(const std::string& path) {
     const Result<std::string> text = services_.reader.Read(path, kLevelFileLimit);
     if (!text) {
-        ShowOpenError(services_.toolkit, path, "", text.Error().reason);
+        ShowOpenError(services_.toolkit, {path, text.Error().reason}, "");
         return std::nullopt;
     }
     const auto read = ReadLevelText(*text);
     if (const auto* error = std::get_if<ReadError>(&read)) {
-        ShowOpenError(services_.toolkit, path,
-                      ", line " + std::to_string(error->line) + ", column " + std::to_string(error->column),
-                      error->what);
+        ShowOpenError(services_.toolkit, {path, error->what},
+                      ", line " + std::to_string(error->line) + ", column " + std::to_string(error->column));
         return std::nullopt;
     }
     SetFile(path);

@@ -27,14 +27,14 @@ std::string Tail(const std::vector<std::string>& folders, PathStyle style) {
 constexpr std::size_t kShownReasonLength = 240;
 
 // `what` is what was being saved: "level" or "picture".
-std::string SaveErrorText(const char* what, const std::string& path, const std::string& reason) {
-    return std::string("The ") + what + " could not be saved to \"" + path + "\": " + reason;
+std::string SaveErrorText(const char* what, const std::string& path, const std::string& why) {
+    return std::string("The ") + what + " could not be saved to \"" + path + "\": " + why;
 }
 
-void ReportSaveError(Toolkit& toolkit, const std::string& path, const std::string& reason, const char* what = "level") {
-    const std::string whole = SaveErrorText(what, path, reason);
-    const std::string shown =
-        SaveErrorText(what, ElideMiddle(path, kShownPathLength), ElideMiddle(reason, kShownReasonLength));
+void ReportSaveError(Toolkit& toolkit, const Failure& failure, const char* what = "level") {
+    const std::string whole = SaveErrorText(what, failure.path, failure.reason);
+    const std::string shown = SaveErrorText(what, ElideMiddle(failure.path, kShownPathLength),
+                                            ElideMiddle(failure.reason, kShownReasonLength));
     MsgBoxShortened(toolkit, shown, whole, kSaveErrorTitle);
 }
 
@@ -58,13 +58,13 @@ Result<> WritePictureFile(const std::string& png, FileSystem& files, const std::
 // A failed save is reported and the editor goes on; the earlier file at the path stays whole.
 bool SaveToFile(const LevelGrid& grid, Toolkit& toolkit, FileSystem& files, const std::string& path) {
     const Result<> written = WriteLevelFile(grid, files, path);
-    if (!written) ReportSaveError(toolkit, written.Error().path, written.Error().reason);
+    if (!written) ReportSaveError(toolkit, written.Error());
     return written.Ok();
 }
 
 bool SavePictureFile(const std::string& png, Toolkit& toolkit, FileSystem& files, const std::string& path) {
     const Result<> written = WritePictureFile(png, files, path);
-    if (!written) ReportSaveError(toolkit, written.Error().path, written.Error().reason, "picture");
+    if (!written) ReportSaveError(toolkit, written.Error(), "picture");
     return written.Ok();
 }
 
@@ -105,8 +105,8 @@ std::optional<std::string> FindDiskLevelPath(Toolkit& toolkit, PathStyle style) 
     // Without the folder there is no file to write, and none is written anywhere else.
     if (!folder) {
         const Failure& failure = folder.Error();
-        ReportSaveError(toolkit, failure.path.empty() ? kDiskFileName : DiskLevelPath(failure.path, style),
-                        failure.reason);
+        ReportSaveError(toolkit,
+                        {failure.path.empty() ? kDiskFileName : DiskLevelPath(failure.path, style), failure.reason});
         return std::nullopt;
     }
     return DiskLevelPath(*folder, style);
