@@ -11,6 +11,7 @@
 
 #include "platform/InstallLayout.h"
 #include "platform/NativePathStyle.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TempFolder.h"
 
 #ifdef _WIN32
@@ -24,29 +25,6 @@ using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
-
-// An environment variable set (or unset) for one test, and restored after it.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        Set(value);
-    }
-    ~ScopedVariable() { Set(old_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    void Set(const std::optional<std::string>& value) {
-#ifdef _WIN32
-        _putenv_s(name_.c_str(), value.value_or("").c_str());
-#else
-        value ? setenv(name_.c_str(), value->c_str(), 1) : unsetenv(name_.c_str());
-#endif
-    }
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 enum class Made { Nothing, Folder, File };
 

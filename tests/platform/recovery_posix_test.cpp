@@ -12,6 +12,7 @@
 #include <map>
 
 #include "tests/support/RecoveryFixture.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TextOf.h"
 
 using namespace kivo;
@@ -28,30 +29,6 @@ mode_t ModeOf(const std::filesystem::path& path) {
 }
 
 bool IsLink(const std::filesystem::path& path) { return std::filesystem::is_symlink(path); }
-
-// Sets an environment variable, or unsets it with nullopt, until the end of the scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Whatever the process's mask, what the editor makes is the user's alone.
 TEST_F(RecoveryTest, TheFolderIsMadeForTheUserAloneAndSoAreItsFiles) {

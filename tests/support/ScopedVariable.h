@@ -1,5 +1,5 @@
 #pragma once
-// An environment variable set, or unset with nullopt, until the end of the scope (POSIX).
+// An environment variable set, or unset with nullopt, until the end of the scope.
 
 #include <cstdlib>
 #include <optional>
@@ -11,24 +11,21 @@ class ScopedVariable {
 public:
     ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
+        Set(value);
     }
-    ~ScopedVariable() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
+    ~ScopedVariable() { Set(old_); }
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
 
 private:
-    const char* name_;
+    void Set(const std::optional<std::string>& value) {
+#ifdef _WIN32
+        _putenv_s(name_.c_str(), value.value_or("").c_str());  // an empty value unsets it there
+#else
+        value ? setenv(name_.c_str(), value->c_str(), 1) : unsetenv(name_.c_str());
+#endif
+    }
+    std::string name_;
     std::optional<std::string> old_;
 };
 
