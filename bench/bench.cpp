@@ -866,22 +866,6 @@ BENCHMARK(StampOfNine)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicro
 
 // ---- The thumbnail ----------------------------------------------------------------------------
 
-// Runs a whole process to its end, its output and errors thrown away; true when it ended with 0.
-bool RunToEnd(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    int status = 0;
-    return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // A file manager's 128-pixel thumbnail of a level with every tile: the program as its thumbnailer
 // entry runs it, a whole process with no display, beside the floor's process, which reads the
 // same level and writes the same PNG from the same pictures with Qt's image classes alone.
@@ -892,12 +876,12 @@ void Thumbnail(benchmark::State& state) {
     const std::string bin = std::filesystem::path(gDriver).parent_path().string();
     const std::vector<std::string> program = {bin + "/kivo", "--picture", "--size", "128", "file://" + level, out};
     const std::vector<std::string> floor = {bin + "/thumbnail_floor", level, KIVO_PIC_DIR, out, "128"};
-    if (!RunToEnd(program) || !RunToEnd(floor)) {
+    if (!RunQuietly(program) || !RunQuietly(floor)) {
         state.SkipWithError("a thumbnail could not be made");
         return;
     }
     TimePairs(
-        state, "thumbnail", [&] { RunToEnd(program); }, [&] { RunToEnd(floor); });
+        state, "thumbnail", [&] { RunQuietly(program); }, [&] { RunQuietly(floor); });
 }
 BENCHMARK(Thumbnail)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 

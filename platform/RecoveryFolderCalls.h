@@ -19,6 +19,14 @@ using Handle = RecoveryFolder::Handle;
 extern const Handle kNone;  // no folder or lock open
 extern const char kSeparator;
 
+// The reasons both systems give for a folder that is not the user's own.
+inline constexpr const char* kIsLink = "the folder is a link, not a folder of the user's own";
+inline constexpr const char* kOthersOwn = "the folder is owned by another user";
+
+inline bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // A name in the opened folder.
 struct InFolder {
     Handle folder;

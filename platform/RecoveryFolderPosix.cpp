@@ -41,17 +41,11 @@ const char kSeparator = '/';
 
 namespace {
 
-constexpr const char* kIsLink = "the folder is a link, not a folder of the user's own";
-constexpr const char* kOthersOwn = "the folder is owned by another user";
 constexpr const char* kOthersWrite = "the folder can be written by other users";
 constexpr const char* kNotRegular = "not a regular file";
 
 std::string Reason(int error) { return SystemMessage(error); }
 Failure Failed(const std::string& path, int error = errno) { return {path, Reason(error)}; }
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 bool StatAt(int folder, const std::string& name, struct stat& info) {
     return fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;

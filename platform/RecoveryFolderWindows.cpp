@@ -27,17 +27,11 @@ const char kSeparator = '\\';
 
 namespace {
 
-constexpr const char* kIsLink = "the folder is a link, not a folder of the user's own";
-constexpr const char* kOthersOwn = "the folder is owned by another user";
 constexpr const char* kOthersWrite = "the folder can be written by other users";
 constexpr const char* kNotRegular = "not a regular file";
 
 std::string Reason(DWORD error) { return SystemMessage(error); }
 Failure Failed(const std::string& path, DWORD error = GetLastError()) { return {path, Reason(error)}; }
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 bool Exists(const std::string& path) { return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 void RemoveFile(const std::string& path) { DeleteFileW(Wide(path).c_str()); }  // a link itself, not its file

@@ -11,6 +11,7 @@
 #include "model/Stamp.h"
 #include "platform/NativePathStyle.h"
 #include "tests/support/LuaRun.h"
+#include "tests/support/StampRows.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextOf.h"
 
@@ -18,14 +19,6 @@ using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
-
-using Rows = std::vector<std::vector<TileCode>>;
-
-Stamp StampOf(const Rows& rows) {
-    std::vector<TileCode> codes;
-    for (const auto& row : rows) codes.insert(codes.end(), row.begin(), row.end());
-    return {static_cast<int>(rows.size()), static_cast<int>(rows.front().size()), codes};
-}
 
 std::string Described(const std::variant<Stamp, ReadError>& read) {
     if (const auto* error = std::get_if<ReadError>(&read))

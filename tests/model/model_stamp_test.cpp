@@ -12,19 +12,12 @@
 #include "tests/support/EditorSteps.h"
 #include "tests/support/PlacementCases.h"
 #include "tests/support/PrintCell.h"
+#include "tests/support/StampRows.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
 
 namespace {
-
-using Rows = std::vector<std::vector<TileCode>>;
-
-Stamp StampOf(const Rows& rows) {
-    std::vector<TileCode> codes;
-    for (const auto& row : rows) codes.insert(codes.end(), row.begin(), row.end());
-    return {static_cast<int>(rows.size()), static_cast<int>(rows.front().size()), codes};
-}
 
 Rows RowsOf(const Stamp& stamp) {
     Rows rows(static_cast<std::size_t>(stamp.Rows()));
