@@ -293,6 +293,34 @@ check_box "How To Use" "menu Help, How To Use" "alt+F4"
 open_by alt+h a
 check_box "About KIVO" "menu Help, About" "alt+F4"
 
+# A line (Ctrl) or a rectangle (Shift) dragged on the board with a tile of the palette in the hand,
+# its key let go while the button is still held, then Esc, then the button let go: the drag is
+# dropped and its release places nothing, so the title shows no change ("*"). The same drag with no
+# Esc places its rectangle: the gestures reach the board. Keys go without --clearmodifiers, which
+# would let the held button go too.
+board_drag() {
+  local key="$1" escape="$2"
+  [ "$(active)" -eq "$editor" ] || click_editor
+  place_of "$editor"
+  xdotool mousemove $((X + 520)) $((Y + 66)) click 1
+  sleep 0.3
+  xdotool mousemove $((X + 52)) $((Y + 78)) keydown "$key" sleep 0.2 mousedown 1 sleep 0.2 \
+    mousemove $((X + 100)) $((Y + 102)) sleep 0.2 mousemove $((X + 148)) $((Y + 126)) sleep 0.2 keyup "$key" sleep 0.2
+  [ "$escape" = no ] || xdotool key Escape sleep 0.2
+  xdotool mouseup 1
+}
+for drag in "line ctrl" "rectangle shift"; do
+  set -- $drag
+  board_drag "$2" Escape
+  if until_true '[[ "$(title_of "$editor")" == *"*"* ]]' 10; then result="FAILED: placed"; else result="ok"; fi
+  row "(board) $1 drag" "${2^} let go, then Esc" "-" "Escape" "-" "$result" "-"
+  [ "$result" = ok ] || failures=$((failures + 1))
+done
+board_drag shift no
+until_true '[[ "$(title_of "$editor")" == *"*"* ]]' && result="ok" || result="FAILED: nothing placed"
+row "(board) rectangle drag" "Shift let go, no Esc" "-" "-" "-" "$result" "-"
+[ "$result" = ok ] || failures=$((failures + 1))
+
 # With a change to lose: the question, then the Open dialog over the editor.
 make_change
 open_by ctrl+n
