@@ -162,8 +162,8 @@ row() { printf '%-24s | %-30s | %-16s | %-9s | %-8s | %-24s | %s\n' "$@"; }
 # Under Wine 8 with IceWM 3.3 no Windows program is sure to have the focus back once a box over
 # its window has closed: IceWM focuses a window of its own at the current time and then offers the
 # focus to the Windows window with the time of an older event, and Wine's answer with that time
-# loses unless both fall in the same millisecond. Wine's own Notepad, with its Find box, meets the
-# same (its row is shown, not judged). There a close may leave no window active ("none": the
+# loses unless both fall in the same millisecond. Wine's own Notepad meets the same with its Find
+# box, its Open dialog and its About box (their rows are shown, not judged). There a close may leave no window active ("none": the
 # user's click then gives the editor the focus, and a key must reach it), and a box that opens
 # right after a close, over a window left so, may open without the focus (the user clicks it).
 # What must hold there too: a box opened over an active window is active, keys reach it, no box
@@ -177,11 +177,20 @@ if [ "$kind" = wine ]; then
   notepad=$!
   until_true '[ "$(active_title)" = "Untitled - Notepad" ]'
   pad="$(active)"
-  keys ctrl+f
-  until_true '[ "$(active_title)" = Find ]' && found=ok || found="$(active_title)"
-  keys Escape
-  until_true '[ "$(active)" -eq "$pad" ]' && back=ok || back="$(active_title)"
-  row "Find (Wine's Notepad)" "Ctrl+F" "$found" "-" "-" "$back" "-"
+  # Its Find box (owned, not modal), its Open dialog and its About box (modal), each closed as
+  # KIVO's are.
+  for pad_box in "Find|ctrl+f|Escape|Find (Wine's Notepad)" "Open|ctrl+o|Escape|Open (Wine's Notepad)" \
+    "About Notepad|alt+h a|Return|About Notepad"; do
+    IFS='|' read -r box_title opening closing label <<<"$pad_box"
+    [ "$(active)" -eq "$pad" ] || click_until_active "$pad" 200 120
+    # shellcheck disable=SC2086
+    keys $opening
+    until_true '[ "$(active_title)" = "$box_title" ]' && found=ok || found="$(active_title)"
+    sleep 0.5
+    keys "$closing"
+    until_true '[ "$(active)" -eq "$pad" ]' && back=ok || back="$(active_title)"
+    row "$label" "${opening// /, }" "$found" "-" "-" "$back" "-"
+  done
   wineserver -k 2>/dev/null
   wait "$notepad" 2>/dev/null
 fi
