@@ -10,18 +10,15 @@
 //                 and a menu costs, font set-up included
 //   --floor       an empty main window of the same size, with no text at all
 #include <QApplication>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/MenuWindow.h"
 #include "ui/StartEditor.h"
 
 namespace {
-
-constexpr QSize kClient(545, 329);
 
 // Ends the process once the window has had its first paint, when the event loop that painted it
 // is next idle: the editor's may be a box's, the first question of a start that finds levels
@@ -53,24 +50,6 @@ void EndLater() {
     });
 }
 
-std::unique_ptr<QWidget> MenuFloor() {
-    auto window = std::make_unique<QMainWindow>();
-    auto* client = new QWidget;
-    client->setFixedSize(kClient);
-    window->setCentralWidget(client);
-    QMenuBar* bar = window->menuBar();
-    bar->addAction(QStringLiteral("&New"))->setEnabled(false);
-    bar->addAction(QStringLiteral("&Open"))->setEnabled(false);
-    QMenu* save = bar->addMenu(QStringLiteral("&Save"));
-    save->addAction(QStringLiteral("Save to &PSP"));
-    save->addAction(QStringLiteral("Save to &Disk"));
-    bar->addAction(QStringLiteral("&Exit"));
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("&About"));
-    help->addAction(QStringLiteral("How To &Use"));
-    return window;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,9 +64,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<QWidget> window;
     if (std::strcmp(mode, "--floor") == 0) {
         window = std::make_unique<QMainWindow>();
-        window->setFixedSize(kClient + QSize(0, 22));
+        window->setFixedSize(kEditorClient + QSize(0, 22));
     } else {
-        window = MenuFloor();
+        window = MenuWindow();
     }
     window->installEventFilter(&end);
     window->show();

@@ -1,6 +1,7 @@
 #include "ui/StartEditor.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,17 +23,49 @@
 
 namespace kivo {
 
+namespace {
+// Runs `then` once, when the event loop is next idle after the window's first paint, its pixels
+// then on the screen.
+class AfterFirstPaintFilter final : public QObject {
+public:
+    AfterFirstPaintFilter(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                then_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+void AfterFirstPaint(QWidget* window, std::function<void()> then) {
+    new AfterFirstPaintFilter(window, std::move(then));
+}
+}  // namespace
+
 int RunEditor(char** argv, const CommandLine& line, const std::function<void(QWidget&)>& beforeShow) {
     // The toolkit takes no options of its own from the command line: every argument was read already.
     int toolkitArgc = 1;
     // Before the display: a platform that cannot be loaded at all is the first thing to fix.
-    const QStringList installed = InstalledPlatforms();
+    PlatformPlugins installed;
     if (const std::optional<QString> missingPlugin = MissingPlatformPlugin(installed)) {
         std::fprintf(stderr, "%s\n", qPrintable(*missingPlugin));
         return 1;
     }
+    // Of the installed platforms, only those Qt would try matter to whether a display is missing.
     std::vector<std::string> platforms;
-    for (const QString& platform : installed) platforms.push_back(platform.toStdString());
+    for (const std::string& platform : PlatformsTriedHere())
+        if (installed.Has(QString::fromStdString(platform))) platforms.push_back(platform);
     if (const std::optional<std::string> missing = MissingDisplayMessage(platforms)) {
         std::fprintf(stderr, "%s\n", missing->c_str());
         return 1;
@@ -41,8 +74,10 @@ int RunEditor(char** argv, const CommandLine& line, const std::function<void(QWi
     ChooseBuiltInFontEngine(toolkitArgc, toolkitArgv, NativeWindowPlatform());
     QApplication app(toolkitArgc, toolkitArgv);
     UseBuiltInFont();
-    // Every window's icon, also where the system takes none from the program file.
-    QApplication::setWindowIcon(ProgramIcon());
+    // Every window's icon, also where the system takes none from the program file. At first in the
+    // sizes that title bars and task bars show; the 256-pixel one, which a window manager reads in
+    // whole and scales as it maps the window, follows once the editor has been painted.
+    QApplication::setWindowIcon(ProgramIcon(32));
     QApplication::setApplicationName(KIVO_TITLE);
     QApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(KIVO_VERSION_MAJOR).arg(KIVO_VERSION_MINOR).arg(KIVO_VERSION_PATCH));
@@ -58,6 +93,7 @@ int RunEditor(char** argv, const CommandLine& line, const std::function<void(QWi
     toolkit.SetMainWindow(&editor);
     editor.KeepRecovery(recovery);
     editor.FindSticksAmong(SystemDrives());
+    AfterFirstPaint(&editor, [] { QApplication::setWindowIcon(ProgramIcon()); });
     if (beforeShow) beforeShow(editor);
     {
         const FirstWindowByDesktopId naming;

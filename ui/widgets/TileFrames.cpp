@@ -19,7 +19,9 @@ namespace kivo {
 namespace {
 // A group box whose look is drawn once into a picture and kept while its size, colours, state and
 // style stay, so that a repaint (a box closing over it, a cell changed beside it) is one copy. The
-// picture holds the window's background under the frame, as the screen shows it. At a scale that
+// picture holds the window's background under the frame, as the screen shows it. The first paint
+// draws it where it stands, as a plain group box does: a frame that is never painted again keeps
+// no picture, and the start of the program pays neither its memory nor its copy. At a scale that
 // is not a whole number, where a copy would fall between device pixels, it is drawn where it
 // stands at every paint.
 //
@@ -36,7 +38,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         const qreal scale = devicePixelRatioF();
-        if (scale != static_cast<int>(scale)) {
+        if (scale != static_cast<int>(scale) || !painted_) {
+            painted_ = true;
             QStylePainter painter(this);
             PaintInBands(painter, event->region());
             return;
@@ -128,6 +131,7 @@ private:
 
     static constexpr int kBandSpans = 90;
 
+    bool painted_ = false;
     Look look_;
     QImage kept_;
 };
