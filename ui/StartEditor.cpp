@@ -1,7 +1,6 @@
 #include "ui/StartEditor.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,46 +17,17 @@
 #include "ui/widgets/Activation.h"
 #include "ui/widgets/AppFont.h"
 #include "ui/widgets/DesktopId.h"
+#include "ui/widgets/FirstPaint.h"
 #include "ui/widgets/PlatformPlugins.h"
 #include "ui/widgets/QtToolkit.h"
 
 namespace kivo {
 
-namespace {
-// Runs `then` once, when the event loop is next idle after the window's first paint, its pixels
-// then on the screen.
-class AfterFirstPaintFilter final : public QObject {
-public:
-    AfterFirstPaintFilter(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                then_();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> then_;
-};
-
-void AfterFirstPaint(QWidget* window, std::function<void()> then) {
-    new AfterFirstPaintFilter(window, std::move(then));
-}
-}  // namespace
-
 int RunEditor(char** argv, const CommandLine& line, const std::function<void(QWidget&)>& beforeShow) {
     // The toolkit takes no options of its own from the command line: every argument was read already.
     int toolkitArgc = 1;
     // Before the display: a platform that cannot be loaded at all is the first thing to fix.
-    PlatformPlugins installed;
+    PlatformPlugins installed(PlatformPluginFolders());
     if (const std::optional<QString> missingPlugin = MissingPlatformPlugin(installed)) {
         std::fprintf(stderr, "%s\n", qPrintable(*missingPlugin));
         return 1;

@@ -57,16 +57,19 @@ std::optional<QString> MissingPlatformLine(const QString& requested, const QStri
     return line;
 }
 
-PlatformPlugins::PlatformPlugins() {
+QStringList PlatformPluginFolders() {
     const std::optional<Result<std::string>> found = RunningProgramFolder();
     const QString programFolder = QString::fromStdString(found ? found->ValueOr(std::string()) : std::string());
     // As Qt's own search goes, asked without making the application's list of them.
-    folders_ << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+    QStringList folders{QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms")};
     for (const QString& path : qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts))
-        folders_ << path + QStringLiteral("/platforms");
-    if (!programFolder.isEmpty()) folders_ << programFolder + QStringLiteral("/platforms");
-    if (const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !own.isEmpty()) folders_ << own;
+        folders << path + QStringLiteral("/platforms");
+    if (!programFolder.isEmpty()) folders << programFolder + QStringLiteral("/platforms");
+    if (const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !own.isEmpty()) folders << own;
+    return folders;
 }
+
+PlatformPlugins::PlatformPlugins(QStringList folders) : folders_(std::move(folders)) {}
 
 bool PlatformPlugins::Has(const QString& platform) {
     if (found_.contains(platform, Qt::CaseInsensitive)) return true;

@@ -91,7 +91,7 @@ private:
         return picture;
     }
 
-    // Bands of at most 90 spans of device pixels, below the 96 that Qt splits (a span being a row's
+    // Bands of at most 95 spans of device pixels, below the 96 that Qt splits (a span being a row's
     // piece of `area`: two beside a child left out, one elsewhere), each over `background` when one
     // is given.
     void PaintInBands(QStylePainter& painter, const QRegion& area, const QBrush& background = Qt::NoBrush) {
@@ -111,7 +111,7 @@ private:
         });
     }
 
-    // The parts of `area` in turn, each of whole rows and at most 90 spans of device pixels.
+    // The parts of `area` in turn, each of whole rows and at most 95 spans of device pixels.
     static void ForEachBand(const QRegion& area, qreal scale, const std::function<void(const QRegion&)>& paint) {
         const auto spansAt = [&area, scale](int y) {
             int pieces = 0;
@@ -129,7 +129,7 @@ private:
         }
     }
 
-    static constexpr int kBandSpans = 90;
+    static constexpr int kBandSpans = 95;
 
     bool painted_ = false;
     Look look_;
