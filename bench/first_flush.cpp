@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -171,41 +172,43 @@ private:
         return pid;
     }
 
-    // Whether the window's top rows hold more than one colour.
-    bool Drawn(xcb_window_t window) {
-        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr);
-        if (geometry == nullptr) return false;
-        const uint16_t width = geometry->width, rows = std::min<uint16_t>(geometry->height, 24);
-        free(geometry);
-        xcb_get_image_reply_t* image = xcb_get_image_reply(
-            c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, rows, ~0u), nullptr);
-        if (image == nullptr) return false;
+    // Whether the window was made by `child`, asked once a window.
+    bool OwnedBy(xcb_window_t window, pid_t child) {
+        const auto known = owned_.find(window);
+        if (known != owned_.end()) return known->second;
+        return owned_[window] = PidOf(window) == static_cast<uint32_t>(child);
+    }
+
+    // Whether the rows of a window's picture hold more than one colour.
+    static bool Drawn(xcb_get_image_reply_t* image) {
         const uint8_t* bytes = xcb_get_image_data(image);
         const int length = xcb_get_image_data_length(image);
-        const int pixel = length / (width * rows);
+        const int pixel = std::max(1, image->depth > 16 ? 4 : image->depth > 8 ? 2 : 1);
         bool drawn = false;
         for (int at = pixel; at + pixel <= length && !drawn; at += pixel)
             drawn = std::memcmp(bytes, bytes + at, static_cast<std::size_t>(pixel)) != 0;
-        free(image);
         return drawn;
     }
 
-    // Whether a report on `window` came in while its rows were being read.
-    bool LaterDamageQueued(xcb_window_t window) {
-        bool later = false;
-        while (xcb_generic_event_t* event = xcb_poll_for_queued_event(c_)) {
-            if ((event->response_type & 0x7f) == damageEvent_ &&
-                reinterpret_cast<DamageNotifyEvent*>(event)->drawable == window)
-                later = true;
-            free(event);
-        }
-        return later;
-    }
-
+    // The rows of each reported window are asked for without waiting, so that every report is timed
+    // as it comes in. A report is the server's word that a drawing was done before the request it
+    // had last read (the report's sequence number): the picture of the rows shows every drawing
+    // reported before its own request. The first drawn picture is timed at the last report before
+    // its request, one of those since the last picture of one colour.
     std::optional<Run> Watch(pid_t child, double start) {
         Run run;
         const double giveUp = start + 10;
-        std::vector<xcb_window_t> watched;
+        struct Report {
+            uint32_t sequence;
+            double at;
+        };
+        struct Look {
+            xcb_get_image_cookie_t rows;
+        };
+        std::vector<Report> reports;
+        std::vector<Look> looks;
+        std::map<xcb_window_t, std::pair<uint16_t, uint16_t>> sizes;
+        owned_.clear();
         for (;;) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
                 const double at = Now();
@@ -218,22 +221,23 @@ private:
                         const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
                         xcb_change_window_attributes(c_, created->window, XCB_CW_EVENT_MASK, &mask);
                         xcb_flush(c_);
-                        watched.push_back(created->window);
+                        sizes[created->window] = {created->width, created->height};
                     }
+                } else if (type == XCB_CONFIGURE_NOTIFY) {
+                    const auto* configured = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+                    if (sizes.count(configured->window))
+                        sizes[configured->window] = {configured->width, configured->height};
                 } else if (type == XCB_MAP_NOTIFY) {
                     const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                    if (run.mapped == 0 && mapped->event == mapped->window &&
-                        PidOf(mapped->window) == static_cast<uint32_t>(child))
+                    if (run.mapped == 0 && mapped->event == mapped->window && OwnedBy(mapped->window, child))
                         run.mapped = at - start;
                 } else if (type == damageEvent_) {
                     const auto* damaged = reinterpret_cast<DamageNotifyEvent*>(event);
-                    if (PidOf(damaged->drawable) == static_cast<uint32_t>(child)) {
-                        if (Drawn(damaged->drawable)) {
-                            // Drawn by this report, or by one the server sent before it answered.
-                            run.flush = (LaterDamageQueued(damaged->drawable) ? Now() : at) - start;
-                            free(event);
-                            return run;
-                        }
+                    if (sizes.count(damaged->drawable) && OwnedBy(damaged->drawable, child)) {
+                        reports.push_back({event->full_sequence, at});
+                        const auto [width, height] = sizes[damaged->drawable];
+                        looks.push_back({xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, damaged->drawable, 0, 0, width,
+                                                       std::min<uint16_t>(height, 24), ~0u)});
                         // Reported again at the next drawing.
                         SubtractRequest request{0, 0, 0, damaged->damage, XCB_NONE, XCB_NONE};
                         Send(c_, kSubtract, request, false);
@@ -241,6 +245,25 @@ private:
                     }
                 }
                 free(event);
+            }
+            while (!looks.empty()) {
+                void* reply = nullptr;
+                xcb_generic_error_t* error = nullptr;
+                const unsigned sequence = looks.front().rows.sequence;
+                if (xcb_poll_for_reply(c_, sequence, &reply, &error) == 0) break;
+                free(error);
+                looks.erase(looks.begin());
+                const bool drawn = reply != nullptr && Drawn(static_cast<xcb_get_image_reply_t*>(reply));
+                free(reply);
+                if (drawn) {
+                    double at = 0;
+                    for (const Report& report : reports)
+                        if (report.sequence < sequence && report.at > at) at = report.at;
+                    run.flush = at - start;
+                    return run;
+                }
+                // Nothing drawn before this request: those reports were not the program's drawing.
+                std::erase_if(reports, [sequence](const Report& report) { return report.sequence < sequence; });
             }
             if (xcb_connection_has_error(c_)) Fail("the X connection broke");
             int status = 0;
@@ -277,6 +300,7 @@ private:
     xcb_window_t root_ = 0;
     xcb_atom_t pidAtom_ = 0;
     uint8_t damageEvent_ = 0;
+    std::map<xcb_window_t, bool> owned_;
 };
 
 void Usage() {
