@@ -1,10 +1,11 @@
 // Start-up as a whole process, for the benchmark: the editor exactly as the program starts it, or
 // one of its floors, each shown and ended once its window has been painted for the first time and
 // its event loop is next idle:
-//   --editor      the program's own start (RunEditor, what main() runs): the platform and display
-//                 checks, the font engine and the built-in font, the window icon, the application's
-//                 name and version, the recovery folder and the memory sticks, the levels left
-//                 behind offered (their first box opened)
+//   --editor      the program's own start (RunEditor, what main() runs): the toolkit started with
+//                 its messages held (the platform and display checks, made should it fail), the font
+//                 engine and the built-in font, the window icon, the application's name and version,
+//                 the recovery folder and the memory sticks, the levels left behind offered (their
+//                 first box opened)
 //   --menu-floor  an empty main window of the editor's size with the same menu bar (the five titles,
 //                 the Save and Help menus with their items), in plain Qt: what any window with text
 //                 and a menu costs, font set-up included
