@@ -292,8 +292,13 @@ void Form1::Paste() {
     board_->Announce(QStringLiteral("stamp %1 by %2").arg(stamp_->Rows()).arg(stamp_->Columns()));
 }
 
-// Each picture is read once for the whole stamp.
 void Form1::AimStamp(Cell at) {
+    StepPictures pictures(paths_, decoded_);
+    AimStamp(at, pictures);
+}
+
+// Each picture is read once for the whole stamp, and told once when it cannot be.
+void Form1::AimStamp(Cell at, StepPictures& step) {
     stampAt_ = at;
     LevelGrid grid = Grid();
     kivo::Palette palette = Palette();
@@ -309,10 +314,7 @@ void Form1::AimStamp(Cell at) {
             }
             const TileCode code = grid.At(cell.row, cell.column);
             auto [shown, added] = read.try_emplace(code);
-            if (added) {
-                const std::string_view name = PictureName(code).value_or("blank");
-                shown->second = LoadTilePicture(paths_.PathOf(name), name, decoded_);
-            }
+            if (added) shown->second = step.Get(PictureName(code).value_or("blank"));
             pictures.push_back(shown->second);
         }
     board_->ShowStamp(at, stamp_->Columns(), std::move(pictures));
@@ -400,7 +402,7 @@ void Form1::ShowChanges(const Changed& changed) {
     board_->SetPictures(shown);
     ShowPalette();
     UpdateTitleAndRecovery();
-    if (stamp_) AimStamp(stampAt_);  // what it would do now
+    if (stamp_) AimStamp(stampAt_, pictures);  // what it would do now
 }
 
 // Only the slots whose state differs are repainted, so a click repaints one or two slots.

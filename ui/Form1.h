@@ -84,6 +84,7 @@ private:
     void Paste();
     // The stamp as its cells would show it with its top left on the cell, the rules applied.
     void AimStamp(Cell at);
+    void AimStamp(Cell at, StepPictures& step);  // with the pictures of this step
     void PlaceStamp(Cell at);
     void ChangeStamp(Stamp (Stamp::*change)() const);  // a flip or a turn, told to a screen reader
     void DropStamp();

@@ -93,13 +93,6 @@ std::string RefusalLine(const Failure& failure, std::string_view pictureName) {
 }
 }  // namespace
 
-QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName, DecodedPictures& decoded) {
-    const Result<QPixmap> picture = ReadTilePicture(path, decoded);
-    if (picture) return *picture;
-    std::fputs(RefusalLine(picture.Error(), pictureName).c_str(), stderr);
-    return BuiltInPicture(pictureName);
-}
-
 QPixmap StepPictures::Get(std::string_view pictureName) {
     auto known = read_.find(pictureName);
     if (known == read_.end()) {

@@ -37,11 +37,6 @@ private:
     std::map<std::string, Decoded, std::less<>> byPath_;
 };
 
-// Reads the file afresh, and decodes it when its bytes changed since the last read. A missing or
-// unreadable file is reported in one line on standard error and the built-in picture of the same
-// tile is given instead, so the editor goes on.
-QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName, DecodedPictures& decoded);
-
 // The pictures of one step (a click, a fill, an Open, the start): each file is read once, at its
 // first use in the step, and its picture is shared by every cell that shows it, so each cell shows
 // what its file holds at that step. A picture that cannot be read is reported at every use, one

@@ -67,15 +67,32 @@ void TileBoard::SetPicture(Cell cell, const QPixmap& picture, std::string_view p
     if (renamed) NotifyItem(this, IndexOf(cell), QAccessible::NameChanged);
 }
 
-// One rectangle round the cells: Qt's painter draws each cell much faster within one rectangle
-// than within a region of many, so repainting the few cells between a line's cells costs less.
 void TileBoard::SetPictures(const std::vector<CellPicture>& pictures) {
-    QRect changed;
+    std::vector<Cell> cells;
+    cells.reserve(pictures.size());
     for (const CellPicture& shown : pictures) {
-        changed |= VisibleRect(shown.cell);
+        cells.push_back(shown.cell);
         if (Put(shown.cell, shown.picture, shown.name)) NotifyItem(this, IndexOf(shown.cell), QAccessible::NameChanged);
     }
-    update(changed);
+    update(AreaOf(cells));
+}
+
+// Qt paints a region of one rectangle fastest, so cells that fill the rectangle round them (a
+// rectangle, a fill, Open) are that rectangle; others (a line) are their own squares, so that
+// the cells between them are not painted again.
+QRegion TileBoard::AreaOf(const std::vector<Cell>& cells) const {
+    if (cells.empty()) return {};
+    Cell first = cells.front(), last = cells.front();
+    for (const Cell& cell : cells) {
+        first = {std::min(first.row, cell.row), std::min(first.column, cell.column)};
+        last = {std::max(last.row, cell.row), std::max(last.column, cell.column)};
+    }
+    const std::size_t around =
+        static_cast<std::size_t>(last.row - first.row + 1) * static_cast<std::size_t>(last.column - first.column + 1);
+    if (cells.size() >= around) return VisibleRect(first).united(VisibleRect(last));
+    QRegion area;
+    for (const Cell& cell : cells) area += VisibleRect(cell);
+    return area;
 }
 
 // Rows and columns both counted from 1, as a person counts them and as a screen reader says a
@@ -188,13 +205,16 @@ void TileBoard::Announce(const QString& notice) {
 }
 
 // The stamp's pictures on raised faces, as its cells would show them, over the cells under it.
-void TileBoard::PaintStamp(QPainter& painter, const QPalette& colours) {
+void TileBoard::PaintStamp(QPainter& painter, const QPalette& colours, qreal scale, bool copies) {
     if (!stamp_) return;
     for (std::size_t index = 0; index < stamp_->pictures.size(); ++index) {
         const int row = static_cast<int>(index) / stamp_->columns, column = static_cast<int>(index) % stamp_->columns;
         const Cell cell{stamp_->at.row + row, stamp_->at.column + column};
         if (cell.row > kLastRow || cell.column > kLastColumn) continue;
-        PaintPictureFace(painter, colours, CellRect(cell), stamp_->pictures[index], {});
+        if (copies)
+            painter.drawPixmap(CellRect(cell).topLeft(), RaisedFace(stamp_->pictures[index], colours, scale));
+        else
+            PaintPictureFace(painter, colours, CellRect(cell), stamp_->pictures[index], {});
     }
     PaintDashedOutline(painter, StampRect());
 }
@@ -261,20 +281,12 @@ const std::vector<Cell>& TileBoard::Marked() const {
     return drag_ && drag_->to ? drag_->marked : none;
 }
 
-// Both shapes lie inside the rectangle of their two end cells; a cell a placement changes beside
-// them (a side wall of the row) is marked too.
-QRect TileBoard::OutlineRect() const {
-    if (!drag_ || !drag_->to) return {};
-    QRect around = CellRect(drag_->from).united(CellRect(*drag_->to));
-    for (const Cell& cell : drag_->marked) around = around.united(CellRect(cell));
-    return around;
-}
-
 void TileBoard::SetOutlineEnd(std::optional<Cell> cell) {
     if (!drag_ || drag_->dropped) return;
     if (cell != drag_->from) drag_->left = true;
     if (drag_->to == cell) return;
-    update(OutlineRect());
+    // The outline is drawn on the marked cells' squares only.
+    update(AreaOf(Marked()));
     drag_->to = cell;
     drag_->marked.clear();
     if (drag_->region) {
@@ -289,7 +301,7 @@ void TileBoard::SetOutlineEnd(std::optional<Cell> cell) {
                  column <= std::max(drag_->from.column, cell->column); ++column)
                 drag_->marked.push_back({row, column});
     }
-    update(OutlineRect());
+    update(AreaOf(Marked()));
 }
 
 void TileBoard::DropDrag() {
@@ -330,27 +342,41 @@ const QPixmap& TileBoard::RaisedFace(const QPixmap& picture, const QPalette& col
 // other, where a cell's edges fall between device pixels, each is drawn where it stands.
 void TileBoard::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QRect area = event->rect();
     const QPalette& colours = palette();
     const qreal scale = devicePixelRatioF();
     const bool copies = scale == static_cast<int>(scale);
     if (faces_.size() > std::size_t{4} * kSlotCount) faces_.clear();  // pictures that no cell may show any more
-    const int firstRow = LevelGrid::kFirstRow + std::max(area.top() / kPitch - 1, 0);
-    const int lastRow = std::min(LevelGrid::kFirstRow + area.bottom() / kPitch, kLastRow);
-    const int firstColumn = std::max(area.left() / kPitch - 1, 0);
-    const int lastColumn = std::min(area.right() / kPitch, kLastColumn);
     const bool focused = hasFocus();
-    for (int row = firstRow; row <= lastRow; ++row)
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            const Cell cell{row, column};
-            if (!VisibleRect(cell).intersects(area)) continue;
-            const FaceState state{down_ == cell, false, focused && current_ == cell};
-            const QPixmap& picture = At(cell).picture;
-            if (copies && !state.down && !state.focused)
-                painter.drawPixmap(CellRect(cell).topLeft(), RaisedFace(picture, colours, scale));
-            else
-                PaintPictureFace(painter, colours, CellRect(cell), picture, state);
+    const auto paintCells = [&](QRect area) {
+        const int firstRow = LevelGrid::kFirstRow + std::max(area.top() / kPitch - 1, 0);
+        const int lastRow = std::min(LevelGrid::kFirstRow + area.bottom() / kPitch, kLastRow);
+        const int firstColumn = std::max(area.left() / kPitch - 1, 0);
+        const int lastColumn = std::min(area.right() / kPitch, kLastColumn);
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int column = firstColumn; column <= lastColumn; ++column) {
+                const Cell cell{row, column};
+                if (!VisibleRect(cell).intersects(area)) continue;
+                const FaceState state{down_ == cell, false, focused && current_ == cell};
+                const QPixmap& picture = At(cell).picture;
+                if (copies && !state.down && !state.focused)
+                    painter.drawPixmap(CellRect(cell).topLeft(), RaisedFace(picture, colours, scale));
+                else
+                    PaintPictureFace(painter, colours, CellRect(cell), picture, state);
+            }
+    };
+    // Qt's painter copies a picture fast only inside a clip of one rectangle, so a region of
+    // several (a line's cells) is painted a rectangle at a time. Each pixel is still its own
+    // cell's, painted last of the cells that cover it.
+    const QRegion& region = event->region();
+    if (copies && region.rectCount() > 1) {
+        for (const QRect& part : region) {
+            painter.setClipRect(part);
+            paintCells(part);
         }
+        painter.setClipping(false);
+    } else {
+        paintCells(event->rect());
+    }
     // Round the marked cells of the rectangle being dragged, or each marked cell of the line: a
     // dark line with a light one inside it, seen on any picture.
     const auto outline = [&painter](const QRegion& cells) {
@@ -381,7 +407,7 @@ void TileBoard::paintEvent(QPaintEvent* event) {
     if (!marked.isEmpty()) outline(marked);
     // A region and a stamp in dashes, which show on any picture whatever lies next to them.
     if (!RegionRect().isEmpty()) PaintDashedOutline(painter, RegionRect());
-    PaintStamp(painter, colours);
+    PaintStamp(painter, colours, scale, copies);
 }
 
 bool TileBoard::event(QEvent* event) {

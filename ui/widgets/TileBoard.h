@@ -66,8 +66,7 @@ public:
         QPixmap picture;
         std::string_view name;
     };
-    // Each cell shows its picture, as SetPicture; the cells are repainted together, in one update
-    // of the rectangle round them.
+    // Each cell shows its picture, as SetPicture; the cells are repainted together, in one update.
     void SetPictures(const std::vector<CellPicture>& pictures);
     const QPixmap& Picture(Cell cell) const { return At(cell).picture; }
     QString CellText(Cell cell) const;  // "Row 5, column 4: dirt" for the model's row 5, column 3
@@ -164,8 +163,8 @@ private:
     // Shows the picture without repainting; true when the cell's name changed.
     bool Put(Cell cell, const QPixmap& picture, std::string_view pictureName);
     void SetDown(std::optional<Cell> cell);
-    void EndPress();            // the stroke of the held press ends
-    QRect OutlineRect() const;  // around the outlined shape and its marked cells; empty with no outline
+    void EndPress();                                       // the stroke of the held press ends
+    QRegion AreaOf(const std::vector<Cell>& cells) const;  // the pixels that show these cells
     void SetOutlineEnd(std::optional<Cell> cell);
     void DropDrag();  // no outline any more, and nothing to place
     // The region from `anchor` to `end`, repainted, and told when `tell`; the keys extend it from `end`.
@@ -173,7 +172,8 @@ private:
     void ExtendRegion(Cell next);  // Ctrl+Shift+arrow: from the region's anchor, or a new one here
     QRect RegionRect() const;      // around the selected cells; empty with no region
     QRect StampRect() const;       // around the stamp's cells on the board; empty with none
-    void PaintStamp(QPainter& painter, const QPalette& colours);
+    // Copies of the faces of RaisedFace when `copies`, as the cells are painted.
+    void PaintStamp(QPainter& painter, const QPalette& colours, qreal scale, bool copies);
     // A raised cell showing `picture`, drawn once and copied to every cell that shows it.
     const QPixmap& RaisedFace(const QPixmap& picture, const QPalette& colours, qreal scale);
 
