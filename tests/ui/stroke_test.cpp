@@ -1,7 +1,10 @@
 // Painting strokes on the shown editor through real mouse events: a press on a cell, moves with the
 // button held (sent to the board, which holds the mouse from the press on, as the system sends
 // them), and the release. Each is held against the same cells clicked one by one.
+#include <QClipboard>
+#include <QScreen>
 #include <QTest>
+#include <functional>
 
 #include "model/CellLine.h"
 #include "model/LevelEditor.h"
@@ -589,5 +592,76 @@ TEST_F(Strokes, APressAfterALostReleasePlacesNoEarlierRectangleLineOrFill) {
         ReleaseOn({8, 9});
         const Seen after = Now();
         EXPECT_EQ(after, ByClicks(kBallSlot, {{8, 8}, {8, 9}}));
+    }
+}
+
+// The board repaints only what an edit changed; what the window then holds is what a repaint of
+// the whole board shows, after each gesture in turn: a line over cells apart (each repainted on its
+// own), one across it, a rectangle, a fill, an undo of it, a stamp shown, placed and dropped. The
+// stamp placed stays shown over its cells, with the pictures they now show.
+TEST_F(Strokes, WhatEachEditRepaintsLeavesTheWindowAsAWholeRepaint) {
+    editor->activateWindow();  // for the window's shortcuts
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    const auto drag = [this](Qt::KeyboardModifiers modifiers, Cell from, Cell to) {
+        QTest::mousePress(Board(), Qt::LeftButton, modifiers, Middle(from));
+        QCoreApplication::processEvents();
+        MoveTo(to);
+        QCoreApplication::processEvents();
+        QTest::mouseRelease(Board(), Qt::LeftButton, modifiers, Middle(to));
+    };
+    const auto key = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(Board(), key, modifiers);
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"a line of dirt",
+         [&] {
+             ChooseSlot(kDirtSlot);
+             drag(Qt::ControlModifier, {2, 1}, {11, 16});
+         }},
+        {"a line of rock across it",
+         [&] {
+             ChooseSlot(13);  // rock
+             drag(Qt::ControlModifier, {11, 2}, {3, 14});
+         }},
+        {"a rectangle of ball",
+         [&] {
+             ChooseSlot(kBallSlot);
+             drag(Qt::ShiftModifier, {4, 3}, {8, 10});
+         }},
+        {"a fill",
+         [&] {
+             ChooseSlot(kDirtSlot);
+             QTest::mouseClick(Board(), Qt::LeftButton, Qt::ControlModifier, Middle({6, 6}));
+         }},
+        {"the fill undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }},
+        {"a stamp shown",
+         [&] {
+             QGuiApplication::clipboard()->setText("{1,6,1},{6,0,6}");
+             key(Qt::Key_V, Qt::ControlModifier);
+             QTest::mouseMove(Board(), Middle({5, 12}));
+         }},
+        {"the stamp placed",
+         [&] {
+             QTest::mouseClick(Board(), Qt::LeftButton, {}, Middle({5, 12}));
+         }},
+        {"the stamp dropped", [&] { key(Qt::Key_Escape); }},
+    };
+    for (const auto& [name, edit] : steps) {
+        SCOPED_TRACE(name);
+        edit();
+        QCoreApplication::processEvents();
+        const QPoint at = Board()->mapTo(editor.get(), QPoint(0, 0));
+        const QImage held = editor->screen()
+                                ->grabWindow(editor->winId(), at.x(), at.y(), Board()->width(), Board()->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(held, Board()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        if (std::string_view(name) != "the stamp placed") continue;
+        ASSERT_TRUE(Board()->StampShown());
+        for (int row = 5; row <= 6; ++row)
+            for (int column = 12; column <= 14; ++column) {
+                const QRect picture(Board()->CellRect({row, column}).topLeft() + QPoint(2, 2), QSize(20, 20));
+                EXPECT_EQ(held.copy(picture), FilePicture(editor->Grid().At(row, column))) << row << "," << column;
+            }
     }
 }
