@@ -157,7 +157,7 @@ Changed LevelEditor::Pick(Cell cell) {
 
 bool LevelEditor::PlaceHolding(int slot, Cell cell, Pending& pending, Changed& changed) {
     // Once the held slot is off (the player or the exit placed) or no longer selected, it is over.
-    if (slot < 0 || !palette_.Enabled(slot) || palette_.SelectedSlot() != slot) return false;
+    if (slot < 0 || !palette_.Enabled(slot) || !palette_.Selected(slot)) return false;
     Place(cell, pending, changed);
     return true;
 }
@@ -170,6 +170,9 @@ Changed LevelEditor::Rectangle(Cell corner, Cell opposite) {
     const int left = std::min(corner.column, opposite.column), right = std::max(corner.column, opposite.column);
     const int bottom = std::max(corner.row, opposite.row);
     return OneStep([&](Pending& pending, Changed& changed) {
+        const auto cells = static_cast<std::size_t>(std::max(bottom - top + 1, 0) * (right - left + 1));
+        changed.cells.reserve(cells);
+        pending.step.cells.reserve(cells + 2 * LevelGrid::kRows);
         bool holding = true;
         for (int row = top; holding && row <= bottom; ++row)
             for (int column = left; holding && column <= right; ++column)
@@ -236,6 +239,8 @@ Changed LevelEditor::Fill(Cell cell) {
             }
     }
     return OneStep([&](Pending& pending, Changed& changed) {
+        changed.cells.reserve(region.count());
+        pending.step.cells.reserve(region.count());
         bool holding = true;
         for (int row = LevelGrid::kFirstRow + 1; holding && row < LevelGrid::kLastRow; ++row)
             for (int column = 1; holding && column < LevelGrid::kLastColumn; ++column)

@@ -44,7 +44,10 @@ private:
 class StepPictures {
 public:
     StepPictures(const PicturePaths& paths, DecodedPictures& decoded) : paths_(paths), decoded_(decoded) {}
-    QPixmap Get(std::string_view pictureName);
+    StepPictures(const StepPictures&) = delete;
+    StepPictures& operator=(const StepPictures&) = delete;
+    // Valid while the step lasts.
+    const QPixmap& Get(std::string_view pictureName);
 
 private:
     struct Read {
@@ -54,6 +57,8 @@ private:
     const PicturePaths& paths_;
     DecodedPictures& decoded_;
     std::map<std::string, Read, std::less<>> read_;
+    // The picture asked for last: the cells of a batch mostly show the same one in a row.
+    std::map<std::string, Read, std::less<>>::iterator last_ = read_.end();
 };
 
 }  // namespace kivo

@@ -347,6 +347,9 @@ void TileBoard::paintEvent(QPaintEvent* event) {
     const bool copies = scale == static_cast<int>(scale);
     if (faces_.size() > std::size_t{4} * kSlotCount) faces_.clear();  // pictures that no cell may show any more
     const bool focused = hasFocus();
+    // The face of the last picture copied: a batch's cells mostly show the same one in a row.
+    qint64 lastPicture = 0;
+    const QPixmap* lastFace = nullptr;
     const auto paintCells = [&](QRect area) {
         const int firstRow = LevelGrid::kFirstRow + std::max(area.top() / kPitch - 1, 0);
         const int lastRow = std::min(LevelGrid::kFirstRow + area.bottom() / kPitch, kLastRow);
@@ -358,9 +361,13 @@ void TileBoard::paintEvent(QPaintEvent* event) {
                 if (!VisibleRect(cell).intersects(area)) continue;
                 const FaceState state{down_ == cell, false, focused && current_ == cell};
                 const QPixmap& picture = At(cell).picture;
-                if (copies && !state.down && !state.focused)
-                    painter.drawPixmap(CellRect(cell).topLeft(), RaisedFace(picture, colours, scale));
-                else
+                if (copies && !state.down && !state.focused) {
+                    if (!lastFace || picture.cacheKey() != lastPicture) {
+                        lastFace = &RaisedFace(picture, colours, scale);
+                        lastPicture = picture.cacheKey();
+                    }
+                    painter.drawPixmap(CellRect(cell).topLeft(), *lastFace);
+                } else
                     PaintPictureFace(painter, colours, CellRect(cell), picture, state);
             }
     };
