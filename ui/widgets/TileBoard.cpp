@@ -216,7 +216,7 @@ void TileBoard::PaintStamp(QPainter& painter, const QPalette& colours, qreal sca
         else
             PaintPictureFace(painter, colours, CellRect(cell), stamp_->pictures[index], {});
     }
-    PaintDashedOutline(painter, StampRect());
+    stampOutline_.Paint(painter, StampRect());
 }
 
 QImage TileBoard::Snapshot() const {
@@ -413,7 +413,7 @@ void TileBoard::paintEvent(QPaintEvent* event) {
     }
     if (!marked.isEmpty()) outline(marked);
     // A region and a stamp in dashes, which show on any picture whatever lies next to them.
-    if (!RegionRect().isEmpty()) PaintDashedOutline(painter, RegionRect());
+    if (!RegionRect().isEmpty()) regionOutline_.Paint(painter, RegionRect());
     PaintStamp(painter, colours, scale, copies);
 }
 

@@ -32,6 +32,7 @@
 #include "model/LevelGrid.h"
 #include "model/Stamp.h"
 #include "ui/widgets/AccessibleGrid.h"
+#include "ui/widgets/DashedOutline.h"
 #include "ui/widgets/ItemTip.h"
 
 namespace kivo {
@@ -209,6 +210,7 @@ private:
         std::vector<QPixmap> pictures;
     };
     std::optional<StampPictures> stamp_;
+    KeptDashedOutline stampOutline_, regionOutline_;
     std::optional<Cell> aimed_;  // the cell the pointer was last reported on
     ItemTip* tip_;
     QString notice_;  // told on the focused cell until the focus moves
