@@ -850,7 +850,7 @@ void StampOfNine(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         const bool dirt = i % 2 == 0;
-        shown.Choose(dirt ? 2 : 1);
+        ChooseAndPaint(shown, dirt ? 2 : 1);
         const auto paste = [&] {
             QGuiApplication::clipboard()->setText(dirt ? "{1,1,1},{1,1,1},{1,1,1}" : "{2,2,2},{2,2,2},{2,2,2}");
             QTest::keyClick(&shown.editor, Qt::Key_V, Qt::ControlModifier);

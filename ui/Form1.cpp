@@ -398,7 +398,7 @@ void Form1::ShowChanges(const Changed& changed) {
     shown.reserve(changed.cells.size());
     for (const Cell& cell : changed.cells)
         if (const auto picture = PictureName(Grid().At(cell.row, cell.column)))
-            shown.push_back({cell, pictures.Get(*picture), *picture});
+            shown.push_back({cell, &pictures.Get(*picture), *picture});
     board_->SetPictures(shown);
     ShowPalette();
     UpdateTitleAndRecovery();

@@ -72,7 +72,8 @@ void TileBoard::SetPictures(const std::vector<CellPicture>& pictures) {
     cells.reserve(pictures.size());
     for (const CellPicture& shown : pictures) {
         cells.push_back(shown.cell);
-        if (Put(shown.cell, shown.picture, shown.name)) NotifyItem(this, IndexOf(shown.cell), QAccessible::NameChanged);
+        if (Put(shown.cell, *shown.picture, shown.name))
+            NotifyItem(this, IndexOf(shown.cell), QAccessible::NameChanged);
     }
     update(AreaOf(cells));
 }

@@ -64,7 +64,7 @@ public:
     void SetPicture(Cell cell, const QPixmap& picture, std::string_view pictureName);
     struct CellPicture {
         Cell cell;
-        QPixmap picture;
+        const QPixmap* picture;  // kept by the caller for the call
         std::string_view name;
     };
     // Each cell shows its picture, as SetPicture; the cells are repainted together, in one update.
