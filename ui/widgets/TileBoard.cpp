@@ -75,14 +75,14 @@ void TileBoard::SetPictures(const std::vector<CellPicture>& pictures) {
         if (Put(shown.cell, *shown.picture, shown.name))
             NotifyItem(this, IndexOf(shown.cell), QAccessible::NameChanged);
     }
-    update(AreaOf(cells));
+    RepaintCells(cells);
 }
 
 // Qt paints a region of one rectangle fastest, so cells that fill the rectangle round them (a
-// rectangle, a fill, Open) are that rectangle; others (a line) are their own squares, so that
-// the cells between them are not painted again.
-QRegion TileBoard::AreaOf(const std::vector<Cell>& cells) const {
-    if (cells.empty()) return {};
+// click, a rectangle, a fill, Open) are repainted as that rectangle; others (a line) each on its
+// own square, so that the cells between them are not painted again.
+void TileBoard::RepaintCells(const std::vector<Cell>& cells) {
+    if (cells.empty()) return;
     Cell first = cells.front(), last = cells.front();
     for (const Cell& cell : cells) {
         first = {std::min(first.row, cell.row), std::min(first.column, cell.column)};
@@ -90,10 +90,13 @@ QRegion TileBoard::AreaOf(const std::vector<Cell>& cells) const {
     }
     const std::size_t around =
         static_cast<std::size_t>(last.row - first.row + 1) * static_cast<std::size_t>(last.column - first.column + 1);
-    if (cells.size() >= around) return VisibleRect(first).united(VisibleRect(last));
+    if (cells.size() >= around) {
+        update(VisibleRect(first).united(VisibleRect(last)));
+        return;
+    }
     QRegion area;
     for (const Cell& cell : cells) area += VisibleRect(cell);
-    return area;
+    update(area);
 }
 
 // Rows and columns both counted from 1, as a person counts them and as a screen reader says a
@@ -287,7 +290,7 @@ void TileBoard::SetOutlineEnd(std::optional<Cell> cell) {
     if (cell != drag_->from) drag_->left = true;
     if (drag_->to == cell) return;
     // The outline is drawn on the marked cells' squares only.
-    update(AreaOf(Marked()));
+    RepaintCells(Marked());
     drag_->to = cell;
     drag_->marked.clear();
     if (drag_->region) {
@@ -302,7 +305,7 @@ void TileBoard::SetOutlineEnd(std::optional<Cell> cell) {
                  column <= std::max(drag_->from.column, cell->column); ++column)
                 drag_->marked.push_back({row, column});
     }
-    update(AreaOf(Marked()));
+    RepaintCells(Marked());
 }
 
 void TileBoard::DropDrag() {

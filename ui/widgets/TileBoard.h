@@ -164,8 +164,8 @@ private:
     // Shows the picture without repainting; true when the cell's name changed.
     bool Put(Cell cell, const QPixmap& picture, std::string_view pictureName);
     void SetDown(std::optional<Cell> cell);
-    void EndPress();                                       // the stroke of the held press ends
-    QRegion AreaOf(const std::vector<Cell>& cells) const;  // the pixels that show these cells
+    void EndPress();  // the stroke of the held press ends
+    void RepaintCells(const std::vector<Cell>& cells);
     void SetOutlineEnd(std::optional<Cell> cell);
     void DropDrag();  // no outline any more, and nothing to place
     // The region from `anchor` to `end`, repainted, and told when `tell`; the keys extend it from `end`.
