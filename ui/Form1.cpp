@@ -69,10 +69,15 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
                      return;
                  }
                  level_.Editor().BeginStroke();
+                 strokePictures_.emplace(paths_, decoded_);
                  ShowChanges(level_.Editor().StrokeTo(point));
              },
          .move = [this](std::optional<BoardPoint> point) { ShowChanges(level_.Editor().StrokeTo(point)); },
-         .release = [this] { level_.Editor().EndStroke(); },
+         .release =
+             [this] {
+                 level_.Editor().EndStroke();
+                 strokePictures_.reset();
+             },
          .activate =
              [this](Cell cell) {
                  if (stamp_)
@@ -391,9 +396,11 @@ void Form1::PaintStartPictures() {
 }
 
 // Every cell the step touched shows its tile's picture again, read from its file as it is at this
-// step, also when its code did not change.
+// step, also when its code did not change. A stroke is one step from its press to its release.
 void Form1::ShowChanges(const Changed& changed) {
-    StepPictures pictures(paths_, decoded_);
+    if (!level_.Editor().InStroke()) strokePictures_.reset();  // another edit ended it
+    std::optional<StepPictures> own;
+    StepPictures& pictures = strokePictures_ ? *strokePictures_ : own.emplace(paths_, decoded_);
     std::vector<TileBoard::CellPicture> shown;
     shown.reserve(changed.cells.size());
     for (const Cell& cell : changed.cells)

@@ -101,9 +101,10 @@ private:
     std::optional<KeptRecovery> recovery_;
     Drives drives_;
     QTimer recoveryTimer_;
-    std::optional<Failure> recoveryOff_;  // a failure the user is yet to be told of
-    std::optional<Stamp> stamp_;          // pasted, until Esc or another gesture drops it
-    Cell stampAt_{};                      // its top left cell
+    std::optional<Failure> recoveryOff_;          // a failure the user is yet to be told of
+    std::optional<StepPictures> strokePictures_;  // read once for the whole stroke, until its release
+    std::optional<Stamp> stamp_;                  // pasted, until Esc or another gesture drops it
+    Cell stampAt_{};                              // its top left cell
     QTimer recoveryOffTimer_;
     bool closeAnswered_ = false;  // while the editor closes after the question was answered
 };

@@ -665,3 +665,38 @@ TEST_F(Strokes, WhatEachEditRepaintsLeavesTheWindowAsAWholeRepaint) {
             }
     }
 }
+
+// A stroke is one step from its press to its release: each picture is read once, at its first use
+// in the stroke, and every cell the stroke paints shows it, also when the file changes meanwhile;
+// the next step, of any kind, reads the file afresh.
+TEST_F(Strokes, AStrokeReadsEachPictureOnceAndTheNextStepReadsItAgain) {
+    const QRgb changed = qRgb(7, 8, 9);
+    for (const bool keys : {false, true}) {
+        SCOPED_TRACE(keys ? "Space held and arrows" : "the mouse");
+        editor.reset();
+        WriteAllPictures();
+        Start();
+        ChooseSlot(kDirtSlot);
+        if (keys) {
+            Board()->setFocus();
+            Board()->SetCurrent({3, 1});
+            QTest::keyPress(Board(), Qt::Key_Space);
+            QTest::keyClick(Board(), Qt::Key_Right);
+            WritePicture("dirt", changed);
+            QTest::keyClick(Board(), Qt::Key_Right);
+            QTest::keyRelease(Board(), Qt::Key_Space);
+        } else {
+            PressOn({3, 1});
+            MoveTo(Cell{3, 2});
+            WritePicture("dirt", changed);
+            MoveTo(Cell{3, 3});
+            ReleaseOn({3, 3});
+        }
+        for (int column = 1; column <= 3; ++column) {
+            EXPECT_EQ(editor->Grid().At(3, column), 1) << column;
+            EXPECT_EQ(CellShows(3, column), Plain(FileColour("dirt"))) << column;
+        }
+        QTest::mouseClick(Board(), Qt::LeftButton, Qt::ShiftModifier, Middle({5, 5}));  // a rectangle of one
+        EXPECT_EQ(CellShows(5, 5), Plain(changed));
+    }
+}

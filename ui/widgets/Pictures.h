@@ -37,10 +37,11 @@ private:
     std::map<std::string, Decoded, std::less<>> byPath_;
 };
 
-// The pictures of one step (a click, a fill, an Open, the start): each file is read once, at its
-// first use in the step, and its picture is shared by every cell that shows it, so each cell shows
-// what its file holds at that step. A picture that cannot be read is reported at every use, one
-// line for each cell or slot that shows the built-in picture instead.
+// The pictures of one step (a click, a stroke from its press to its release, a fill, an Open, the
+// start): each file is read once, at its first use in the step, and its picture is shared by every
+// cell that shows it, so each cell shows what its file holds at that step. A picture that cannot be
+// read is reported at every use, one line for each cell or slot that shows the built-in picture
+// instead.
 class StepPictures {
 public:
     StepPictures(const PicturePaths& paths, DecodedPictures& decoded) : paths_(paths), decoded_(decoded) {}
