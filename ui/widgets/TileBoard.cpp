@@ -355,14 +355,14 @@ void TileBoard::paintEvent(QPaintEvent* event) {
     qint64 lastPicture = 0;
     const QPixmap* lastFace = nullptr;
     const auto paintCells = [&](QRect area) {
-        const int firstRow = LevelGrid::kFirstRow + std::max(area.top() / kPitch - 1, 0);
+        // The cells whose squares (VisibleRect) meet the area: the squares tile the board.
+        const int firstRow = std::min(LevelGrid::kFirstRow + area.top() / kPitch, kLastRow);
         const int lastRow = std::min(LevelGrid::kFirstRow + area.bottom() / kPitch, kLastRow);
-        const int firstColumn = std::max(area.left() / kPitch - 1, 0);
+        const int firstColumn = std::min(area.left() / kPitch, kLastColumn);
         const int lastColumn = std::min(area.right() / kPitch, kLastColumn);
         for (int row = firstRow; row <= lastRow; ++row)
             for (int column = firstColumn; column <= lastColumn; ++column) {
                 const Cell cell{row, column};
-                if (!VisibleRect(cell).intersects(area)) continue;
                 const FaceState state{down_ == cell, false, focused && current_ == cell};
                 const QPixmap& picture = At(cell).picture;
                 if (copies && !state.down && !state.focused) {
