@@ -1,6 +1,5 @@
 #include "platform/SmallFileReader.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -87,9 +86,15 @@ Result<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes)
         // room and is read on to its end. Never less than a chunk: some system files are read only
         // in whole records.
         char chunk[4096];
-        bytes.resize(std::max(static_cast<std::size_t>(size) + 1, sizeof chunk));
-        long long got = ReadSome(file, bytes.data(), bytes.size());
-        bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        long long got = 0;
+        if (static_cast<std::size_t>(size) < sizeof chunk) {
+            got = ReadSome(file, chunk, sizeof chunk);
+            if (got > 0) bytes.assign(chunk, static_cast<std::size_t>(got));
+        } else {
+            bytes.resize(static_cast<std::size_t>(size) + 1);
+            got = ReadSome(file, bytes.data(), bytes.size());
+            bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        }
         while (got > 0 && bytes.size() > static_cast<std::size_t>(size) && bytes.size() <= maxBytes) {
             got = ReadSome(file, chunk, sizeof chunk);
             if (got > 0) bytes.append(chunk, static_cast<std::size_t>(got));
