@@ -2,6 +2,7 @@
 // button held (sent to the board, which holds the mouse from the press on, as the system sends
 // them), and the release. Each is held against the same cells clicked one by one.
 #include <QClipboard>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "tests/support/EditorFixture.h"
 #include "tests/support/PlacementCases.h"
 #include "tests/support/PrintCell.h"
+#include "ui/widgets/PictureFace.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
@@ -699,4 +701,45 @@ TEST_F(Strokes, AStrokeReadsEachPictureOnceAndTheNextStepReadsItAgain) {
         QTest::mouseClick(Board(), Qt::LeftButton, Qt::ShiftModifier, Middle({5, 5}));  // a rectangle of one
         EXPECT_EQ(CellShows(5, 5), Plain(changed));
     }
+}
+
+// The focused cell and the held one look as their faces drawn in that state where they stand,
+// wherever the focus and the press go, on pictures of their own.
+TEST_F(Strokes, TheFocusedAndTheHeldCellsLookAsTheirFacesDrawnInPlace) {
+    ChooseSlot(kDirtSlot);
+    ClickCell(4, 4);
+    ChooseSlot(kBallSlot);
+    ClickCell(6, 7);
+    const auto check = [this](Cell cell, FaceState state) {
+        SCOPED_TRACE(testing::Message() << cell << (state.down ? " held" : "") << (state.focused ? " focused" : ""));
+        QCoreApplication::processEvents();
+        const QImage shown = Board()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage drawn(shown.size(), QImage::Format_RGB32);
+        drawn.setDevicePixelRatio(shown.devicePixelRatio());
+        drawn.fill(Qt::black);
+        QPainter painter(&drawn);
+        PaintPictureFace(painter, Board()->palette(), Board()->CellRect(cell), Board()->Picture(cell), state);
+        painter.end();
+        const qreal scale = shown.devicePixelRatio();
+        const QRect square = Board()->CellRect(cell).adjusted(0, 0, -1, -1);  // what its neighbours leave
+        const QRect pixels(square.topLeft() * scale, square.size() * scale);
+        EXPECT_EQ(shown.copy(pixels), drawn.copy(pixels));
+    };
+    Board()->setFocus();
+    for (const Cell cell : {Cell{4, 4}, Cell{6, 7}, Cell{5, 5}}) {
+        Board()->SetCurrent(cell);
+        check(cell, {.focused = true});
+    }
+    PressOn({4, 4});  // held, and focused by the press
+    check({4, 4}, {.down = true, .focused = true});
+    MoveTo(Cell{4, 5});  // a stroke: the pressed cell no longer looks held once the pointer leaves it
+    ReleaseOn({4, 5});
+    QTest::keyPress(Board(), Qt::Key_Space);  // Space holds the focused cell
+    check({4, 4}, {.down = true, .focused = true});
+    QTest::keyRelease(Board(), Qt::Key_Space);
+    Board()->clearFocus();
+    QTest::mousePress(Board(), Qt::LeftButton, {}, Middle({6, 7}));
+    Board()->clearFocus();  // held, not focused
+    check({6, 7}, {.down = true});
+    ReleaseOn({6, 7});
 }

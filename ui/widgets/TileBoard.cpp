@@ -216,7 +216,7 @@ void TileBoard::PaintStamp(QPainter& painter, const QPalette& colours, qreal sca
         const Cell cell{stamp_->at.row + row, stamp_->at.column + column};
         if (cell.row > kLastRow || cell.column > kLastColumn) continue;
         if (copies)
-            painter.drawPixmap(CellRect(cell).topLeft(), RaisedFace(stamp_->pictures[index], colours, scale));
+            painter.drawPixmap(CellRect(cell).topLeft(), Face(stamp_->pictures[index], colours, scale, {}));
         else
             PaintPictureFace(painter, colours, CellRect(cell), stamp_->pictures[index], {});
     }
@@ -330,13 +330,14 @@ void TileBoard::PressItem(int index) {
     if (handlers_.activate) handlers_.activate(CellOf(index));
 }
 
-const QPixmap& TileBoard::RaisedFace(const QPixmap& picture, const QPalette& colours, qreal scale) {
-    QPixmap& face = faces_[{picture.cacheKey(), colours.currentColorGroup()}];
+const QPixmap& TileBoard::Face(const QPixmap& picture, const QPalette& colours, qreal scale, FaceState state) {
+    const int look = (state.down ? 1 : 0) | (state.focused ? 2 : 0);
+    QPixmap& face = faces_[{picture.cacheKey(), colours.currentColorGroup(), look}];
     if (face.isNull() || face.devicePixelRatio() != scale) {
         face = QPixmap(QSize(kSize, kSize) * scale);
         face.setDevicePixelRatio(scale);
         QPainter painter(&face);
-        PaintPictureFace(painter, colours, {0, 0, kSize, kSize}, picture, {});
+        PaintPictureFace(painter, colours, {0, 0, kSize, kSize}, picture, state);
     }
     return face;
 }
@@ -349,7 +350,7 @@ void TileBoard::paintEvent(QPaintEvent* event) {
     const QPalette& colours = palette();
     const qreal scale = devicePixelRatioF();
     const bool copies = scale == static_cast<int>(scale);
-    if (faces_.size() > std::size_t{4} * kSlotCount) faces_.clear();  // pictures that no cell may show any more
+    if (faces_.size() > std::size_t{8} * kSlotCount) faces_.clear();  // pictures that no cell may show any more
     const bool focused = hasFocus();
     // The face of the last picture copied: a batch's cells mostly show the same one in a row.
     qint64 lastPicture = 0;
@@ -365,9 +366,11 @@ void TileBoard::paintEvent(QPaintEvent* event) {
                 const Cell cell{row, column};
                 const FaceState state{down_ == cell, false, focused && current_ == cell};
                 const QPixmap& picture = At(cell).picture;
-                if (copies && !state.down && !state.focused) {
+                if (copies && (state.down || state.focused)) {
+                    painter.drawPixmap(CellRect(cell).topLeft(), Face(picture, colours, scale, state));
+                } else if (copies) {
                     if (!lastFace || picture.cacheKey() != lastPicture) {
-                        lastFace = &RaisedFace(picture, colours, scale);
+                        lastFace = &Face(picture, colours, scale, {});
                         lastPicture = picture.cacheKey();
                     }
                     painter.drawPixmap(CellRect(cell).topLeft(), *lastFace);

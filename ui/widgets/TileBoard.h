@@ -25,6 +25,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "model/Cell.h"
@@ -34,6 +35,7 @@
 #include "ui/widgets/AccessibleGrid.h"
 #include "ui/widgets/DashedOutline.h"
 #include "ui/widgets/ItemTip.h"
+#include "ui/widgets/PictureFace.h"
 
 namespace kivo {
 
@@ -173,14 +175,15 @@ private:
     void ExtendRegion(Cell next);  // Ctrl+Shift+arrow: from the region's anchor, or a new one here
     QRect RegionRect() const;      // around the selected cells; empty with no region
     QRect StampRect() const;       // around the stamp's cells on the board; empty with none
-    // Copies of the faces of RaisedFace when `copies`, as the cells are painted.
+    // Copies of the kept faces when `copies`, as the cells are painted.
     void PaintStamp(QPainter& painter, const QPalette& colours, qreal scale, bool copies);
-    // A raised cell showing `picture`, drawn once and copied to every cell that shows it.
-    const QPixmap& RaisedFace(const QPixmap& picture, const QPalette& colours, qreal scale);
+    // A cell showing `picture` in `state`, drawn once and copied to every cell that shows it so.
+    const QPixmap& Face(const QPixmap& picture, const QPalette& colours, qreal scale, FaceState state);
 
     std::array<Shown, std::size_t{LevelGrid::kRows} * LevelGrid::kColumns> cells_;
-    // By the picture's cache key and the colour group (the window active or not).
-    std::map<std::pair<qint64, int>, QPixmap> faces_;
+    // By the picture's cache key, the colour group (the window active or not) and the state
+    // (held down, focused).
+    std::map<std::tuple<qint64, int, int>, QPixmap> faces_;
     BoardHandlers handlers_;
     Cell current_{LevelGrid::kFirstRow + 1, 1};  // the top left cell that takes clicks
     std::optional<Cell> pressed_;                // by the mouse, until the release
