@@ -21,7 +21,7 @@ BUILD := $(BUILD)-sanitize
 CMAKE_FLAGS += -DKIVO_SANITIZE=ON
 endif
 
-.PHONY: all deps build test run install uninstall deb bench bench-windows format format-check lint clean windows test-windows
+.PHONY: all deps build test run install uninstall deb bench bench-startup bench-windows format format-check lint clean windows test-windows
 
 all: build
 
@@ -86,12 +86,20 @@ test-windows: deps
 bench-windows: deps
 	JOBS=$(WINDOWS_JOBS) windows/bench.sh
 
-# Benchmarks in a separate optimised tree; not part of `make test`.
+# Benchmarks in a separate optimised tree; not part of `make test`. The start-up probe runs last.
 bench: deps
 	@dpkg -s libbenchmark-dev >/dev/null 2>&1 || { sudo=""; [ "$$(id -u)" -eq 0 ] || sudo=sudo; $$sudo apt-get install -y --no-install-recommends libbenchmark-dev; }
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKIVO_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	build-bench/bin/kivo_bench
+	bench/startup_probe.sh build-bench/bin
+
+# Start-up alone, seen from outside under Xvfb and IceWM: the editor's first flush beside the
+# menu-bar window's (ROUNDS pairs, 40); see bench/README.md.
+bench-startup: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKIVO_BENCH=ON
+	cmake --build build-bench -j $(JOBS) --target kivo menu_window kivo_first_flush
+	bench/startup_probe.sh build-bench/bin
 
 SOURCES = $(shell git ls-files '*.cpp' '*.h')
 

@@ -292,6 +292,7 @@ public:
         changed_ = {};
     }
     void Brush(TileCode code) { brush_ = code; }
+    std::size_t Steps() const { return undo_.size(); }  // the cells Ctrl+Z can still put back
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -587,31 +588,53 @@ BENCHMARK(LineOfSeventeen)->UseManualTime()->Iterations(400)->Unit(benchmark::kM
 
 // 100 Ctrl+Z in a row, each taking back one of 100 clicks made before the pair (not timed), the
 // events processed at the end; beside the plain board taking the same 100 keys, each putting back
-// the cell it last set, and painting them.
+// the cell it last set, and painting them. Ctrl+Z is the editor window's shortcut, which Qt matches
+// for a key sent to any widget while that window is active: so each side's window is made active,
+// untimed, before its keys, and the plain board's keys reach the plain board.
 void HundredUndos(benchmark::State& state) {
     ShownEditor shown;
-    shown.Choose(2);
     PlainBoard plain;
     const std::vector<Cell> cells = CellsOf(2, 11, 1, 10);
-    int round = 0;
-    LevelGrid before;
-    const auto setup = [&] {
-        before = shown.editor.Grid();
-        shown.Choose(round % 2 ? 2 : 5);
-        for (const Cell& cell : cells) shown.Click(cell);
-        PlainBatch(plain, cells, round % 2 ? 1 : 5);
-        // Ctrl+Z is the editor window's shortcut: it takes effect while the window is active.
-        shown.editor.activateWindow();
-        (void)QTest::qWaitForWindowActive(&shown.editor);
-        ++round;
+    Pairs& pairs = gPairs["100 undos"];
+    const auto activate = [](QWidget* window) {
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window);
+        QCoreApplication::processEvents();
     };
     const auto undos = [](QWidget* target) {
         for (int i = 0; i < 100; ++i) QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
         QCoreApplication::processEvents();
     };
-    TimePairs(
-        state, "100 undos", [&] { undos(shown.editor.Board()); }, [&] { undos(&plain); }, setup);
-    if (shown.editor.Grid() != before) state.SkipWithError("the undos did not take the clicks back");
+    int round = 0;
+    for (auto _ : state) {
+        const LevelGrid before = shown.editor.Grid();
+        const std::size_t plainBefore = plain.Steps();
+        shown.Choose(round % 2 ? 2 : 5);
+        for (const Cell& cell : cells) shown.Click(cell);
+        PlainBatch(plain, cells, round % 2 ? 1 : 5);
+        const auto editor = [&] {
+            activate(&shown.editor);
+            return SecondsOf([&] { undos(shown.editor.Board()); });
+        };
+        const auto floor = [&] {
+            activate(&plain);
+            return SecondsOf([&] { undos(&plain); });
+        };
+        double editorSeconds = 0, floorSeconds = 0;
+        if (round % 2 == 0) {
+            editorSeconds = editor();
+            floorSeconds = floor();
+        } else {
+            floorSeconds = floor();
+            editorSeconds = editor();
+        }
+        pairs.editor.push_back(editorSeconds);
+        pairs.floor.push_back(floorSeconds);
+        state.SetIterationTime(editorSeconds + floorSeconds);
+        if (shown.editor.Grid() != before || plain.Steps() != plainBefore)
+            state.SkipWithError("the undos did not take the clicks back");
+        ++round;
+    }
 }
 BENCHMARK(HundredUndos)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
@@ -813,17 +836,21 @@ void ModelWriteLevelText(benchmark::State& state) {
 BENCHMARK(ModelPlaceTile)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(ModelWriteLevelText)->Repetitions(3)->ReportAggregatesOnly();
 
-// A stamp of 3 by 3 placed with one click, beside the same 9 cells clicked one by one in the same
-// window, each side painted; dirt and the empty cell by turns, so that every placement changes all
-// nine. The paste and the drop of the stamp, and the choice of the slot, are not timed.
+// A stamp of 3 by 3 placed with one click, the stamp shown again over its cells after it, painted;
+// beside the plain board setting the same 9 cells, one update, painted. Dirt and the empty cell by
+// turns, so that every placement changes all nine. The paste and the drop of the stamp, and the
+// choice of the slot, are not timed.
 void StampOfNine(benchmark::State& state) {
     ShownEditor shown;
-    shown.editor.activateWindow();
+    PlainBoard plain;
+    shown.editor.activateWindow();  // Ctrl+V is the editor window's shortcut
+    (void)QTest::qWaitForWindowActive(&shown.editor);
+    const std::vector<Cell> cells = CellsOf(5, 7, 5, 7);
     Pairs& pairs = gPairs["3x3 stamp"];
     int i = 0;
     for (auto _ : state) {
         const bool dirt = i % 2 == 0;
-        shown.Choose(dirt ? 2 : 1);
+        ChooseAndPaint(shown, dirt ? 2 : 1);
         const auto paste = [&] {
             QGuiApplication::clipboard()->setText(dirt ? "{1,1,1},{1,1,1},{1,1,1}" : "{2,2,2},{2,2,2},{2,2,2}");
             QTest::keyClick(&shown.editor, Qt::Key_V, Qt::ControlModifier);
@@ -837,30 +864,26 @@ void StampOfNine(benchmark::State& state) {
             QTest::keyClick(shown.editor.Board(), Qt::Key_Escape);
             QCoreApplication::processEvents();
         };
-        const auto clicks = [&] {
-            for (int row = 5; row <= 7; ++row)
-                for (int column = 10; column <= 12; ++column) {
-                    shown.Click({row, column});
-                    QCoreApplication::processEvents();
-                }
-        };
-        double stampSeconds = 0, clickSeconds = 0;
+        const auto set = [&] { PlainBatch(plain, cells, dirt ? 1 : kBlank); };
+        double stampSeconds = 0, setSeconds = 0;
         if (i % 4 < 2) {
             paste();
             stampSeconds = SecondsOf(stamp);
             drop();
-            clickSeconds = SecondsOf(clicks);
+            setSeconds = SecondsOf(set);
         } else {
-            clickSeconds = SecondsOf(clicks);
+            setSeconds = SecondsOf(set);
             paste();
             stampSeconds = SecondsOf(stamp);
             drop();
         }
         pairs.editor.push_back(stampSeconds);
-        pairs.floor.push_back(clickSeconds);
-        state.SetIterationTime(stampSeconds + clickSeconds);
+        pairs.floor.push_back(setSeconds);
+        state.SetIterationTime(stampSeconds + setSeconds);
         ++i;
     }
+    if (shown.editor.Grid().At(7, 7) != 1 && shown.editor.Grid().At(7, 7) != kBlank)
+        state.SkipWithError("the stamp placed nothing");
 }
 BENCHMARK(StampOfNine)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
@@ -1000,7 +1023,7 @@ int main(int argc, char** argv) {
     }
     show("open", 1e6, "us", 1.5);
     show("save to disk", 1e6, "us", 1.2);
-    show("3x3 stamp", 1e6, "us", 1.2);
+    show("3x3 stamp", 1e6, "us", 1.5);
     if (gPairs.count("thumbnail")) {
         // A file manager waits for it: the whole process is to take under 50 ms.
         const Pairs& pairs = gPairs["thumbnail"];

@@ -1,27 +1,25 @@
 // Start-up as a whole process, for the benchmark: the editor exactly as the program starts it, or
 // one of its floors, each shown and ended once its window has been painted for the first time and
 // its event loop is next idle:
-//   --editor      the program's own start (RunEditor, what main() runs): the platform and display
-//                 checks, the font engine and the built-in font, the window icon, the application's
-//                 name and version, the recovery folder and the memory sticks, the levels left
-//                 behind offered (their first box opened)
+//   --editor      the program's own start (RunEditor, what main() runs): the toolkit started with
+//                 its messages held (the platform and display checks, made should it fail), the font
+//                 engine and the built-in font, the window icon, the application's name and version,
+//                 the recovery folder and the memory sticks, the levels left behind offered (their
+//                 first box opened)
 //   --menu-floor  an empty main window of the editor's size with the same menu bar (the five titles,
 //                 the Save and Help menus with their items), in plain Qt: what any window with text
 //                 and a menu costs, font set-up included
 //   --floor       an empty main window of the same size, with no text at all
 #include <QApplication>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/MenuWindow.h"
 #include "ui/StartEditor.h"
 
 namespace {
-
-constexpr QSize kClient(545, 329);
 
 // Ends the process once the window has had its first paint, when the event loop that painted it
 // is next idle: the editor's may be a box's, the first question of a start that finds levels
@@ -53,24 +51,6 @@ void EndLater() {
     });
 }
 
-std::unique_ptr<QWidget> MenuFloor() {
-    auto window = std::make_unique<QMainWindow>();
-    auto* client = new QWidget;
-    client->setFixedSize(kClient);
-    window->setCentralWidget(client);
-    QMenuBar* bar = window->menuBar();
-    bar->addAction(QStringLiteral("&New"))->setEnabled(false);
-    bar->addAction(QStringLiteral("&Open"))->setEnabled(false);
-    QMenu* save = bar->addMenu(QStringLiteral("&Save"));
-    save->addAction(QStringLiteral("Save to &PSP"));
-    save->addAction(QStringLiteral("Save to &Disk"));
-    bar->addAction(QStringLiteral("&Exit"));
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("&About"));
-    help->addAction(QStringLiteral("How To &Use"));
-    return window;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,9 +65,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<QWidget> window;
     if (std::strcmp(mode, "--floor") == 0) {
         window = std::make_unique<QMainWindow>();
-        window->setFixedSize(kClient + QSize(0, 22));
+        window->setFixedSize(kEditorClient + QSize(0, 22));
     } else {
-        window = MenuFloor();
+        window = MenuWindow();
     }
     window->installEventFilter(&end);
     window->show();

@@ -236,7 +236,10 @@ struct NumberRead {
 };
 NumberRead NumeralValue(std::string_view numeral) {
     const char* end = numeral.data() + numeral.size();
-    const std::string malformed = "The number " + Quoted(numeral) + " is malformed.";
+    // Written only when it is told: a level's 216 numerals are read at every Open.
+    const auto malformed = [numeral] {
+        return NumberRead{std::nullopt, "The number " + Quoted(numeral) + " is malformed."};
+    };
     double value = 0;
     if (IsHexNumeral(numeral)) {
         const std::string_view digits = numeral.substr(2);
@@ -244,13 +247,12 @@ NumberRead NumeralValue(std::string_view numeral) {
             return {std::nullopt, "The number " + Quoted(numeral) +
                                       " has a hexadecimal fraction or a \"p\" exponent, which only some C libraries "
                                       "read; Lua 5.1 takes whole hexadecimal numbers such as \"0x1F\"."};
-        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsHexDigit)) return {std::nullopt, malformed};
+        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsHexDigit)) return malformed();
         const auto [stop, error] = std::from_chars(digits.data(), end, value, std::chars_format::hex);
         return {error == std::errc::result_out_of_range ? HUGE_VAL : value, {}};
     }
     const auto [stop, error] = std::from_chars(numeral.data(), end, value);
-    if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
-        return {std::nullopt, malformed};
+    if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range)) return malformed();
     if (error == std::errc::result_out_of_range) return {AboveRange(numeral) ? HUGE_VAL : 0.0, {}};
     return {value, {}};
 }
@@ -400,14 +402,14 @@ struct Seen {
 
 // The placement rules' invariants, for one cell as it is read.
 void CheckRules(TileCode code, int row, int column, Seen& seen, Place at) {
-    const std::string shown = Quoted(CodeText(code));
+    const auto shown = [code] { return Quoted(CodeText(code)); };
     if (row == LevelGrid::kFirstRow && code != kWall)
-        Refuse(at, "Row 1 must be wall (code 0) from end to end, but holds " + shown + ".");
+        Refuse(at, "Row 1 must be wall (code 0) from end to end, but holds " + shown() + ".");
     if ((column == 0 || column == LevelGrid::kLastColumn) && code != kWall)
         Refuse(at, "The side columns must be wall (code 0) in every row, but row " + std::to_string(row) +
-                       (column == 0 ? " begins" : " ends") + " with " + shown + ".");
+                       (column == 0 ? " begins" : " ends") + " with " + shown() + ".");
     if (row == LevelGrid::kLastRow && code != kWall && code != kExit)
-        Refuse(at, "The bottom row may hold only wall (code 0) or the exit (code 3), but holds " + shown + ".");
+        Refuse(at, "The bottom row may hold only wall (code 0) or the exit (code 3), but holds " + shown() + ".");
     if (code == kPlayer && std::exchange(seen.player, true))
         Refuse(at, "A second player (code 4): a level holds at most one.");
     if (code == kExit && std::exchange(seen.exit, true))

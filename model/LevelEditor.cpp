@@ -24,6 +24,31 @@ std::size_t IndexOf(Cell cell) {
            static_cast<std::size_t>(cell.column);
 }
 
+// Whether a stroke, a rectangle or a line holding the slot goes on: not once the slot is off (the
+// player or the exit placed) or no longer the one selected.
+bool StillHeld(const Palette& palette, int slot) {
+    return slot >= 0 && palette.Enabled(slot) && palette.Selected(slot);
+}
+
+// Rows 2 to 12 of the rectangle between two corners on the board, in reading order, each given to
+// `place` until it gives false.
+template <typename Place>
+void EachOfRectangle(Cell corner, Cell opposite, Place place) {
+    const int top = std::max(std::min(corner.row, opposite.row), LevelGrid::kFirstRow + 1);
+    const int left = std::min(corner.column, opposite.column), right = std::max(corner.column, opposite.column);
+    const int bottom = std::max(corner.row, opposite.row);
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column)
+            if (!place(Cell{row, column})) return;
+}
+
+// The cells of CellsOnLine that take tiles, in order, each given to `place` until it gives false.
+template <typename Place>
+void EachOfLine(Cell from, Cell to, Place place) {
+    for (const Cell& cell : CellsOnLine(from, to))
+        if (TakesTiles(cell) && !place(cell)) return;
+}
+
 Changed EveryCell() {
     Changed changed;
     changed.cells.reserve(std::size_t{LevelGrid::kRows} * LevelGrid::kColumns);
@@ -156,8 +181,7 @@ Changed LevelEditor::Pick(Cell cell) {
 }
 
 bool LevelEditor::PlaceHolding(int slot, Cell cell, Pending& pending, Changed& changed) {
-    // Once the held slot is off (the player or the exit placed) or no longer selected, it is over.
-    if (slot < 0 || !palette_.Enabled(slot) || palette_.SelectedSlot() != slot) return false;
+    if (!StillHeld(palette_, slot)) return false;
     Place(cell, pending, changed);
     return true;
 }
@@ -166,14 +190,10 @@ Changed LevelEditor::Rectangle(Cell corner, Cell opposite) {
     EndStroke();
     if (!OnBoard(corner) || !OnBoard(opposite)) return {};
     const int slot = palette_.SelectedSlot().value_or(-1);
-    const int top = std::max(std::min(corner.row, opposite.row), LevelGrid::kFirstRow + 1);
-    const int left = std::min(corner.column, opposite.column), right = std::max(corner.column, opposite.column);
-    const int bottom = std::max(corner.row, opposite.row);
     return OneStep([&](Pending& pending, Changed& changed) {
-        bool holding = true;
-        for (int row = top; holding && row <= bottom; ++row)
-            for (int column = left; holding && column <= right; ++column)
-                holding = PlaceHolding(slot, {row, column}, pending, changed);
+        changed.cells.reserve(std::size_t{LevelGrid::kRows} * LevelGrid::kColumns);
+        pending.step.cells.reserve(std::size_t{LevelGrid::kRows} * LevelGrid::kColumns);
+        EachOfRectangle(corner, opposite, [&](Cell cell) { return PlaceHolding(slot, cell, pending, changed); });
     });
 }
 
@@ -182,30 +202,36 @@ Changed LevelEditor::Line(Cell from, Cell to) {
     if (!OnBoard(from) || !OnBoard(to)) return {};
     const int slot = palette_.SelectedSlot().value_or(-1);
     return OneStep([&](Pending& pending, Changed& changed) {
-        for (const Cell& cell : CellsOnLine(from, to))
-            if (TakesTiles(cell) && !PlaceHolding(slot, cell, pending, changed)) break;
+        EachOfLine(from, to, [&](Cell cell) { return PlaceHolding(slot, cell, pending, changed); });
     });
 }
 
-template <typename Edit>
-std::vector<Cell> LevelEditor::ChangesOf(Edit edit) const {
-    LevelEditor trial;
-    trial.grid_ = grid_;
-    trial.palette_ = palette_;
-    edit(trial);
-    std::vector<Cell> cells;
+// The placements alone, on copies of the board and palette: no undo step to build.
+template <typename Cells>
+std::vector<Cell> LevelEditor::ChangesOf(Cells cells) const {
+    LevelGrid grid = grid_;
+    kivo::Palette palette = palette_;
+    const int slot = palette_.SelectedSlot().value_or(-1);
+    cells([&](Cell cell) {
+        if (!StillHeld(palette, slot)) return false;
+        PlaceTile(grid, palette, cell.row, cell.column);
+        return true;
+    });
+    std::vector<Cell> changed;
     for (int row = LevelGrid::kFirstRow; row <= LevelGrid::kLastRow; ++row)
         for (int column = 0; column <= LevelGrid::kLastColumn; ++column)
-            if (trial.grid_.At(row, column) != grid_.At(row, column)) cells.push_back({row, column});
-    return cells;
+            if (grid.At(row, column) != grid_.At(row, column)) changed.push_back({row, column});
+    return changed;
 }
 
 std::vector<Cell> LevelEditor::RectangleChanges(Cell corner, Cell opposite) const {
-    return ChangesOf([&](LevelEditor& trial) { trial.Rectangle(corner, opposite); });
+    if (!OnBoard(corner) || !OnBoard(opposite)) return {};
+    return ChangesOf([&](auto place) { EachOfRectangle(corner, opposite, place); });
 }
 
 std::vector<Cell> LevelEditor::LineChanges(Cell from, Cell to) const {
-    return ChangesOf([&](LevelEditor& trial) { trial.Line(from, to); });
+    if (!OnBoard(from) || !OnBoard(to)) return {};
+    return ChangesOf([&](auto place) { EachOfLine(from, to, place); });
 }
 
 Changed LevelEditor::Fill(Cell cell) {
@@ -236,6 +262,8 @@ Changed LevelEditor::Fill(Cell cell) {
             }
     }
     return OneStep([&](Pending& pending, Changed& changed) {
+        changed.cells.reserve(region.count());
+        pending.step.cells.reserve(region.count());
         bool holding = true;
         for (int row = LevelGrid::kFirstRow + 1; holding && row < LevelGrid::kLastRow; ++row)
             for (int column = 1; holding && column < LevelGrid::kLastColumn; ++column)

@@ -129,9 +129,10 @@ private:
     };
 
     static PaletteState Capture(const kivo::Palette& palette);
-    // The cells an edit made on a copy of the board and palette would change.
-    template <typename Edit>
-    std::vector<Cell> ChangesOf(Edit edit) const;
+    // The cells that placing `cells(place)` gives `place` in turn, holding the selected slot, would
+    // change.
+    template <typename Cells>
+    std::vector<Cell> ChangesOf(Cells cells) const;
     static void Restore(kivo::Palette& palette, PaletteState state);
     void Place(Cell cell, Pending& pending, Changed& changed);
     // Places `cell` for a stroke or a rectangle holding `slot`; false once that slot is given up.

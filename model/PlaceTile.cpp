@@ -3,18 +3,17 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/BoardQueries.h"
-
 namespace kivo {
 
 namespace {
-// Once the only one of a tile has been placed its slot gives up; while none is left it is offered again.
-void SwitchUniqueSlot(Palette& palette, bool onBoard, bool justPlaced, int slot) {
-    if (onBoard && justPlaced) {
+// Once the only one of a tile has been placed its slot gives up; while none is left it is offered
+// again. The board is searched only when that can change the slot: a slot that is on stays on.
+void SwitchUniqueSlot(Palette& palette, const LevelGrid& grid, TileCode code, bool justPlaced, int slot) {
+    if (justPlaced) {
         palette.SetEnabled(slot, false);
         palette.ClearSelected(slot);
         palette.Select(kBlankSlot);
-    } else if (!onBoard) {
+    } else if (!palette.Enabled(slot) && !grid.Holds(code)) {
         palette.SetEnabled(slot, true);
     }
 }
@@ -32,8 +31,8 @@ void PlaceTile(LevelGrid& grid, Palette& palette, int row, int column) {
     if (row == LevelGrid::kLastRow && grid.At(row, column) != kExit) grid.Set(row, column, kWall);
 
     const TileCode placed = grid.At(row, column);
-    SwitchUniqueSlot(palette, HasPlayer(grid), placed == kPlayer, kPlayerSlot);
-    SwitchUniqueSlot(palette, HasExit(grid), placed == kExit, kExitSlot);
+    SwitchUniqueSlot(palette, grid, kPlayer, placed == kPlayer, kPlayerSlot);
+    SwitchUniqueSlot(palette, grid, kExit, placed == kExit, kExitSlot);
 }
 
 }  // namespace kivo

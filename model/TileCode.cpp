@@ -1,5 +1,6 @@
 #include "model/TileCode.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace kivo {
@@ -16,10 +17,15 @@ std::string_view TileName(std::string_view picture) {
     return picture;
 }
 
+// Asked at every placement: the catalogue's entries by slot, found once.
 const TileInfo& SlotInfo(int slot) {
-    for (const TileInfo& tile : kCatalogue)
-        if (tile.slot == slot) return tile;
-    throw std::out_of_range("no palette slot " + std::to_string(slot));
+    static const std::array<const TileInfo*, kSlotCount> bySlot = [] {
+        std::array<const TileInfo*, kSlotCount> found{};
+        for (const TileInfo& tile : kCatalogue) found.at(static_cast<std::size_t>(tile.slot)) = &tile;
+        return found;
+    }();
+    if (slot < 0 || slot >= kSlotCount) throw std::out_of_range("no palette slot " + std::to_string(slot));
+    return *bySlot[static_cast<std::size_t>(slot)];
 }
 
 TileCode SlotCode(int slot) { return SlotInfo(slot).code; }

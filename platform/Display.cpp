@@ -141,14 +141,22 @@ std::optional<std::string> MissingDisplayLine(const std::vector<std::string>& tr
     return std::nullopt;
 }
 
-std::optional<std::string> MissingDisplayMessage([[maybe_unused]] const std::vector<std::string>& installed) {
+std::vector<std::string> PlatformsTriedHere() {
 #if defined(__unix__) && !defined(__APPLE__)
     const char* session = Variable("XDG_SESSION_TYPE");
     const bool hinted =
         Variable("WAYLAND_DISPLAY") != nullptr || (session != nullptr && std::strcmp(session, "wayland") == 0);
+    return PlatformsTried(Variable("QT_QPA_PLATFORM"), hinted);
+#else
+    return {};            // the system's own platform needs no display server
+#endif
+}
+
+std::optional<std::string> MissingDisplayMessage([[maybe_unused]] const std::vector<std::string>& installed) {
+#if defined(__unix__) && !defined(__APPLE__)
     std::vector<std::string> known;
     for (const std::string& name : installed) known.push_back(Lower(name));
-    return MissingDisplayLine(PlatformsTried(Variable("QT_QPA_PLATFORM"), hinted), known, [](DisplayServer server) {
+    return MissingDisplayLine(PlatformsTriedHere(), known, [](DisplayServer server) {
         return server == DisplayServer::X ? XReached() : WaylandReached();
     });
 #else

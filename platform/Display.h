@@ -26,6 +26,10 @@ std::optional<std::string> MissingDisplayLine(const std::vector<std::string>& tr
                                               const std::vector<std::string>& installed,
                                               const std::function<bool(DisplayServer)>& reached);
 
+// The platforms Qt tries in this environment, where a display server is needed to start: none where
+// the system's own platform needs none (Windows, macOS).
+std::vector<std::string> PlatformsTriedHere();
+
 // The line for this environment, with the platforms whose plugins are installed (by the names
 // QT_QPA_PLATFORM takes); null where a display is there, or is always there (Windows, macOS).
 std::optional<std::string> MissingDisplayMessage(const std::vector<std::string>& installed);

@@ -81,19 +81,28 @@ Result<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes)
         reason =
             "a file of " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " it may have";
     } else {
-        bytes.reserve(static_cast<std::size_t>(size));
+        // Room for more than the file holds: the read ends short at its end, with no read more to
+        // find it. A file that grew meanwhile, or whose size says nothing (a system file), fills the
+        // room and is read on to its end. Never less than a chunk: some system files are read only
+        // in whole records.
         char chunk[4096];
-        for (long long got; (got = ReadSome(file, chunk, sizeof chunk)) != 0;) {
-            if (got < 0) {
-                reason = SystemMessage(LastError());
-                break;
-            }
-            bytes.append(chunk, static_cast<std::size_t>(got));
-            if (bytes.size() > maxBytes) {
-                reason = "a file that grew past the " + std::to_string(maxBytes) + " bytes it may have";
-                break;
-            }
+        long long got = 0;
+        if (static_cast<std::size_t>(size) < sizeof chunk) {
+            got = ReadSome(file, chunk, sizeof chunk);
+            if (got > 0) bytes.assign(chunk, static_cast<std::size_t>(got));
+        } else {
+            bytes.resize(static_cast<std::size_t>(size) + 1);
+            got = ReadSome(file, bytes.data(), bytes.size());
+            bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
         }
+        while (got > 0 && bytes.size() > static_cast<std::size_t>(size) && bytes.size() <= maxBytes) {
+            got = ReadSome(file, chunk, sizeof chunk);
+            if (got > 0) bytes.append(chunk, static_cast<std::size_t>(got));
+        }
+        if (got < 0)
+            reason = SystemMessage(LastError());
+        else if (bytes.size() > maxBytes)
+            reason = "a file that grew past the " + std::to_string(maxBytes) + " bytes it may have";
     }
     CloseFile(file);
     if (!reason.empty()) return Failure{path, reason};

@@ -69,10 +69,15 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
                      return;
                  }
                  level_.Editor().BeginStroke();
+                 strokePictures_.emplace(paths_, decoded_);
                  ShowChanges(level_.Editor().StrokeTo(point));
              },
          .move = [this](std::optional<BoardPoint> point) { ShowChanges(level_.Editor().StrokeTo(point)); },
-         .release = [this] { level_.Editor().EndStroke(); },
+         .release =
+             [this] {
+                 level_.Editor().EndStroke();
+                 strokePictures_.reset();
+             },
          .activate =
              [this](Cell cell) {
                  if (stamp_)
@@ -292,8 +297,13 @@ void Form1::Paste() {
     board_->Announce(QStringLiteral("stamp %1 by %2").arg(stamp_->Rows()).arg(stamp_->Columns()));
 }
 
-// Each picture is read once for the whole stamp.
 void Form1::AimStamp(Cell at) {
+    StepPictures pictures(paths_, decoded_);
+    AimStamp(at, pictures);
+}
+
+// Each picture is read once for the whole stamp, and told once when it cannot be.
+void Form1::AimStamp(Cell at, StepPictures& step) {
     stampAt_ = at;
     LevelGrid grid = Grid();
     kivo::Palette palette = Palette();
@@ -309,10 +319,7 @@ void Form1::AimStamp(Cell at) {
             }
             const TileCode code = grid.At(cell.row, cell.column);
             auto [shown, added] = read.try_emplace(code);
-            if (added) {
-                const std::string_view name = PictureName(code).value_or("blank");
-                shown->second = LoadTilePicture(paths_.PathOf(name), name, decoded_);
-            }
+            if (added) shown->second = step.Get(PictureName(code).value_or("blank"));
             pictures.push_back(shown->second);
         }
     board_->ShowStamp(at, stamp_->Columns(), std::move(pictures));
@@ -389,18 +396,20 @@ void Form1::PaintStartPictures() {
 }
 
 // Every cell the step touched shows its tile's picture again, read from its file as it is at this
-// step, also when its code did not change.
+// step, also when its code did not change. A stroke is one step from its press to its release.
 void Form1::ShowChanges(const Changed& changed) {
-    StepPictures pictures(paths_, decoded_);
+    if (!level_.Editor().InStroke()) strokePictures_.reset();  // another edit ended it
+    std::optional<StepPictures> own;
+    StepPictures& pictures = strokePictures_ ? *strokePictures_ : own.emplace(paths_, decoded_);
     std::vector<TileBoard::CellPicture> shown;
     shown.reserve(changed.cells.size());
     for (const Cell& cell : changed.cells)
         if (const auto picture = PictureName(Grid().At(cell.row, cell.column)))
-            shown.push_back({cell, pictures.Get(*picture), *picture});
+            shown.push_back({cell, &pictures.Get(*picture), *picture});
     board_->SetPictures(shown);
     ShowPalette();
     UpdateTitleAndRecovery();
-    if (stamp_) AimStamp(stampAt_);  // what it would do now
+    if (stamp_) AimStamp(stampAt_, pictures);  // what it would do now
 }
 
 // Only the slots whose state differs are repainted, so a click repaints one or two slots.

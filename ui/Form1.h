@@ -84,6 +84,7 @@ private:
     void Paste();
     // The stamp as its cells would show it with its top left on the cell, the rules applied.
     void AimStamp(Cell at);
+    void AimStamp(Cell at, StepPictures& step);  // with the pictures of this step
     void PlaceStamp(Cell at);
     void ChangeStamp(Stamp (Stamp::*change)() const);  // a flip or a turn, told to a screen reader
     void DropStamp();
@@ -100,9 +101,10 @@ private:
     std::optional<KeptRecovery> recovery_;
     Drives drives_;
     QTimer recoveryTimer_;
-    std::optional<Failure> recoveryOff_;  // a failure the user is yet to be told of
-    std::optional<Stamp> stamp_;          // pasted, until Esc or another gesture drops it
-    Cell stampAt_{};                      // its top left cell
+    std::optional<Failure> recoveryOff_;          // a failure the user is yet to be told of
+    std::optional<StepPictures> strokePictures_;  // read once for the whole stroke, until its release
+    std::optional<Stamp> stamp_;                  // pasted, until Esc or another gesture drops it
+    Cell stampAt_{};                              // its top left cell
     QTimer recoveryOffTimer_;
     bool closeAnswered_ = false;  // while the editor closes after the question was answered
 };

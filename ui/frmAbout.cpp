@@ -18,11 +18,12 @@
 namespace kivo {
 
 // The pictures were drawn by the build machine (make_icon_sizes); here they are only wrapped.
-QIcon ProgramIcon() {
+QIcon ProgramIcon(int largest) {
     QIcon icon;
     for (const IconSize& size : kIconSizes)
-        icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(size.pixels), size.side, size.side,
-                                                 size.side * 4, QImage::Format_RGB32)));
+        if (size.side <= largest)
+            icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(size.pixels), size.side, size.side,
+                                                     size.side * 4, QImage::Format_RGB32)));
     return icon;
 }
 

@@ -30,7 +30,8 @@ private:
 };
 
 // The program's icon for its windows: the About box's icon at the sizes of kivo.exe's icon
-// resource (16, 32 and 256), so every system shows the same pixels; drawn at build time.
-QIcon ProgramIcon();
+// resource (16, 32 and 256), so every system shows the same pixels; drawn at build time. Only the
+// sizes up to `largest` pixels.
+QIcon ProgramIcon(int largest = 256);
 
 }  // namespace kivo

@@ -1,6 +1,7 @@
 // KIVO, a level editor for Pellmar on the PSP.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/CommandLine.h"
 #include "platform/Console.h"
@@ -43,7 +44,11 @@ int main(int argc, char** argv) {
         // The toolkit takes no options of its own from the command line: every argument was read above.
         int toolkitArgc = 1;
         QApplication app(toolkitArgc, argv);
-        return kivo::WriteLevelPicture(*line.file, line.picture, line.scale, line.size);
+        const int status = kivo::WriteLevelPicture(*line.file, line.picture, line.scale, line.size);
+        // The picture is on the disk: the toolkit is left standing, since taking it down would first
+        // set up the system's font configuration, which no text was drawn with (most of the run).
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
 
     return kivo::RunEditor(argv, line);

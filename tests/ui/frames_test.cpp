@@ -113,6 +113,17 @@ TEST_F(Frames, LookAsTheStyleDrawsAPlainGroupBoxAfterEveryChange) {
     }
 }
 
+// A frame's first paint, which it draws where it stands, looks as the plain group box too.
+TEST_F(Frames, LookAsAPlainGroupBoxAtTheirFirstPaint) {
+    TileBoard* board = BuildBoard(&window, BuiltInPicture("blank"), "blank");
+    QWidget* palette = BuildPalette(&window, {8000, 120})->parentWidget();
+    for (QWidget* child : window.findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+    for (int i = 0; i < 2; ++i) kept[i]->hide();
+    kept = {board->parentWidget(), palette};
+    for (QWidget* frame : kept) frame->show();
+    ExpectEachLooksAsThePlainOne();
+}
+
 // Drawn once: repaints of a frame whose look stays copy the kept picture, and a change draws anew.
 // (At a scale that is not a whole number each paint draws it where it stands.)
 TEST_F(Frames, ARepaintOfAnUnchangedFrameDrawsNothingAgain) {

@@ -30,6 +30,34 @@ TEST(PlatformPlugins, AreKnownByTheNamesTheyDeclare) {
     EXPECT_EQ(found, (QStringList{"minimal", "offscreen"}));
 }
 
+// Asked for one platform, the plugin named after it counts only by its own record; a platform
+// whose plugin has another name is still found, and every plugin is listed for the whole list.
+TEST(PlatformPlugins, AreAskedOneByOneByTheirOwnRecords) {
+    const QString qt = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    TempFolder folder;
+    const auto copy = [&](const QString& from, const char* to) {
+        std::filesystem::copy_file((qt + from).toStdString(), folder.Path() / to);
+    };
+    copy("/platforms/libqoffscreen.so", "libqoffscreen.so");
+    copy("/platforms/libqminimal.so", "libqxcb.so");  // named for xcb, declaring "minimal"
+    WriteBytes(folder.Path() / "libqvnc.so", "not a library");
+    const struct {
+        const char* platform;
+        bool installed;
+    } cases[] = {
+        {"offscreen", true}, {"OffScreen", true}, {"minimal", true}, {"xcb", false}, {"vnc", false}, {"wayland", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform);
+        PlatformPlugins plugins({QString::fromStdString(folder.Str()), "/nonexistent/platforms"});
+        EXPECT_EQ(plugins.Has(c.platform), c.installed);
+        QStringList all = plugins.All();
+        all.sort();
+        EXPECT_EQ(all, (QStringList{"minimal", "offscreen"}));
+        EXPECT_EQ(plugins.Has(c.platform), c.installed);  // asked again after the whole list
+    }
+}
+
 TEST(PlatformPlugins, ALineOnlyWhenNoNamedPlatformIsInstalled) {
     const QStringList installed{"xcb", "offscreen"};
     const struct {

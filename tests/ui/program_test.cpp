@@ -282,6 +282,24 @@ TEST(Program, StartsWhereQtWouldStartOrSaysWhichDisplayIsMissing) {
     }
 }
 
+// What Qt says as it starts is still told, once, on a start that succeeds: the program keeps it
+// back only until it knows whether a platform or display is missing.
+TEST(Program, TellsWhatTheToolkitSaysAsItStarts) {
+    TempFolder folder;
+    const auto program = CopyProgram(folder, ".");
+    const Ran run =
+        StartProgram(program, {{{"QT_QPA_PLATFORM", "offscreen"}, {"QT_SCALE_FACTOR_ROUNDING_POLICY", "Sideways"}},
+                               RLIM_INFINITY,
+                               KIVO_SAVE_AT_START,
+                               {}});
+    EXPECT_TRUE(EndedWell(run)) << run.status << run.errors;
+    EXPECT_EQ(run.output.substr(0, run.output.find('\n')), "window: KIVO alpha") << run.errors;
+    const std::string said = "Unknown scale factor rounding policy: Sideways.";
+    const std::size_t at = run.errors.find(said);
+    EXPECT_NE(at, std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find(said, at + 1), std::string::npos) << run.errors;
+}
+
 // "kivo FILE" opens FILE, whatever its name, given whole or from the current folder; Save to
 // Disk then writes the same bytes.
 TEST(Program, OpensTheLevelNamedOnTheCommandLine) {

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QShortcut>
 #include <QTest>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "tests/support/PrintCell.h"
 #include "tests/support/ScreenReader.h"
 #include "tests/support/TextOf.h"
+#include "ui/widgets/DashedOutline.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
@@ -496,6 +498,45 @@ TEST(RegionOutline, TheRegionAndTheStampAreOutlinedVisiblyOnEveryTile) {
         EXPECT_GE(
             LeastClearSide(plain, board.grab().toImage(), board.CellRect({2, 10}).united(board.CellRect({3, 12}))), 0.4)
             << "the stamp";
+    }
+}
+
+// The board keeps each outline once drawn; every one it shows is the dashed outline drawn where it
+// stands, after stamps and regions of other sizes and in other places.
+TEST(RegionOutline, EachOutlineShownIsTheOutlineDrawnWhereItStands) {
+    const QPixmap picture = BuiltInPicture("dirt");
+    TileBoard board(nullptr, picture, "dirt");
+    board.show();
+    const auto check = [&board](QRect around) {
+        const QImage shown = board.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage drawn = shown;
+        QPainter painter(&drawn);
+        PaintDashedOutline(painter, around);
+        painter.end();
+        EXPECT_EQ(shown, drawn);
+    };
+    struct Shape {
+        Cell at;
+        int rows, columns;
+    };
+    for (const Shape& shape : {Shape{{2, 10}, 2, 3}, Shape{{5, 1}, 3, 2}, Shape{{8, 4}, 1, 1}, Shape{{9, 12}, 2, 3}}) {
+        SCOPED_TRACE(testing::Message() << "a stamp of " << shape.rows << " by " << shape.columns << " at "
+                                        << shape.at.row << "," << shape.at.column);
+        board.ShowStamp(shape.at, shape.columns,
+                        std::vector<QPixmap>(static_cast<std::size_t>(shape.rows * shape.columns), picture));
+        const Cell last{shape.at.row + shape.rows - 1, shape.at.column + shape.columns - 1};
+        check(board.CellRect(shape.at).united(board.CellRect(last)));
+    }
+    board.HideStamp();
+    for (const auto& [from, to] :
+         {std::pair(Cell{4, 3}, Cell{7, 9}), std::pair(Cell{2, 2}, Cell{3, 3}), std::pair(Cell{6, 6}, Cell{9, 12})}) {
+        SCOPED_TRACE(testing::Message() << "a region from " << from.row << "," << from.column);
+        QTest::mousePress(&board, Qt::LeftButton, kRegion, board.CellRect(from).center());
+        QMouseEvent move(QEvent::MouseMove, board.CellRect(to).center(), board.mapToGlobal(board.CellRect(to).center()),
+                         Qt::NoButton, Qt::LeftButton, kRegion);
+        QApplication::sendEvent(&board, &move);
+        QTest::mouseRelease(&board, Qt::LeftButton, kRegion, board.CellRect(to).center());
+        check(board.CellRect(from).united(board.CellRect(to)));
     }
 }
 

@@ -1,13 +1,18 @@
 // Painting strokes on the shown editor through real mouse events: a press on a cell, moves with the
 // button held (sent to the board, which holds the mouse from the press on, as the system sends
 // them), and the release. Each is held against the same cells clicked one by one.
+#include <QClipboard>
+#include <QPainter>
+#include <QScreen>
 #include <QTest>
+#include <functional>
 
 #include "model/CellLine.h"
 #include "model/LevelEditor.h"
 #include "tests/support/EditorFixture.h"
 #include "tests/support/PlacementCases.h"
 #include "tests/support/PrintCell.h"
+#include "ui/widgets/PictureFace.h"
 
 using namespace kivo;
 using namespace kivo::testing_support;
@@ -590,4 +595,151 @@ TEST_F(Strokes, APressAfterALostReleasePlacesNoEarlierRectangleLineOrFill) {
         const Seen after = Now();
         EXPECT_EQ(after, ByClicks(kBallSlot, {{8, 8}, {8, 9}}));
     }
+}
+
+// The board repaints only what an edit changed; what the window then holds is what a repaint of
+// the whole board shows, after each gesture in turn: a line over cells apart (each repainted on its
+// own), one across it, a rectangle, a fill, an undo of it, a stamp shown, placed and dropped. The
+// stamp placed stays shown over its cells, with the pictures they now show.
+TEST_F(Strokes, WhatEachEditRepaintsLeavesTheWindowAsAWholeRepaint) {
+    editor->activateWindow();  // for the window's shortcuts
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    const auto drag = [this](Qt::KeyboardModifiers modifiers, Cell from, Cell to) {
+        QTest::mousePress(Board(), Qt::LeftButton, modifiers, Middle(from));
+        QCoreApplication::processEvents();
+        MoveTo(to);
+        QCoreApplication::processEvents();
+        QTest::mouseRelease(Board(), Qt::LeftButton, modifiers, Middle(to));
+    };
+    const auto key = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(Board(), key, modifiers);
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"a line of dirt",
+         [&] {
+             ChooseSlot(kDirtSlot);
+             drag(Qt::ControlModifier, {2, 1}, {11, 16});
+         }},
+        {"a line of rock across it",
+         [&] {
+             ChooseSlot(13);  // rock
+             drag(Qt::ControlModifier, {11, 2}, {3, 14});
+         }},
+        {"a rectangle of ball",
+         [&] {
+             ChooseSlot(kBallSlot);
+             drag(Qt::ShiftModifier, {4, 3}, {8, 10});
+         }},
+        {"a fill",
+         [&] {
+             ChooseSlot(kDirtSlot);
+             QTest::mouseClick(Board(), Qt::LeftButton, Qt::ControlModifier, Middle({6, 6}));
+         }},
+        {"the fill undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }},
+        {"a stamp shown",
+         [&] {
+             QGuiApplication::clipboard()->setText("{1,6,1},{6,0,6}");
+             key(Qt::Key_V, Qt::ControlModifier);
+             QTest::mouseMove(Board(), Middle({5, 12}));
+         }},
+        {"the stamp placed",
+         [&] {
+             QTest::mouseClick(Board(), Qt::LeftButton, {}, Middle({5, 12}));
+         }},
+        {"the stamp dropped", [&] { key(Qt::Key_Escape); }},
+    };
+    for (const auto& [name, edit] : steps) {
+        SCOPED_TRACE(name);
+        edit();
+        QCoreApplication::processEvents();
+        const QPoint at = Board()->mapTo(editor.get(), QPoint(0, 0));
+        const QImage held = editor->screen()
+                                ->grabWindow(editor->winId(), at.x(), at.y(), Board()->width(), Board()->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(held, Board()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        if (std::string_view(name) != "the stamp placed") continue;
+        ASSERT_TRUE(Board()->StampShown());
+        for (int row = 5; row <= 6; ++row)
+            for (int column = 12; column <= 14; ++column) {
+                const QRect picture(Board()->CellRect({row, column}).topLeft() + QPoint(2, 2), QSize(20, 20));
+                EXPECT_EQ(held.copy(picture), FilePicture(editor->Grid().At(row, column))) << row << "," << column;
+            }
+    }
+}
+
+// A stroke is one step from its press to its release: each picture is read once, at its first use
+// in the stroke, and every cell the stroke paints shows it, also when the file changes meanwhile;
+// the next step, of any kind, reads the file afresh.
+TEST_F(Strokes, AStrokeReadsEachPictureOnceAndTheNextStepReadsItAgain) {
+    const QRgb changed = qRgb(7, 8, 9);
+    for (const bool keys : {false, true}) {
+        SCOPED_TRACE(keys ? "Space held and arrows" : "the mouse");
+        editor.reset();
+        WriteAllPictures();
+        Start();
+        ChooseSlot(kDirtSlot);
+        if (keys) {
+            Board()->setFocus();
+            Board()->SetCurrent({3, 1});
+            QTest::keyPress(Board(), Qt::Key_Space);
+            QTest::keyClick(Board(), Qt::Key_Right);
+            WritePicture("dirt", changed);
+            QTest::keyClick(Board(), Qt::Key_Right);
+            QTest::keyRelease(Board(), Qt::Key_Space);
+        } else {
+            PressOn({3, 1});
+            MoveTo(Cell{3, 2});
+            WritePicture("dirt", changed);
+            MoveTo(Cell{3, 3});
+            ReleaseOn({3, 3});
+        }
+        for (int column = 1; column <= 3; ++column) {
+            EXPECT_EQ(editor->Grid().At(3, column), 1) << column;
+            EXPECT_EQ(CellShows(3, column), Plain(FileColour("dirt"))) << column;
+        }
+        QTest::mouseClick(Board(), Qt::LeftButton, Qt::ShiftModifier, Middle({5, 5}));  // a rectangle of one
+        EXPECT_EQ(CellShows(5, 5), Plain(changed));
+    }
+}
+
+// The focused cell and the held one look as their faces drawn in that state where they stand,
+// wherever the focus and the press go, on pictures of their own.
+TEST_F(Strokes, TheFocusedAndTheHeldCellsLookAsTheirFacesDrawnInPlace) {
+    ChooseSlot(kDirtSlot);
+    ClickCell(4, 4);
+    ChooseSlot(kBallSlot);
+    ClickCell(6, 7);
+    const auto check = [this](Cell cell, FaceState state) {
+        SCOPED_TRACE(testing::Message() << cell << (state.down ? " held" : "") << (state.focused ? " focused" : ""));
+        QCoreApplication::processEvents();
+        const QImage shown = Board()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage drawn(shown.size(), QImage::Format_RGB32);
+        drawn.setDevicePixelRatio(shown.devicePixelRatio());
+        drawn.fill(Qt::black);
+        QPainter painter(&drawn);
+        PaintPictureFace(painter, Board()->palette(), Board()->CellRect(cell), Board()->Picture(cell), state);
+        painter.end();
+        const qreal scale = shown.devicePixelRatio();
+        const QRect square = Board()->CellRect(cell).adjusted(0, 0, -1, -1);  // what its neighbours leave
+        const QRect pixels(square.topLeft() * scale, square.size() * scale);
+        EXPECT_EQ(shown.copy(pixels), drawn.copy(pixels));
+    };
+    Board()->setFocus();
+    for (const Cell cell : {Cell{4, 4}, Cell{6, 7}, Cell{5, 5}}) {
+        Board()->SetCurrent(cell);
+        check(cell, {.focused = true});
+    }
+    PressOn({4, 4});  // held, and focused by the press
+    check({4, 4}, {.down = true, .focused = true});
+    MoveTo(Cell{4, 5});  // a stroke: the pressed cell no longer looks held once the pointer leaves it
+    ReleaseOn({4, 5});
+    QTest::keyPress(Board(), Qt::Key_Space);  // Space holds the focused cell
+    check({4, 4}, {.down = true, .focused = true});
+    QTest::keyRelease(Board(), Qt::Key_Space);
+    Board()->clearFocus();
+    QTest::mousePress(Board(), Qt::LeftButton, {}, Middle({6, 7}));
+    Board()->clearFocus();  // held, not focused
+    check({6, 7}, {.down = true});
+    ReleaseOn({6, 7});
 }

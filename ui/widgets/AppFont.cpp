@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QResource>
 #include <cstring>
 #include <stdexcept>
 
@@ -10,7 +11,13 @@ namespace kivo {
 QFont UseBuiltInFont() {
     // Liberation Sans Narrow: at 8.25 points every label and caption of the windows fits the box
     // it was drawn in, on every platform alike.
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSansNarrow-Regular.ttf"));
+    // Stored unpacked in the program (ui/widgets/CMakeLists.txt): the font engine reads it where it
+    // lies, with no copy of it made.
+    const QResource resource(QStringLiteral(":/fonts/LiberationSansNarrow-Regular.ttf"));
+    const int id = resource.compressionAlgorithm() == QResource::NoCompression
+                       ? QFontDatabase::addApplicationFontFromData(
+                             QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size()))
+                       : QFontDatabase::addApplicationFont(resource.fileName());
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) throw std::runtime_error("the built-in font is missing from the program");
     QFont font(families.front());

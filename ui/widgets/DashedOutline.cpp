@@ -1,5 +1,6 @@
 #include "ui/widgets/DashedOutline.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 
@@ -17,6 +18,30 @@ void PaintDashedOutline(QPainter& painter, QRect around) {
     painter.setPen(dashes);
     painter.drawRect(middle);
     painter.restore();
+}
+
+// Only the band is copied, a side at a time: the inside of a large region is left untouched.
+void KeptDashedOutline::Paint(QPainter& painter, QRect around) {
+    const qreal scale = painter.device()->devicePixelRatioF();
+    if (scale != static_cast<int>(scale)) {
+        PaintDashedOutline(painter, around);
+        return;
+    }
+    if (kept_.deviceIndependentSize().toSize() != around.size() || kept_.devicePixelRatio() != scale) {
+        kept_ = QPixmap(around.size() * scale);
+        kept_.setDevicePixelRatio(scale);
+        kept_.fill(Qt::transparent);
+        QPainter drawing(&kept_);
+        PaintDashedOutline(drawing, QRect(QPoint(0, 0), around.size()));
+    }
+    const int band = 2, width = around.width(), height = around.height();
+    const QRect sides[] = {{0, 0, width, band},
+                           {0, height - band, width, band},
+                           {0, band, band, height - 2 * band},
+                           {width - band, band, band, height - 2 * band}};
+    for (const QRect& side : sides)
+        painter.drawPixmap(around.topLeft() + side.topLeft(), kept_,
+                           QRectF(QPointF(side.topLeft()) * scale, QSizeF(side.size()) * scale));
 }
 
 }  // namespace kivo

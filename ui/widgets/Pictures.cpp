@@ -93,16 +93,9 @@ std::string RefusalLine(const Failure& failure, std::string_view pictureName) {
 }
 }  // namespace
 
-QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName, DecodedPictures& decoded) {
-    const Result<QPixmap> picture = ReadTilePicture(path, decoded);
-    if (picture) return *picture;
-    std::fputs(RefusalLine(picture.Error(), pictureName).c_str(), stderr);
-    return BuiltInPicture(pictureName);
-}
-
-QPixmap StepPictures::Get(std::string_view pictureName) {
-    auto known = read_.find(pictureName);
-    if (known == read_.end()) {
+const QPixmap& StepPictures::Get(std::string_view pictureName) {
+    if (last_ == read_.end() || last_->first != pictureName) last_ = read_.find(pictureName);
+    if (last_ == read_.end()) {
         Read read;
         if (const Result<QPixmap> picture = ReadTilePicture(paths_.PathOf(pictureName), decoded_); picture) {
             read.picture = *picture;
@@ -110,10 +103,10 @@ QPixmap StepPictures::Get(std::string_view pictureName) {
             read.picture = BuiltInPicture(pictureName);
             read.refusal = RefusalLine(picture.Error(), pictureName);
         }
-        known = read_.emplace(std::string(pictureName), std::move(read)).first;
+        last_ = read_.emplace(std::string(pictureName), std::move(read)).first;
     }
-    if (!known->second.refusal.empty()) std::fputs(known->second.refusal.c_str(), stderr);
-    return known->second.picture;
+    if (!last_->second.refusal.empty()) std::fputs(last_->second.refusal.c_str(), stderr);
+    return last_->second.picture;
 }
 
 }  // namespace kivo

@@ -37,19 +37,18 @@ private:
     std::map<std::string, Decoded, std::less<>> byPath_;
 };
 
-// Reads the file afresh, and decodes it when its bytes changed since the last read. A missing or
-// unreadable file is reported in one line on standard error and the built-in picture of the same
-// tile is given instead, so the editor goes on.
-QPixmap LoadTilePicture(const std::string& path, std::string_view pictureName, DecodedPictures& decoded);
-
-// The pictures of one step (a click, a fill, an Open, the start): each file is read once, at its
-// first use in the step, and its picture is shared by every cell that shows it, so each cell shows
-// what its file holds at that step. A picture that cannot be read is reported at every use, one
-// line for each cell or slot that shows the built-in picture instead.
+// The pictures of one step (a click, a stroke from its press to its release, a fill, an Open, the
+// start): each file is read once, at its first use in the step, and its picture is shared by every
+// cell that shows it, so each cell shows what its file holds at that step. A picture that cannot be
+// read is reported at every use, one line for each cell or slot that shows the built-in picture
+// instead.
 class StepPictures {
 public:
     StepPictures(const PicturePaths& paths, DecodedPictures& decoded) : paths_(paths), decoded_(decoded) {}
-    QPixmap Get(std::string_view pictureName);
+    StepPictures(const StepPictures&) = delete;
+    StepPictures& operator=(const StepPictures&) = delete;
+    // Valid while the step lasts.
+    const QPixmap& Get(std::string_view pictureName);
 
 private:
     struct Read {
@@ -59,6 +58,8 @@ private:
     const PicturePaths& paths_;
     DecodedPictures& decoded_;
     std::map<std::string, Read, std::less<>> read_;
+    // The picture asked for last: the cells of a batch mostly show the same one in a row.
+    std::map<std::string, Read, std::less<>>::iterator last_ = read_.end();
 };
 
 }  // namespace kivo

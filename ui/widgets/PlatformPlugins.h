@@ -17,11 +17,26 @@ QStringList PlatformsIn(const QStringList& pluginFolders);
 // nothing when one has, or none is named.
 std::optional<QString> MissingPlatformLine(const QString& requested, const QStringList& available);
 
-// The platforms whose plugins are in the folders Qt looks in for them (its own, QT_PLUGIN_PATH,
-// QT_QPA_PLATFORM_PLUGIN_PATH, "platforms" beside the program).
-QStringList InstalledPlatforms();
+// The folders Qt looks in for platform plugins: its own, QT_PLUGIN_PATH's, "platforms" beside the
+// program, QT_QPA_PLATFORM_PLUGIN_PATH.
+QStringList PlatformPluginFolders();
+
+// The platforms whose plugins are in these folders. A platform is looked for first in the plugin
+// named after it, so that a start reads one plugin's record, not every one's.
+class PlatformPlugins {
+public:
+    explicit PlatformPlugins(QStringList folders);
+    bool Has(const QString& platform);
+    // Every platform there, each plugin read once.
+    const QStringList& All();
+
+private:
+    QStringList folders_;
+    QStringList found_;  // by their own plugins
+    std::optional<QStringList> all_;
+};
 
 // The line for the environment's QT_QPA_PLATFORM and the platforms installed.
-std::optional<QString> MissingPlatformPlugin(const QStringList& installed);
+std::optional<QString> MissingPlatformPlugin(PlatformPlugins& installed);
 
 }  // namespace kivo

@@ -67,15 +67,36 @@ void TileBoard::SetPicture(Cell cell, const QPixmap& picture, std::string_view p
     if (renamed) NotifyItem(this, IndexOf(cell), QAccessible::NameChanged);
 }
 
-// One rectangle round the cells: Qt's painter draws each cell much faster within one rectangle
-// than within a region of many, so repainting the few cells between a line's cells costs less.
 void TileBoard::SetPictures(const std::vector<CellPicture>& pictures) {
-    QRect changed;
+    std::vector<Cell> cells;
+    cells.reserve(pictures.size());
     for (const CellPicture& shown : pictures) {
-        changed |= VisibleRect(shown.cell);
-        if (Put(shown.cell, shown.picture, shown.name)) NotifyItem(this, IndexOf(shown.cell), QAccessible::NameChanged);
+        cells.push_back(shown.cell);
+        if (Put(shown.cell, *shown.picture, shown.name))
+            NotifyItem(this, IndexOf(shown.cell), QAccessible::NameChanged);
     }
-    update(changed);
+    RepaintCells(cells);
+}
+
+// Qt paints a region of one rectangle fastest, so cells that fill the rectangle round them (a
+// click, a rectangle, a fill, Open) are repainted as that rectangle; others (a line) each on its
+// own square, so that the cells between them are not painted again.
+void TileBoard::RepaintCells(const std::vector<Cell>& cells) {
+    if (cells.empty()) return;
+    Cell first = cells.front(), last = cells.front();
+    for (const Cell& cell : cells) {
+        first = {std::min(first.row, cell.row), std::min(first.column, cell.column)};
+        last = {std::max(last.row, cell.row), std::max(last.column, cell.column)};
+    }
+    const std::size_t around =
+        static_cast<std::size_t>(last.row - first.row + 1) * static_cast<std::size_t>(last.column - first.column + 1);
+    if (cells.size() >= around) {
+        update(VisibleRect(first).united(VisibleRect(last)));
+        return;
+    }
+    QRegion area;
+    for (const Cell& cell : cells) area += VisibleRect(cell);
+    update(area);
 }
 
 // Rows and columns both counted from 1, as a person counts them and as a screen reader says a
@@ -188,15 +209,18 @@ void TileBoard::Announce(const QString& notice) {
 }
 
 // The stamp's pictures on raised faces, as its cells would show them, over the cells under it.
-void TileBoard::PaintStamp(QPainter& painter, const QPalette& colours) {
+void TileBoard::PaintStamp(QPainter& painter, const QPalette& colours, qreal scale, bool copies) {
     if (!stamp_) return;
     for (std::size_t index = 0; index < stamp_->pictures.size(); ++index) {
         const int row = static_cast<int>(index) / stamp_->columns, column = static_cast<int>(index) % stamp_->columns;
         const Cell cell{stamp_->at.row + row, stamp_->at.column + column};
         if (cell.row > kLastRow || cell.column > kLastColumn) continue;
-        PaintPictureFace(painter, colours, CellRect(cell), stamp_->pictures[index], {});
+        if (copies)
+            painter.drawPixmap(CellRect(cell).topLeft(), Face(stamp_->pictures[index], colours, scale, {}));
+        else
+            PaintPictureFace(painter, colours, CellRect(cell), stamp_->pictures[index], {});
     }
-    PaintDashedOutline(painter, StampRect());
+    stampOutline_.Paint(painter, StampRect());
 }
 
 QImage TileBoard::Snapshot() const {
@@ -261,20 +285,12 @@ const std::vector<Cell>& TileBoard::Marked() const {
     return drag_ && drag_->to ? drag_->marked : none;
 }
 
-// Both shapes lie inside the rectangle of their two end cells; a cell a placement changes beside
-// them (a side wall of the row) is marked too.
-QRect TileBoard::OutlineRect() const {
-    if (!drag_ || !drag_->to) return {};
-    QRect around = CellRect(drag_->from).united(CellRect(*drag_->to));
-    for (const Cell& cell : drag_->marked) around = around.united(CellRect(cell));
-    return around;
-}
-
 void TileBoard::SetOutlineEnd(std::optional<Cell> cell) {
     if (!drag_ || drag_->dropped) return;
     if (cell != drag_->from) drag_->left = true;
     if (drag_->to == cell) return;
-    update(OutlineRect());
+    // The outline is drawn on the marked cells' squares only.
+    RepaintCells(Marked());
     drag_->to = cell;
     drag_->marked.clear();
     if (drag_->region) {
@@ -289,7 +305,7 @@ void TileBoard::SetOutlineEnd(std::optional<Cell> cell) {
                  column <= std::max(drag_->from.column, cell->column); ++column)
                 drag_->marked.push_back({row, column});
     }
-    update(OutlineRect());
+    RepaintCells(Marked());
 }
 
 void TileBoard::DropDrag() {
@@ -314,13 +330,14 @@ void TileBoard::PressItem(int index) {
     if (handlers_.activate) handlers_.activate(CellOf(index));
 }
 
-const QPixmap& TileBoard::RaisedFace(const QPixmap& picture, const QPalette& colours, qreal scale) {
-    QPixmap& face = faces_[{picture.cacheKey(), colours.currentColorGroup()}];
+const QPixmap& TileBoard::Face(const QPixmap& picture, const QPalette& colours, qreal scale, FaceState state) {
+    const int look = (state.down ? 1 : 0) | (state.focused ? 2 : 0);
+    QPixmap& face = faces_[{picture.cacheKey(), colours.currentColorGroup(), look}];
     if (face.isNull() || face.devicePixelRatio() != scale) {
         face = QPixmap(QSize(kSize, kSize) * scale);
         face.setDevicePixelRatio(scale);
         QPainter painter(&face);
-        PaintPictureFace(painter, colours, {0, 0, kSize, kSize}, picture, {});
+        PaintPictureFace(painter, colours, {0, 0, kSize, kSize}, picture, state);
     }
     return face;
 }
@@ -330,27 +347,50 @@ const QPixmap& TileBoard::RaisedFace(const QPixmap& picture, const QPalette& col
 // other, where a cell's edges fall between device pixels, each is drawn where it stands.
 void TileBoard::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QRect area = event->rect();
     const QPalette& colours = palette();
     const qreal scale = devicePixelRatioF();
     const bool copies = scale == static_cast<int>(scale);
-    if (faces_.size() > std::size_t{4} * kSlotCount) faces_.clear();  // pictures that no cell may show any more
-    const int firstRow = LevelGrid::kFirstRow + std::max(area.top() / kPitch - 1, 0);
-    const int lastRow = std::min(LevelGrid::kFirstRow + area.bottom() / kPitch, kLastRow);
-    const int firstColumn = std::max(area.left() / kPitch - 1, 0);
-    const int lastColumn = std::min(area.right() / kPitch, kLastColumn);
+    if (faces_.size() > std::size_t{8} * kSlotCount) faces_.clear();  // pictures that no cell may show any more
     const bool focused = hasFocus();
-    for (int row = firstRow; row <= lastRow; ++row)
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            const Cell cell{row, column};
-            if (!VisibleRect(cell).intersects(area)) continue;
-            const FaceState state{down_ == cell, false, focused && current_ == cell};
-            const QPixmap& picture = At(cell).picture;
-            if (copies && !state.down && !state.focused)
-                painter.drawPixmap(CellRect(cell).topLeft(), RaisedFace(picture, colours, scale));
-            else
-                PaintPictureFace(painter, colours, CellRect(cell), picture, state);
+    // The face of the last picture copied: a batch's cells mostly show the same one in a row.
+    qint64 lastPicture = 0;
+    const QPixmap* lastFace = nullptr;
+    const auto paintCells = [&](QRect area) {
+        // The cells whose squares (VisibleRect) meet the area: the squares tile the board.
+        const int firstRow = std::min(LevelGrid::kFirstRow + area.top() / kPitch, kLastRow);
+        const int lastRow = std::min(LevelGrid::kFirstRow + area.bottom() / kPitch, kLastRow);
+        const int firstColumn = std::min(area.left() / kPitch, kLastColumn);
+        const int lastColumn = std::min(area.right() / kPitch, kLastColumn);
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int column = firstColumn; column <= lastColumn; ++column) {
+                const Cell cell{row, column};
+                const FaceState state{down_ == cell, false, focused && current_ == cell};
+                const QPixmap& picture = At(cell).picture;
+                if (copies && (state.down || state.focused)) {
+                    painter.drawPixmap(CellRect(cell).topLeft(), Face(picture, colours, scale, state));
+                } else if (copies) {
+                    if (!lastFace || picture.cacheKey() != lastPicture) {
+                        lastFace = &Face(picture, colours, scale, {});
+                        lastPicture = picture.cacheKey();
+                    }
+                    painter.drawPixmap(CellRect(cell).topLeft(), *lastFace);
+                } else
+                    PaintPictureFace(painter, colours, CellRect(cell), picture, state);
+            }
+    };
+    // Qt's painter copies a picture fast only inside a clip of one rectangle, so a region of
+    // several (a line's cells) is painted a rectangle at a time. Each pixel is still its own
+    // cell's, painted last of the cells that cover it.
+    const QRegion& region = event->region();
+    if (copies && region.rectCount() > 1) {
+        for (const QRect& part : region) {
+            painter.setClipRect(part);
+            paintCells(part);
         }
+        painter.setClipping(false);
+    } else {
+        paintCells(event->rect());
+    }
     // Round the marked cells of the rectangle being dragged, or each marked cell of the line: a
     // dark line with a light one inside it, seen on any picture.
     const auto outline = [&painter](const QRegion& cells) {
@@ -380,8 +420,8 @@ void TileBoard::paintEvent(QPaintEvent* event) {
     }
     if (!marked.isEmpty()) outline(marked);
     // A region and a stamp in dashes, which show on any picture whatever lies next to them.
-    if (!RegionRect().isEmpty()) PaintDashedOutline(painter, RegionRect());
-    PaintStamp(painter, colours);
+    if (!RegionRect().isEmpty()) regionOutline_.Paint(painter, RegionRect());
+    PaintStamp(painter, colours, scale, copies);
 }
 
 bool TileBoard::event(QEvent* event) {

@@ -25,6 +25,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "model/Cell.h"
@@ -32,7 +33,9 @@
 #include "model/LevelGrid.h"
 #include "model/Stamp.h"
 #include "ui/widgets/AccessibleGrid.h"
+#include "ui/widgets/DashedOutline.h"
 #include "ui/widgets/ItemTip.h"
+#include "ui/widgets/PictureFace.h"
 
 namespace kivo {
 
@@ -63,11 +66,10 @@ public:
     void SetPicture(Cell cell, const QPixmap& picture, std::string_view pictureName);
     struct CellPicture {
         Cell cell;
-        QPixmap picture;
+        const QPixmap* picture;  // kept by the caller for the call
         std::string_view name;
     };
-    // Each cell shows its picture, as SetPicture; the cells are repainted together, in one update
-    // of the rectangle round them.
+    // Each cell shows its picture, as SetPicture; the cells are repainted together, in one update.
     void SetPictures(const std::vector<CellPicture>& pictures);
     const QPixmap& Picture(Cell cell) const { return At(cell).picture; }
     QString CellText(Cell cell) const;  // "Row 5, column 4: dirt" for the model's row 5, column 3
@@ -164,8 +166,8 @@ private:
     // Shows the picture without repainting; true when the cell's name changed.
     bool Put(Cell cell, const QPixmap& picture, std::string_view pictureName);
     void SetDown(std::optional<Cell> cell);
-    void EndPress();            // the stroke of the held press ends
-    QRect OutlineRect() const;  // around the outlined shape and its marked cells; empty with no outline
+    void EndPress();  // the stroke of the held press ends
+    void RepaintCells(const std::vector<Cell>& cells);
     void SetOutlineEnd(std::optional<Cell> cell);
     void DropDrag();  // no outline any more, and nothing to place
     // The region from `anchor` to `end`, repainted, and told when `tell`; the keys extend it from `end`.
@@ -173,13 +175,15 @@ private:
     void ExtendRegion(Cell next);  // Ctrl+Shift+arrow: from the region's anchor, or a new one here
     QRect RegionRect() const;      // around the selected cells; empty with no region
     QRect StampRect() const;       // around the stamp's cells on the board; empty with none
-    void PaintStamp(QPainter& painter, const QPalette& colours);
-    // A raised cell showing `picture`, drawn once and copied to every cell that shows it.
-    const QPixmap& RaisedFace(const QPixmap& picture, const QPalette& colours, qreal scale);
+    // Copies of the kept faces when `copies`, as the cells are painted.
+    void PaintStamp(QPainter& painter, const QPalette& colours, qreal scale, bool copies);
+    // A cell showing `picture` in `state`, drawn once and copied to every cell that shows it so.
+    const QPixmap& Face(const QPixmap& picture, const QPalette& colours, qreal scale, FaceState state);
 
     std::array<Shown, std::size_t{LevelGrid::kRows} * LevelGrid::kColumns> cells_;
-    // By the picture's cache key and the colour group (the window active or not).
-    std::map<std::pair<qint64, int>, QPixmap> faces_;
+    // By the picture's cache key, the colour group (the window active or not) and the state
+    // (held down, focused).
+    std::map<std::tuple<qint64, int, int>, QPixmap> faces_;
     BoardHandlers handlers_;
     Cell current_{LevelGrid::kFirstRow + 1, 1};  // the top left cell that takes clicks
     std::optional<Cell> pressed_;                // by the mouse, until the release
@@ -209,6 +213,7 @@ private:
         std::vector<QPixmap> pictures;
     };
     std::optional<StampPictures> stamp_;
+    KeptDashedOutline stampOutline_, regionOutline_;
     std::optional<Cell> aimed_;  // the cell the pointer was last reported on
     ItemTip* tip_;
     QString notice_;  // told on the focused cell until the focus moves

@@ -19,7 +19,9 @@ namespace kivo {
 namespace {
 // A group box whose look is drawn once into a picture and kept while its size, colours, state and
 // style stay, so that a repaint (a box closing over it, a cell changed beside it) is one copy. The
-// picture holds the window's background under the frame, as the screen shows it. At a scale that
+// picture holds the window's background under the frame, as the screen shows it. The first paint
+// draws it where it stands, as a plain group box does: a frame that is never painted again keeps
+// no picture, and the start of the program pays neither its memory nor its copy. At a scale that
 // is not a whole number, where a copy would fall between device pixels, it is drawn where it
 // stands at every paint.
 //
@@ -36,7 +38,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         const qreal scale = devicePixelRatioF();
-        if (scale != static_cast<int>(scale)) {
+        if (scale != static_cast<int>(scale) || !painted_) {
+            painted_ = true;
             QStylePainter painter(this);
             PaintInBands(painter, event->region());
             return;
@@ -88,7 +91,7 @@ private:
         return picture;
     }
 
-    // Bands of at most 90 spans of device pixels, below the 96 that Qt splits (a span being a row's
+    // Bands of at most 95 spans of device pixels, below the 96 that Qt splits (a span being a row's
     // piece of `area`: two beside a child left out, one elsewhere), each over `background` when one
     // is given.
     void PaintInBands(QStylePainter& painter, const QRegion& area, const QBrush& background = Qt::NoBrush) {
@@ -108,7 +111,7 @@ private:
         });
     }
 
-    // The parts of `area` in turn, each of whole rows and at most 90 spans of device pixels.
+    // The parts of `area` in turn, each of whole rows and at most 95 spans of device pixels.
     static void ForEachBand(const QRegion& area, qreal scale, const std::function<void(const QRegion&)>& paint) {
         const auto spansAt = [&area, scale](int y) {
             int pieces = 0;
@@ -126,8 +129,9 @@ private:
         }
     }
 
-    static constexpr int kBandSpans = 90;
+    static constexpr int kBandSpans = 95;
 
+    bool painted_ = false;
     Look look_;
     QImage kept_;
 };
