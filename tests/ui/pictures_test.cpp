@@ -190,10 +190,10 @@ TEST_F(PictureFiles, AKeptPictureShowsOnlyWhileItsFileIsAsItWasRead) {
              std::filesystem::rename(renamed, PicturePath("wall"));
          },
          Plain(changed)},
-        {"removed and written again", "exit",
+        {"removed and written again", "player",
          [&] {
-             std::filesystem::remove(PicturePath("exit"));
-             WritePicture("exit", changed);
+             std::filesystem::remove(PicturePath("player"));
+             WritePicture("player", changed);
          },
          Plain(changed)},
     };
