@@ -154,7 +154,8 @@ std::optional<FileIdentity> LookAtFile(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA info{};
     // A link is looked at itself, not at the file it leads to, which a read opens.
     if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0)
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) !=
+            0)
         return std::nullopt;
     return IdentityOf(info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime, info.ftCreationTime);
 }

@@ -28,10 +28,8 @@ TEST(FileIdentity, OnlyTimesOlderThanTheReadByMoreThanTwoSecondsAreSettled) {
         {"both just over two seconds before", readAt - 2 * kSecond - 1, readAt - 2 * kSecond - 1, true},
         {"both two seconds before", readAt - 2 * kSecond, readAt - 2 * kSecond, false},
         {"both a second before", readAt - kSecond, readAt - kSecond, false},
-        {"written long before, its status changed a second before", readAt - 3600 * kSecond, readAt - kSecond,
-         false},
-        {"its status changed long before, written a second before", readAt - kSecond, readAt - 3600 * kSecond,
-         false},
+        {"written long before, its status changed a second before", readAt - 3600 * kSecond, readAt - kSecond, false},
+        {"its status changed long before, written a second before", readAt - kSecond, readAt - 3600 * kSecond, false},
         {"written after the read (a clock ahead)", readAt + 3600 * kSecond, readAt - 3600 * kSecond, false},
         {"at the read", readAt, readAt, false},
     };

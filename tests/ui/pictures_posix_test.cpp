@@ -8,8 +8,8 @@
 #include <functional>
 #include <thread>
 
-#include "platform/NativePathStyle.h"
 #include "platform/InstallLayout.h"
+#include "platform/NativePathStyle.h"
 #include "tests/support/EditorFixture.h"
 
 namespace kivo::testing_support {

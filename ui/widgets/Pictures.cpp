@@ -80,8 +80,8 @@ void DecodedPictures::Unread(const std::string& path) {
     if (const auto known = byPath_.find(path); known != byPath_.end()) known->second.settled = false;
 }
 
-Result<QPixmap> DecodedPictures::Decode(const std::string& path, const std::string& bytes,
-                                        const FileIdentity& identity, std::int64_t readAt) {
+Result<QPixmap> DecodedPictures::Decode(const std::string& path, const std::string& bytes, const FileIdentity& identity,
+                                        std::int64_t readAt) {
     auto known = byPath_.find(path);
     if (known == byPath_.end() || known->second.bytes != bytes) {
         Decoded fresh{bytes, {}, {}, false, {}};

@@ -46,7 +46,7 @@ private:
     struct Decoded {
         std::string bytes;
         QPixmap picture;
-        std::string reason;  // why the picture is null
+        std::string reason;    // why the picture is null
         bool settled = false;  // the identity shows any change since the read
         FileIdentity identity;
     };

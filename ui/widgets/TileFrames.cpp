@@ -44,17 +44,16 @@ protected:
     // work, to QWidget's own handling.
     bool event(QEvent* event) override {
         switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const bool taken = event->type() != QEvent::ShortcutOverride && !key->isAutoRepeat() &&
-                               (key->key() == Qt::Key_Space || key->key() == Qt::Key_Select);
-            if (!taken) return QWidget::event(event);
-            break;
-        }
-        default:
-            break;
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride: {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                const bool taken = event->type() != QEvent::ShortcutOverride && !key->isAutoRepeat() &&
+                                   (key->key() == Qt::Key_Space || key->key() == Qt::Key_Select);
+                if (!taken) return QWidget::event(event);
+                break;
+            }
+            default: break;
         }
         return QGroupBox::event(event);
     }
