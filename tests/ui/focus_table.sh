@@ -162,8 +162,8 @@ row() { printf '%-24s | %-30s | %-16s | %-9s | %-8s | %-24s | %s\n' "$@"; }
 # Under Wine 8 with IceWM 3.3 no Windows program is sure to have the focus back once a box over
 # its window has closed: IceWM focuses a window of its own at the current time and then offers the
 # focus to the Windows window with the time of an older event, and Wine's answer with that time
-# loses unless both fall in the same millisecond. Wine's own Notepad, with its Find box, meets the
-# same (its row is shown, not judged). There a close may leave no window active ("none": the
+# loses unless both fall in the same millisecond. Wine's own Notepad meets the same with its Find
+# box, its Open dialog and its About box (their rows are shown, not judged). There a close may leave no window active ("none": the
 # user's click then gives the editor the focus, and a key must reach it), and a box that opens
 # right after a close, over a window left so, may open without the focus (the user clicks it).
 # What must hold there too: a box opened over an active window is active, keys reach it, no box
@@ -177,11 +177,20 @@ if [ "$kind" = wine ]; then
   notepad=$!
   until_true '[ "$(active_title)" = "Untitled - Notepad" ]'
   pad="$(active)"
-  keys ctrl+f
-  until_true '[ "$(active_title)" = Find ]' && found=ok || found="$(active_title)"
-  keys Escape
-  until_true '[ "$(active)" -eq "$pad" ]' && back=ok || back="$(active_title)"
-  row "Find (Wine's Notepad)" "Ctrl+F" "$found" "-" "-" "$back" "-"
+  # Its Find box (owned, not modal), its Open dialog and its About box (modal), each closed as
+  # KIVO's are.
+  for pad_box in "Find|ctrl+f|Escape|Find (Wine's Notepad)" "Open|ctrl+o|Escape|Open (Wine's Notepad)" \
+    "About Notepad|alt+h a|Return|About Notepad"; do
+    IFS='|' read -r box_title opening closing label <<<"$pad_box"
+    [ "$(active)" -eq "$pad" ] || click_until_active "$pad" 200 120
+    # shellcheck disable=SC2086
+    keys $opening
+    until_true '[ "$(active_title)" = "$box_title" ]' && found=ok || found="$(active_title)"
+    sleep 0.5
+    keys "$closing"
+    until_true '[ "$(active)" -eq "$pad" ]' && back=ok || back="$(active_title)"
+    row "$label" "${opening// /, }" "$found" "-" "-" "$back" "-"
+  done
   wineserver -k 2>/dev/null
   wait "$notepad" 2>/dev/null
 fi
@@ -292,6 +301,34 @@ open_by alt+h u
 check_box "How To Use" "menu Help, How To Use" "alt+F4"
 open_by alt+h a
 check_box "About KIVO" "menu Help, About" "alt+F4"
+
+# A line (Ctrl) or a rectangle (Shift) dragged on the board with a tile of the palette in the hand,
+# its key let go while the button is still held, then Esc, then the button let go: the drag is
+# dropped and its release places nothing, so the title shows no change ("*"). The same drag with no
+# Esc places its rectangle: the gestures reach the board. Keys go without --clearmodifiers, which
+# would let the held button go too.
+board_drag() {
+  local key="$1" escape="$2"
+  [ "$(active)" -eq "$editor" ] || click_editor
+  place_of "$editor"
+  xdotool mousemove $((X + 520)) $((Y + 66)) click 1
+  sleep 0.3
+  xdotool mousemove $((X + 52)) $((Y + 78)) keydown "$key" sleep 0.2 mousedown 1 sleep 0.2 \
+    mousemove $((X + 100)) $((Y + 102)) sleep 0.2 mousemove $((X + 148)) $((Y + 126)) sleep 0.2 keyup "$key" sleep 0.2
+  [ "$escape" = no ] || xdotool key Escape sleep 0.2
+  xdotool mouseup 1
+}
+for drag in "line ctrl" "rectangle shift"; do
+  set -- $drag
+  board_drag "$2" Escape
+  if until_true '[[ "$(title_of "$editor")" == *"*"* ]]' 10; then result="FAILED: placed"; else result="ok"; fi
+  row "(board) $1 drag" "${2^} let go, then Esc" "-" "Escape" "-" "$result" "-"
+  [ "$result" = ok ] || failures=$((failures + 1))
+done
+board_drag shift no
+until_true '[[ "$(title_of "$editor")" == *"*"* ]]' && result="ok" || result="FAILED: nothing placed"
+row "(board) rectangle drag" "Shift let go, no Esc" "-" "-" "-" "$result" "-"
+[ "$result" = ok ] || failures=$((failures + 1))
 
 # With a change to lose: the question, then the Open dialog over the editor.
 make_change
