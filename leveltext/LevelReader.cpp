@@ -375,6 +375,7 @@ private:
 
     ReadRow Row(Place open) {
         ReadRow row{open, {}, {}};
+        row.codes.reserve(LevelGrid::kColumns);  // a row of a level holds as many, grown only past them
         for (Token token = lexer_.Next();; token = lexer_.Next()) {
             if (token.Is('}')) {
                 row.close = token.at;

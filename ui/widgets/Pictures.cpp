@@ -120,19 +120,26 @@ std::string RefusalLine(const Failure& failure, std::string_view pictureName) {
 }  // namespace
 
 const QPixmap& StepPictures::Get(std::string_view pictureName) {
-    if (last_ == read_.end() || last_->first != pictureName) last_ = read_.find(pictureName);
-    if (last_ == read_.end()) {
-        Read read;
+    if (!last_ || last_->name != pictureName) {
+        last_ = nullptr;
+        for (Read& read : read_)
+            if (read.name == pictureName) {
+                last_ = &read;
+                break;
+            }
+    }
+    if (!last_) {
+        Read read{std::string(pictureName), {}, {}};
         if (const Result<QPixmap> picture = ReadTilePicture(paths_.PathOf(pictureName), decoded_); picture) {
             read.picture = *picture;
         } else {
             read.picture = BuiltInPicture(pictureName);
             read.refusal = RefusalLine(picture.Error(), pictureName);
         }
-        last_ = read_.emplace(std::string(pictureName), std::move(read)).first;
+        last_ = &read_.emplace_back(std::move(read));
     }
-    if (!last_->second.refusal.empty()) std::fputs(last_->second.refusal.c_str(), stderr);
-    return last_->second.picture;
+    if (!last_->refusal.empty()) std::fputs(last_->refusal.c_str(), stderr);
+    return last_->picture;
 }
 
 }  // namespace kivo

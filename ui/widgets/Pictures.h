@@ -4,6 +4,7 @@
 // and the built-in copies of the same pictures that windows show before (or instead of) a file.
 
 #include <QPixmap>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -70,14 +71,17 @@ public:
 
 private:
     struct Read {
+        std::string name;
         QPixmap picture;
         std::string refusal;  // the line to report, empty when the file was read
     };
     const PicturePaths& paths_;
     DecodedPictures& decoded_;
-    std::map<std::string, Read, std::less<>> read_;
+    // A step shows a few pictures, found fastest in a short list; a deque keeps the pictures given
+    // out where they are as it grows.
+    std::deque<Read> read_;
     // The picture asked for last: the cells of a batch mostly show the same one in a row.
-    std::map<std::string, Read, std::less<>>::iterator last_ = read_.end();
+    Read* last_ = nullptr;
 };
 
 }  // namespace kivo
