@@ -220,10 +220,12 @@ void StartUpWithLeftBehind(benchmark::State& state) {
 BENCHMARK(StartUpWithLeftBehind)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // A program folder with the shipped pictures, made before the editor so that its start-up
-// reads them from there.
+// reads them from there. Its Pic is a link to the shipped folder, so that the pictures are as
+// an installed program's are, written long before: a copy made now would be read again at every
+// step for its first two seconds, as any file changed just before its read is.
 struct PictureFolder {
     TempFolder folder;
-    PictureFolder() { std::filesystem::copy(KIVO_PIC_DIR, folder.Path() / "Pic"); }
+    PictureFolder() { std::filesystem::create_directory_symlink(KIVO_PIC_DIR, folder.Path() / "Pic"); }
 };
 
 struct ShownEditor {

@@ -240,6 +240,14 @@ NumberRead NumeralValue(std::string_view numeral) {
     const auto malformed = [numeral] {
         return NumberRead{std::nullopt, "The number " + Quoted(numeral) + " is malformed."};
     };
+    // A few decimal digits, as a level's codes are written, are their whole number exactly, as
+    // the full reading below would give it.
+    if (!numeral.empty() && numeral.size() <= 9 &&
+        std::all_of(numeral.begin(), numeral.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        int whole = 0;
+        for (const char digit : numeral) whole = whole * 10 + (digit - '0');
+        return {static_cast<double>(whole), {}};
+    }
     double value = 0;
     if (IsHexNumeral(numeral)) {
         const std::string_view digits = numeral.substr(2);
@@ -367,6 +375,7 @@ private:
 
     ReadRow Row(Place open) {
         ReadRow row{open, {}, {}};
+        row.codes.reserve(LevelGrid::kColumns);  // a row of a level holds as many, grown only past them
         for (Token token = lexer_.Next();; token = lexer_.Next()) {
             if (token.Is('}')) {
                 row.close = token.at;

@@ -10,6 +10,7 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -26,14 +27,31 @@ Handle OpenToRead(const std::string& path) {
     return CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
+// Nanoseconds since 1970 from a file time (100 ns since 1601).
+std::int64_t Nanoseconds(FILETIME time) {
+    ULARGE_INTEGER ticks{};
+    ticks.LowPart = time.dwLowDateTime;
+    ticks.HighPart = time.dwHighDateTime;
+    return (static_cast<std::int64_t>(ticks.QuadPart) - 116'444'736'000'000'000) * 100;
+}
+// The same parts GetFileAttributesExW gives, so that a read and a look compare.
+FileIdentity IdentityOf(DWORD sizeHigh, DWORD sizeLow, FILETIME written, FILETIME created) {
+    FileIdentity identity;
+    identity.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(sizeHigh) << 32) | sizeLow);
+    identity.written = Nanoseconds(written);
+    identity.changed = Nanoseconds(created);
+    return identity;
+}
 // A file on a disk, not a console, a pipe or a device.
-bool IsRegular(Handle file, long long& size) {
+bool IsRegular(Handle file, long long& size, FileIdentity* identity) {
     BY_HANDLE_FILE_INFORMATION info{};
     LARGE_INTEGER bytes{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !GetFileSizeEx(file, &bytes))
         return false;
     size = bytes.QuadPart;
+    if (identity)
+        *identity = IdentityOf(info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime, info.ftCreationTime);
     return true;
 }
 long long ReadSome(Handle file, char* into, std::size_t size) {
@@ -48,10 +66,18 @@ const Handle kNoFile = -1;
 SystemCode LastError() { return errno; }
 // Non-blocking, so that opening a FIFO returns at once; it is then refused as not a regular file.
 Handle OpenToRead(const std::string& path) { return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
-bool IsRegular(Handle file, long long& size) {
+std::int64_t Nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+FileIdentity IdentityOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::int64_t>(info.st_size), Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
+}
+bool IsRegular(Handle file, long long& size, FileIdentity* identity) {
     struct stat info {};
     if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) return false;
     size = info.st_size;
+    if (identity) *identity = IdentityOf(info);
     return true;
 }
 long long ReadSome(Handle file, char* into, std::size_t size) {
@@ -64,7 +90,7 @@ void CloseFile(Handle file) { close(file); }
 #endif
 }  // namespace
 
-Result<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes) {
+Result<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes, FileIdentity* identity) {
     const Handle file = OpenToRead(path);
     if (file == kNoFile) {
         const SystemCode openError = LastError();
@@ -75,7 +101,7 @@ Result<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes)
     }
     std::string bytes, reason;
     long long size = 0;
-    if (!IsRegular(file, size)) {
+    if (!IsRegular(file, size, identity)) {
         reason = "not a regular file";
     } else if (size > static_cast<long long>(maxBytes)) {
         reason =
@@ -118,7 +144,28 @@ bool FileGone(const std::string& path) {
     return status.type() == std::filesystem::file_type::not_found;
 }
 
+bool IdentitySettled(const FileIdentity& identity, std::int64_t readAt) {
+    constexpr std::int64_t kCoarsestTick = 2'000'000'000;
+    return identity.written < readAt - kCoarsestTick && identity.changed < readAt - kCoarsestTick;
+}
+
 #ifdef _WIN32
+std::optional<FileIdentity> LookAtFile(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    // A link is looked at itself, not at the file it leads to, which a read opens.
+    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) !=
+            0)
+        return std::nullopt;
+    return IdentityOf(info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime, info.ftCreationTime);
+}
+
+std::int64_t SystemClockNow() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return Nanoseconds(now);
+}
+
 Result<std::int64_t> FileModifiedTime(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA info{};
     if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &info))
@@ -129,6 +176,18 @@ Result<std::int64_t> FileModifiedTime(const std::string& path) {
     return static_cast<std::int64_t>(ticks.QuadPart / 10'000'000) - 11'644'473'600;
 }
 #else
+std::optional<FileIdentity> LookAtFile(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return IdentityOf(info);
+}
+
+std::int64_t SystemClockNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
+
 Result<std::int64_t> FileModifiedTime(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return Failure{path, SystemMessage(errno)};

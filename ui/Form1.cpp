@@ -432,9 +432,12 @@ void Form1::ShowCellPicture(Cell cell, std::string_view pictureName, StepPicture
 
 // The title carries its own mark for changes. Qt reads "[*]" in a title as the place of its mark
 // and shows "[*][*]" as "[*]", so a "[*]" of the file name is doubled to be shown as it is.
+// Most steps leave the title as it was; only a new one is made and given to the window.
 void Form1::ShowTitle() {
-    QString title = QString::fromStdString(level_.WindowTitle());
-    setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    std::string title = level_.WindowTitle();
+    if (title == shownTitle_) return;
+    setWindowTitle(QString::fromStdString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    shownTitle_ = std::move(title);
 }
 
 // Every change and every save ends here, so the title and the recovery file follow them all.

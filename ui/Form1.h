@@ -94,6 +94,7 @@ private:
     Toolkit& toolkit_;
     PicturePaths paths_;
     DecodedPictures decoded_;
+    std::string shownTitle_;  // the title last given to the window
     EditedLevel level_;
     WindowSet windows_;
     TileBoard* board_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -144,3 +145,49 @@ TEST_F(Frames, ARepaintOfAnUnchangedFrameDrawsNothingAgain) {
 }
 
 }  // namespace
+
+// The frames take the key events a plain group box takes, and leave the others to the window
+// alike: each key pressed, repeated and released, and each shortcut query, is taken or left as the
+// plain box takes or leaves it, and both tell a click alike.
+TEST_F(Frames, TakeAndLeaveEachKeyEventAsAPlainGroupBoxDoes) {
+    const struct {
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool repeated;
+    } events[] = {
+        {QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, false},
+        {QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, true},
+        {QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, true},
+        {QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, false},
+        {QEvent::KeyPress, Qt::Key_Select, Qt::NoModifier, false},
+        {QEvent::KeyRelease, Qt::Key_Select, Qt::NoModifier, false},
+        {QEvent::ShortcutOverride, Qt::Key_Space, Qt::NoModifier, false},
+        {QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, false},
+        {QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier, false},
+        {QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, false},
+        {QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier, false},
+        {QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, false},
+        {QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, false},
+        {QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, false},
+    };
+    for (int i = 0; i < 2; ++i) {
+        auto* frame = static_cast<QGroupBox*>(kept[i]);
+        int keptClicks = 0, plainClicks = 0;
+        QObject::connect(frame, &QGroupBox::clicked, [&] { ++keptClicks; });
+        QObject::connect(plain[i], &QGroupBox::clicked, [&] { ++plainClicks; });
+        for (const auto& e : events) {
+            SCOPED_TRACE(testing::Message() << frame->title().toStdString() << ", event " << e.type << ", key " << e.key
+                                            << (e.repeated ? ", repeated" : ""));
+            QKeyEvent toKept(e.type, e.key, e.modifiers, QString(), e.repeated);
+            QKeyEvent toPlain(e.type, e.key, e.modifiers, QString(), e.repeated);
+            toKept.ignore();
+            toPlain.ignore();
+            const bool keptTook = QApplication::sendEvent(frame, &toKept);
+            const bool plainTook = QApplication::sendEvent(plain[i], &toPlain);
+            EXPECT_EQ(keptTook, plainTook);
+            EXPECT_EQ(toKept.isAccepted(), toPlain.isAccepted());
+            EXPECT_EQ(keptClicks, plainClicks);
+        }
+    }
+}

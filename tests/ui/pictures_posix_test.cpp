@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 
 #include <QTest>
+#include <chrono>
+#include <functional>
+#include <thread>
 
+#include "platform/InstallLayout.h"
+#include "platform/NativePathStyle.h"
 #include "tests/support/EditorFixture.h"
 
 namespace kivo::testing_support {
@@ -33,6 +38,46 @@ TEST_F(PictureFiles, AFifoADeviceOrAFileWithoutEndIsRefusedWithoutWaiting) {
     EXPECT_NE(errors.find(PicturePath("rock").string() + " (a file that grew past the 1048576 bytes it may have)"),
               std::string::npos)
         << errors;
+}
+
+// A kept picture whose file changed with its size and write time as they were: rewritten in place
+// with its write time put back, or replaced by a file of the same size and write time renamed onto
+// it. Only the time of the last status change tells (no user can set it), and the next step shows
+// what the file holds. The files are settled first (written over two seconds before their read).
+TEST_F(PictureFiles, AFileChangedWithItsSizeAndWriteTimeKeptShowsAtTheNextStep) {
+    const PicturePaths paths(PictureHome(folder.Str()), kNativePathStyle);
+    DecodedPictures decoded;
+    const QRgb changed = qRgb(7, 8, 9);
+    const auto keepingTime = [this](const char* picture, const std::function<void()>& change) {
+        const auto written = std::filesystem::last_write_time(PicturePath(picture));
+        change();
+        std::filesystem::last_write_time(PicturePath(picture), written);
+    };
+    const struct {
+        const char* what;
+        const char* picture;
+        std::function<void()> change;
+    } cases[] = {
+        {"rewritten in place", "dirt", [&] { WritePicture("dirt", changed); }},
+        {"replaced by a rename", "rock",
+         [&] {
+             const std::filesystem::path renamed = folder.Path() / "new.BMP";
+             ASSERT_TRUE(Plain(changed)
+                             .convertToFormat(QImage::Format_RGB888)
+                             .save(QString::fromStdString(renamed.string()), "BMP"));
+             std::filesystem::last_write_time(renamed, std::filesystem::last_write_time(PicturePath("rock")));
+             ASSERT_EQ(std::filesystem::file_size(renamed), std::filesystem::file_size(PicturePath("rock")));
+             std::filesystem::rename(renamed, PicturePath("rock"));
+         }},
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    {
+        StepPictures first(paths, decoded);
+        for (const auto& c : cases) EXPECT_EQ(Shown(first.Get(c.picture)), Plain(FileColour(c.picture))) << c.what;
+    }
+    for (const auto& c : cases) keepingTime(c.picture, c.change);
+    StepPictures next(paths, decoded);
+    for (const auto& c : cases) EXPECT_EQ(Shown(next.Get(c.picture)), Plain(changed)) << c.what;
 }
 
 // Qt's painter hands large fills to a pool of threads that it starts on first use and waits for;

@@ -2,6 +2,9 @@
 #include <QBuffer>
 #include <QGroupBox>
 #include <QTest>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "model/Palette.h"
 #include "platform/InstallLayout.h"
@@ -154,6 +157,86 @@ TEST_F(PictureFiles, AStepReadsEachFileOnceAndTheNextStepReadsItAgain) {
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 3) << told;
     EXPECT_NE(told.find("KIVO: cannot read the picture " + PicturePath("ball").string()), std::string::npos) << told;
+}
+
+// A picture kept from an earlier step shows only while its file is as it was read. The files are
+// settled (written over two seconds before their read), so the kept pictures are trusted; each is
+// then changed and the next step shows what it holds.
+TEST_F(PictureFiles, AKeptPictureShowsOnlyWhileItsFileIsAsItWasRead) {
+    const PicturePaths paths(PictureHome(folder.Str()), kNativePathStyle);
+    DecodedPictures decoded;
+    const QRgb changed = qRgb(7, 8, 9);
+    QImage wider(kPictureSize + 1, kPictureSize, QImage::Format_RGB32);
+    wider.fill(changed);
+    const std::filesystem::path renamed = folder.Path() / "new.BMP";
+    const struct {
+        const char* what;
+        const char* picture;
+        std::function<void()> change;
+        QImage shows;
+    } cases[] = {
+        {"unchanged", "dirt", [] {}, Plain(FileColour("dirt"))},
+        {"rewritten in another size, its write time put back", "rock",
+         [&] {
+             const auto written = std::filesystem::last_write_time(PicturePath("rock"));
+             WriteBytes(PicturePath("rock"), PlainBmp(changed, kPictureSize + 1));
+             std::filesystem::last_write_time(PicturePath("rock"), written);
+         },
+         wider},
+        {"rewritten in the same size", "ball", [&] { WritePicture("ball", changed); }, Plain(changed)},
+        {"replaced by a file renamed onto it", "wall",
+         [&] {
+             WriteBytes(renamed, PlainBmp(changed));
+             std::filesystem::rename(renamed, PicturePath("wall"));
+         },
+         Plain(changed)},
+        {"removed and written again", "player",
+         [&] {
+             std::filesystem::remove(PicturePath("player"));
+             WritePicture("player", changed);
+         },
+         Plain(changed)},
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    {
+        StepPictures first(paths, decoded);
+        for (const auto& c : cases) EXPECT_EQ(Shown(first.Get(c.picture)), Plain(FileColour(c.picture))) << c.what;
+    }
+    for (const auto& c : cases) c.change();
+    StepPictures next(paths, decoded);
+    for (const auto& c : cases) EXPECT_EQ(Shown(next.Get(c.picture)), c.shows) << c.what;
+
+    // A kept picture whose file is removed: the built-in one, told at each use, until it is back.
+    std::filesystem::remove(PicturePath("dirt"));
+    testing::internal::CaptureStderr();
+    {
+        StepPictures missing(paths, decoded);
+        for (int use = 0; use < 2; ++use) EXPECT_EQ(Shown(missing.Get("dirt")), BuiltIn("dirt"));
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 2) << told;
+    EXPECT_NE(told.find("KIVO: cannot read the picture " + PicturePath("dirt").string()), std::string::npos) << told;
+    WritePicture("dirt", changed);
+    StepPictures back(paths, decoded);
+    EXPECT_EQ(Shown(back.Get("dirt")), Plain(changed));
+}
+
+// A file rewritten in the same size just after its read may keep its times (they advance in
+// coarse ticks): the next step still shows what it holds, round after round.
+TEST_F(PictureFiles, AFileRewrittenJustAfterItsReadShowsAtTheNextStep) {
+    const PicturePaths paths(PictureHome(folder.Str()), kNativePathStyle);
+    DecodedPictures decoded;
+    for (int round = 0; round < 20; ++round) {
+        const QRgb before = qRgb(round, 1, 2), after = qRgb(round, 3, 4);
+        WritePicture("dirt", before);
+        {
+            StepPictures step(paths, decoded);
+            EXPECT_EQ(Shown(step.Get("dirt")), Plain(before)) << round;
+        }
+        WritePicture("dirt", after);
+        StepPictures next(paths, decoded);
+        EXPECT_EQ(Shown(next.Get("dirt")), Plain(after)) << round;
+    }
 }
 
 // Every picture at the limits still allowed is shown: a file of exactly 1 MiB, pictures of 256 by

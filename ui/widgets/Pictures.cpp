@@ -63,10 +63,28 @@ QPixmap BuiltInPicture(std::string_view pictureName) {
     return image ? QPixmap::fromImage(*image) : QPixmap();
 }
 
-Result<QPixmap> DecodedPictures::Decode(const std::string& path, const std::string& bytes) {
+std::optional<Result<QPixmap>> DecodedPictures::Unchanged(const std::string& path) const {
+    const auto known = byPath_.find(path);
+    if (known == byPath_.end() || !known->second.settled) return std::nullopt;
+    const std::optional<FileIdentity> now = LookAtFile(path);
+    if (!now || !(*now == known->second.identity)) return std::nullopt;
+    return Picture(path, known->second);
+}
+
+Result<QPixmap> DecodedPictures::Picture(const std::string& path, const Decoded& decoded) {
+    if (decoded.picture.isNull()) return Failure{path, decoded.reason};
+    return decoded.picture;
+}
+
+void DecodedPictures::Unread(const std::string& path) {
+    if (const auto known = byPath_.find(path); known != byPath_.end()) known->second.settled = false;
+}
+
+Result<QPixmap> DecodedPictures::Decode(const std::string& path, const std::string& bytes, const FileIdentity& identity,
+                                        std::int64_t readAt) {
     auto known = byPath_.find(path);
     if (known == byPath_.end() || known->second.bytes != bytes) {
-        Decoded fresh{bytes, {}, {}};
+        Decoded fresh{bytes, {}, {}, false, {}};
         if (const Result<QImage> image = DecodePicture(bytes); image)
             fresh.picture = QPixmap::fromImage(*image);
         else
@@ -74,16 +92,24 @@ Result<QPixmap> DecodedPictures::Decode(const std::string& path, const std::stri
         if (fresh.picture.isNull() && fresh.reason.empty()) fresh.reason = "not a picture this program can read";
         known = byPath_.insert_or_assign(path, std::move(fresh)).first;
     }
-    if (known->second.picture.isNull()) return Failure{path, known->second.reason};
-    return known->second.picture;
+    known->second.identity = identity;
+    known->second.settled = IdentitySettled(identity, readAt);
+    return Picture(path, known->second);
 }
 
 namespace {
-// Read afresh at every call; QPixmap(path) would serve a cached copy.
+// What the file holds now: the kept picture while one look shows the file unchanged since its
+// read, else read again (QPixmap(path) would serve a copy cached whatever the file holds).
 Result<QPixmap> ReadTilePicture(const std::string& path, DecodedPictures& decoded) {
-    const Result<std::string> bytes = ReadSmallFile(path, kMaxPictureBytes);
-    if (!bytes) return Failure{path, bytes.Error().reason};
-    return decoded.Decode(path, *bytes);
+    if (std::optional<Result<QPixmap>> kept = decoded.Unchanged(path)) return std::move(*kept);
+    const std::int64_t readAt = SystemClockNow();
+    FileIdentity identity;
+    const Result<std::string> bytes = ReadSmallFile(path, kMaxPictureBytes, &identity);
+    if (!bytes) {
+        decoded.Unread(path);
+        return Failure{path, bytes.Error().reason};
+    }
+    return decoded.Decode(path, *bytes, identity, readAt);
 }
 
 // The line that tells why the file gives no picture.
@@ -94,19 +120,26 @@ std::string RefusalLine(const Failure& failure, std::string_view pictureName) {
 }  // namespace
 
 const QPixmap& StepPictures::Get(std::string_view pictureName) {
-    if (last_ == read_.end() || last_->first != pictureName) last_ = read_.find(pictureName);
-    if (last_ == read_.end()) {
-        Read read;
+    if (!last_ || last_->name != pictureName) {
+        last_ = nullptr;
+        for (Read& read : read_)
+            if (read.name == pictureName) {
+                last_ = &read;
+                break;
+            }
+    }
+    if (!last_) {
+        Read read{std::string(pictureName), {}, {}};
         if (const Result<QPixmap> picture = ReadTilePicture(paths_.PathOf(pictureName), decoded_); picture) {
             read.picture = *picture;
         } else {
             read.picture = BuiltInPicture(pictureName);
             read.refusal = RefusalLine(picture.Error(), pictureName);
         }
-        last_ = read_.emplace(std::string(pictureName), std::move(read)).first;
+        last_ = &read_.emplace_back(std::move(read));
     }
-    if (!last_->second.refusal.empty()) std::fputs(last_->second.refusal.c_str(), stderr);
-    return last_->second.picture;
+    if (!last_->refusal.empty()) std::fputs(last_->refusal.c_str(), stderr);
+    return last_->picture;
 }
 
 }  // namespace kivo

@@ -1,6 +1,7 @@
 #include "ui/widgets/TileFrames.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
@@ -36,6 +37,27 @@ public:
     using QGroupBox::QGroupBox;
 
 protected:
+    // QGroupBox builds its style option for every event it is given, and of the key events acts
+    // only on Space and Select (pressed or released, not repeated): it takes them, checkable or
+    // not. The keys the board leaves (Ctrl, Ctrl+Z and its shortcut query at every undo) pass up
+    // through the frame, so every other key event goes where QGroupBox would send it after that
+    // work, to QWidget's own handling.
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride: {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                const bool taken = event->type() != QEvent::ShortcutOverride && !key->isAutoRepeat() &&
+                                   (key->key() == Qt::Key_Space || key->key() == Qt::Key_Select);
+                if (!taken) return QWidget::event(event);
+                break;
+            }
+            default: break;
+        }
+        return QGroupBox::event(event);
+    }
+
     void paintEvent(QPaintEvent* event) override {
         const qreal scale = devicePixelRatioF();
         if (scale != static_cast<int>(scale) || !painted_) {
