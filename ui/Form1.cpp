@@ -41,6 +41,10 @@ Form1::Form1(Toolkit& toolkit, FileSystem& files, FileReader& reader, SystemServ
       level_({toolkit, files, reader, kNativePathStyle}),
       windows_([&toolkit] { toolkit.End(); }) {
     InstallAccessibleWindows();  // screen readers read the editor as a window, named by its title
+    // A window the editor owns (a box, a help page) is given a system window of its own, through
+    // winId(), and Qt would then give one to each of its siblings, the editor's own children too,
+    // for which nothing asks: every enabling of the editor would then go to three windows.
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     setObjectName("Form1");
     UpdateTitleAndRecovery();
     // Fixed on Windows too: a dialog frame, which has no sizing border.

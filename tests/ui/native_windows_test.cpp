@@ -176,6 +176,34 @@ TEST_F(NativeWindows, EveryBoxIsOwnedByTheWindowItBelongsToAndCentredOnIt) {
     }
 }
 
+BOOL CALLBACK CountChild(HWND, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int ChildWindows(HWND window) {
+    int count = 0;
+    EnumChildWindows(window, CountChild, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST_F(NativeWindows, TheEditorsPartsAreNoWindowsOfTheirOwnOnceItsWindowsAndBoxesHaveBeenShown) {
+    // The menu bar, the board and the palette are drawn in the editor's own window: a child window
+    // would take each enabling and disabling of the editor once more.
+    QtToolkit boxes;
+    boxes.SetMainWindow(editor.get());
+    const auto all = AllWindows();
+    ASSERT_TRUE(Activate(editor.get()));
+    AnswerModal([](QWidget* box) { qobject_cast<QDialog*>(box)->reject(); });
+    boxes.MsgBox("The level could not be saved.", "Save Error");
+    AnswerModal([](QWidget* box) { qobject_cast<QDialog*>(box)->reject(); });
+    boxes.InputBox("Please enter what Drive Letter the psp is.", "PSP Drive Letter Needed!", "E");
+    ASSERT_TRUE(Activate(all.back().second));
+    AnswerModal([](QWidget* box) { qobject_cast<QDialog*>(box)->reject(); });
+    boxes.MsgBox("System Information Is Unavailable At This Time", std::nullopt);
+    for (const auto& [name, window] : all) EXPECT_EQ(ChildWindows(Handle(window)), 0) << name;
+}
+
 TEST_F(NativeWindows, TheHelpPagesAndTheAboutBoxStayAboveTheEditorWhenItIsActivated) {
     for (const WindowName name : {WindowName::Form2, WindowName::Form3, WindowName::Form4, WindowName::frmAbout}) {
         SCOPED_TRACE(ObjectNameOf(name).toStdString());
