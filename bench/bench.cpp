@@ -36,6 +36,7 @@
 #include "app/EditedLevel.h"
 #include "app/Recovery.h"
 #include "app/SaveCommands.h"
+#include "bench/QuietSpawn.h"
 #include "leveltext/LevelText.h"
 #include "model/CellLine.h"
 #include "model/PlaceTile.h"
@@ -736,18 +737,9 @@ constexpr const char* kTmxRasterizer = "/usr/bin/tmxrasterizer";
 std::string gKivo;  // the program beside this one
 
 bool RunQuietly(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv.front(), &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
+    const pid_t child = SpawnQuietly(arguments, environ);
     int status = 0;
-    return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return child != -1 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The map and its tileset, the tiles in the catalogue's order, each the look of its raised cell.
@@ -916,22 +908,7 @@ std::optional<double> Instructions(const std::string& mode) {
     const TempFolder scratch;
     const std::string log = (scratch.Path() / "callgrind.log").string();
     const std::string logOption = "--log-file=" + log;
-    char* argv[] = {const_cast<char*>("valgrind"),
-                    const_cast<char*>("--tool=callgrind"),
-                    const_cast<char*>("--callgrind-out-file=/dev/null"),
-                    const_cast<char*>(logOption.c_str()),
-                    const_cast<char*>(gDriver.c_str()),
-                    const_cast<char*>(mode.c_str()),
-                    nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, "valgrind", &quiet, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!RunQuietly({"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", logOption, gDriver, mode}))
         return std::nullopt;
     const std::string text = ReadBytes(log);
     const std::size_t at = text.find("Collected : ");

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/QuietSpawn.h"
+
 extern char** environ;
 
 namespace {
@@ -120,20 +122,12 @@ public:
         for (char** at = environ; *at != nullptr; ++at)
             if (std::strncmp(*at, "XDG_STATE_HOME=", 15) != 0) variables.emplace_back(*at);
         variables.push_back(std::string("XDG_STATE_HOME=") + folderName);
-        std::vector<char*> envp, argv;
+        std::vector<char*> envp;
         for (std::string& variable : variables) envp.push_back(variable.data());
         envp.push_back(nullptr);
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        pid_t child = 0;
         const double start = Now();
-        const int spawned = posix_spawn(&child, argv.front(), &quiet, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&quiet);
-        if (spawned != 0) Fail("the program cannot be started");
+        const pid_t child = kivo::SpawnQuietly(arguments, envp.data());
+        if (child == -1) Fail("the program cannot be started");
         std::optional<Run> run = Watch(child, start);
         kill(child, SIGKILL);
         int status = 0;
