@@ -550,14 +550,7 @@ void TileBoard::mouseReleaseEvent(QMouseEvent* event) {
             Announce(RegionWords(region_->anchor, region_->end));
         return;
     }
-    if (drag.dropped || !drag.to) return;
-    if (!drag.line) {
-        if (handlers_.rectangle) handlers_.rectangle(drag.from, *drag.to);
-    } else if (!drag.left) {
-        if (handlers_.fill) handlers_.fill(drag.from);
-    } else if (handlers_.line) {
-        handlers_.line(drag.from, *drag.to);
-    }
+    if (!drag.dropped) PlaceDrag(drag);
 }
 
 // The press is over; a rectangle or a line is reported only by a release over the board, so one
@@ -728,6 +721,12 @@ void TileBoard::KeyDragTo(bool line, Cell next) {
 void TileBoard::PlaceKeyDrag() {
     const Drag drag = *drag_;
     EndKeyDrag();
+    PlaceDrag(drag);
+}
+
+// A rectangle, a fill (a Ctrl drag that never left its cell: a Ctrl+click) or a line, once it has
+// an end.
+void TileBoard::PlaceDrag(const Drag& drag) {
     if (!drag.to) return;
     if (!drag.line) {
         if (handlers_.rectangle) handlers_.rectangle(drag.from, *drag.to);

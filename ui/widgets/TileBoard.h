@@ -203,6 +203,7 @@ private:
         bool region = false;  // a Ctrl+Shift+drag: selects, places nothing
     };
     std::optional<Drag> drag_;
+    void PlaceDrag(const Drag& drag);  // what the drag outlines, through its handler
     struct Selection {
         Cell anchor, end;  // the cell it started on and the one it was extended to
     };
